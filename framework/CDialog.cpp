@@ -1,0 +1,121 @@
+#include "framework/CDialog.h"
+
+#include "framework/CWinApp.h"
+
+BEGIN_MESSAGE_MAP(CDialog, CCmdTarget)
+END_MESSAGE_MAP()
+
+CDialog::~CDialog() {
+    if (m_bModeless && m_hWnd && ::IsWindow(m_hWnd))
+        ::DestroyWindow(m_hWnd);
+}
+
+INT_PTR CDialog::DoModal() {
+    m_bModeless = false;
+    return ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), ParentHwnd(),
+                             &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+BOOL CDialog::Create(CWnd* pParentWnd) {
+    if (pParentWnd)
+        m_pParentWnd = pParentWnd;
+    m_bModeless = true;
+    return ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), ParentHwnd(),
+                                &CDialog::DialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+void CDialog::EndDialog(int nResult) {
+    m_nResult = nResult;
+    ::EndDialog(m_hWnd, nResult);
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (UpdateData(TRUE))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+LRESULT CDialog::Default() {
+    return ::DefWindowProcA(m_current.hwnd, m_current.message, m_current.wParam, m_current.lParam);
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* pDlg = reinterpret_cast<CDialog*>(lParam);
+        ::SetWindowLongPtrA(hWnd, DWLP_USER, lParam);
+        pDlg->m_hWnd = hWnd;
+    }
+    auto* pDlg = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(hWnd, DWLP_USER));
+    if (!pDlg)
+        return FALSE;
+    MSG saved = pDlg->m_current;
+    pDlg->m_current = MSG{hWnd, message, wParam, lParam, 0, {}};
+    INT_PTR result = pDlg->OnMessage(message, wParam, lParam);
+    pDlg->m_current = saved;
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrA(hWnd, DWLP_USER, 0);
+        pDlg->m_hWnd = nullptr;
+    }
+    return result;
+}
+
+INT_PTR CDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const MessageMap* map = GetMessageMap();
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog();
+    case WM_COMMAND: {
+        UINT id = LOWORD(wParam), code = HIWORD(wParam);
+        if (const MessageMapEntry* e = map->Find(MessageMapEntry::Command, id, code)) {
+            (this->*(e->onCommand))();
+            return TRUE;
+        }
+        if (code == BN_CLICKED && id == IDOK) { OnOK(); return TRUE; }
+        if (code == BN_CLICKED && id == IDCANCEL) { OnCancel(); return TRUE; }
+        // Commands the window does not handle go to the application, as menu commands do.
+        if (code == 0 && lParam == 0 && AfxGetApp() && AfxGetApp()->OnCmdMsg(id))
+            return TRUE;
+        return FALSE;
+    }
+    case WM_NOTIFY: {
+        auto* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
+        if (const MessageMapEntry* e = map->Find(MessageMapEntry::Notify, static_cast<UINT>(pNMHDR->idFrom), pNMHDR->code)) {
+            LRESULT result = 0;
+            (this->*(e->onNotify))(pNMHDR, &result);
+            ::SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, result);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_SYSCOMMAND:
+        if (const MessageMapEntry* e = map->Find(MessageMapEntry::SysCommand)) {
+            (this->*(e->onSysCommand))(static_cast<UINT>(wParam), lParam);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_PAINT:
+        if (const MessageMapEntry* e = map->Find(MessageMapEntry::Paint)) {
+            (this->*(e->onCommand))();
+            return TRUE;
+        }
+        return FALSE;
+    case WM_QUERYDRAGICON:
+        if (const MessageMapEntry* e = map->Find(MessageMapEntry::QueryDragIcon))
+            return reinterpret_cast<INT_PTR>((this->*(e->onQueryDragIcon))());
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,100 @@
+#include "framework/CWinApp.h"
+
+namespace {
+CWinApp* g_pApp = nullptr;
+HINSTANCE g_hResource = nullptr;
+
+CString ExecutableBaseName() {
+    char path[MAX_PATH * 4] = "";
+    DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string name(path, n);
+    size_t slash = name.find_last_of("\\/");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return CString(name);
+}
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(const char* pszAppName)
+    : m_strAppName(pszAppName ? CString(pszAppName) : ExecutableBaseName()) {
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+CWinApp* AfxGetApp() { return g_pApp; }
+const char* AfxGetAppName() { return g_pApp ? static_cast<const char*>(g_pApp->m_strAppName) : ""; }
+
+HINSTANCE AfxGetResourceHandle() {
+    return g_hResource ? g_hResource : ::GetModuleHandleA(nullptr);
+}
+
+void AfxSetResourceHandle(HINSTANCE hResource) { g_hResource = hResource; }
+
+void CWinApp::SetRegistryKey(const char* pszCompany) { m_strRegistryKey = pszCompany; }
+
+HKEY CWinApp::OpenSectionKey(const char* pszSection, bool bCreate) {
+    CString path = CString("Software\\") + m_strRegistryKey + "\\" + m_strAppName + "\\" + pszSection;
+    HKEY hKey = nullptr;
+    LONG rc = bCreate ? ::RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE | KEY_READ,
+                                          nullptr, &hKey, nullptr)
+                      : ::RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &hKey);
+    return rc == ERROR_SUCCESS ? hKey : nullptr;
+}
+
+UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault) {
+    HKEY hKey = OpenSectionKey(pszSection, false);
+    if (!hKey)
+        return static_cast<UINT>(nDefault);
+    DWORD value = 0, type = 0, size = sizeof value;
+    LONG rc = ::RegQueryValueExA(hKey, pszEntry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    ::RegCloseKey(hKey);
+    return rc == ERROR_SUCCESS && type == REG_DWORD ? value : static_cast<UINT>(nDefault);
+}
+
+BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue) {
+    HKEY hKey = OpenSectionKey(pszSection, true);
+    if (!hKey)
+        return FALSE;
+    DWORD value = static_cast<DWORD>(nValue);
+    LONG rc = ::RegSetValueExA(hKey, pszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    ::RegCloseKey(hKey);
+    return rc == ERROR_SUCCESS;
+}
+
+CString CWinApp::GetProfileString(const char* pszSection, const char* pszEntry, const char* pszDefault) {
+    HKEY hKey = OpenSectionKey(pszSection, false);
+    if (!hKey)
+        return CString(pszDefault);
+    DWORD type = 0, size = 0;
+    CString result(pszDefault);
+    if (::RegQueryValueExA(hKey, pszEntry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
+        std::string text(size, '\0');
+        if (::RegQueryValueExA(hKey, pszEntry, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) == ERROR_SUCCESS) {
+            text.resize(::strnlen(text.data(), size));
+            result = CString(std::move(text));
+        }
+    }
+    ::RegCloseKey(hKey);
+    return result;
+}
+
+BOOL CWinApp::WriteProfileString(const char* pszSection, const char* pszEntry, const char* pszValue) {
+    HKEY hKey = OpenSectionKey(pszSection, true);
+    if (!hKey)
+        return FALSE;
+    LONG rc = pszValue ? ::RegSetValueExA(hKey, pszEntry, 0, REG_SZ, reinterpret_cast<const BYTE*>(pszValue),
+                                          static_cast<DWORD>(::strlen(pszValue) + 1))
+                       : ::RegDeleteValueA(hKey, pszEntry);
+    ::RegCloseKey(hKey);
+    return rc == ERROR_SUCCESS;
+}

@@ -1,0 +1,48 @@
+// The application object, its per-user profile and the current resource handle.
+#pragma once
+
+#include "framework/CString.h"
+#include "framework/MessageMap.h"
+
+class CWnd;
+
+// The standard Help command.
+constexpr UINT ID_HELP = 0xE146;
+
+class CWinApp : public CCmdTarget {
+public:
+    // With no name the application is named after the executable's base name.
+    explicit CWinApp(const char* pszAppName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance() { return TRUE; }
+
+    // Places the profile under HKEY_CURRENT_USER\Software\<company>\<application name>.
+    void SetRegistryKey(const char* pszCompany);
+    UINT GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault);
+    BOOL WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue);
+    CString GetProfileString(const char* pszSection, const char* pszEntry, const char* pszDefault = nullptr);
+    BOOL WriteProfileString(const char* pszSection, const char* pszEntry, const char* pszValue);
+
+    // Controls are drawn in 3D by the system itself; kept so start-up reads as it always has.
+    BOOL Enable3dControls() { return TRUE; }
+    // The program ships no help file, so the help command has nothing to open.
+    void OnHelp() {}
+
+    CString m_strAppName;
+    CString m_strRegistryKey;
+    CWnd* m_pMainWnd = nullptr;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HKEY OpenSectionKey(const char* pszSection, bool bCreate);
+};
+
+CWinApp* AfxGetApp();
+const char* AfxGetAppName();
+HINSTANCE AfxGetResourceHandle();
+void AfxSetResourceHandle(HINSTANCE hResource);
+// Dialogs here host no ActiveX controls; kept so start-up reads as it always has.
+inline void AfxEnableControlContainer() {}

@@ -1,0 +1,4 @@
+// The Export command of the main window.
+#include "shell/CFUtilityDlg.h"
+
+void CCFUtilityDlg::OnExport() {}

@@ -1,0 +1,127 @@
+// Resource ids shared by the program, its resource script and the language modules.
+#pragma once
+
+// Dialog templates
+#define IDD_ABOUTBOX                100
+#define IDD_MAIN                    102
+#define IDD_LANGUAGE                133
+
+// Icon and bitmap
+#define IDI_APPICON                 128
+#define IDB_PICTURE                 136
+
+// System menu command of the About item
+#define IDM_ABOUTBOX                0x0010
+
+// IDD_MAIN controls
+#define IDC_OPEN_BUTTON             20
+#define IDC_CREATE_BUTTON           21
+#define IDC_FILE_NAME               1000
+#define IDC_SESSION_COUNT_LABEL     1001
+#define IDC_SESSION_COUNT           1002
+#define IDC_SESSION_TITLE           1003
+#define IDC_SESSION_LIST            1004
+#define IDC_SCRIPT_LIST             1005
+#define IDC_FIND_BUTTON             1006
+#define IDC_FIND_PROMPT             1007
+#define IDC_MEMORY_BAR              1008
+#define IDC_DELETE_ALL_BUTTON       1009
+#define IDC_MEMORY_TEXT             1010
+#define IDC_SCRIPT_LABEL            1011
+#define IDC_CHANNEL_A_LIST          1012
+#define IDC_EXPORT_BUTTON           1013
+#define IDC_CHANNEL_B_LIST          1014
+#define IDC_CHANNEL_A_LABEL         1015
+#define IDC_CHANNEL_B_LABEL         1016
+#define IDC_LANGUAGE_BUTTON         1017
+#define IDC_PICTURE                 1019
+#define IDC_WELCOME_TEXT            1033
+#define IDC_INSTRUCTIONS_TEXT       1034
+
+// IDD_LANGUAGE controls
+#define IDC_LANGUAGE_COMBO          1009
+
+// IDD_ABOUTBOX controls
+#define IDC_API_VERSION             1005
+
+// String table
+#define IDS_ABOUTBOX                101
+#define IDS_APP_TITLE               102
+#define IDS_EXIT                    103
+#define IDS_OPEN_FILE               104
+#define IDS_NO_FILE_OPENED          105
+#define IDS_SESSION_COUNT           106
+#define IDS_COL_DATE_TIME           107
+#define IDS_COL_DURATION            109
+#define IDS_COL_DEVICE_SN           110
+#define IDS_COL_TYPE                111
+#define IDS_COL_SCRIPT              112
+#define IDS_COL_INITIALS            113
+#define IDS_COL_ID                  114
+#define IDS_API_VERSION             115
+#define IDS_CLOSE_FILE              116
+#define IDS_CANNOT_OPEN_FILE        117
+#define IDS_MSF_FILTER              118
+#define IDS_FIND                    119
+#define IDS_FIND_PROMPT             120
+#define IDS_DELETE_ALL              121
+#define IDS_DELETE_FAILED           122
+#define IDS_DELETE_CONFIRM          123
+#define IDS_TYPE_NOT_SUPPORTED      124
+#define IDS_STIMULATION             125
+#define IDS_OPEN_SESSION            127
+#define IDS_LINE_GRAPH              128
+#define IDS_BAR_GRAPH               129
+#define IDS_DIGITAL_GRAPH           130
+#define IDS_MEMORY_HOURS_FINE       131
+#define IDS_MEMORY_MINUTES          132
+#define IDS_MEMORY_HOURS            133
+#define IDS_SESSION_TITLE           134
+#define IDS_SCRIPT_SETTINGS         135
+#define IDS_NB_OF_SETS              136
+#define IDS_ACTIVITY                137
+#define IDS_PHASE_DURATION          138
+#define IDS_ERROR                   139
+#define IDS_PRE_BASELINE            140
+#define IDS_POST_BASELINE           141
+#define IDS_WORK_REST               142
+#define IDS_FAST_FLICKS             143
+#define IDS_ENDURANCE               144
+#define IDS_MIN                     145
+#define IDS_MAX                     146
+#define IDS_MEAN                    147
+#define IDS_SDEV                    148
+#define IDS_WORK                    149
+#define IDS_REST                    150
+#define IDS_EXPORT_BUTTON           151
+#define IDS_CHANNEL_A               152
+#define IDS_CHANNEL_B               153
+#define IDS_CREATE_FILE             154
+#define IDS_CREATE_INSTRUCTIONS     155
+#define IDS_FILE_CREATION_FAILED    156
+#define IDS_SELECT_LANGUAGE         157
+#define IDS_EXPORT                  159
+#define IDS_CANCEL                  160
+#define IDS_EXPORT_FORMAT           161
+#define IDS_CLIENT_NAME             162
+#define IDS_SUMMARY_NOTES           163
+#define IDS_FILE_NAME               164
+#define IDS_FORMAT_TEXT             165
+#define IDS_FORMAT_CSV              166
+#define IDS_EMG_BIOFEEDBACK         167
+#define IDS_SEQUENCE                169
+#define IDS_DESCRIPTION             170
+#define IDS_FILE_NOT_FOUND_ASK      171
+#define IDS_FILE_NOT_FOUND          172
+#define IDS_NO_CARD                 173
+#define IDS_SESSION_REPORT          174
+#define IDS_OVERWRITE               175
+#define IDS_SESSION_DESCRIPTION     176
+#define IDS_CLINIC_INFO             177
+#define IDS_CLIENT                  178
+#define IDS_OPEN_AFTER_EXPORT       179
+#define IDS_NAME_SIGNATURE          180
+#define IDS_RESULTS                 181
+#define IDS_WELCOME                 183
+#define IDS_INSTRUCTIONS            184
+#define IDS_REPORT_SAVED            185

@@ -1,0 +1,89 @@
+// The main window: every control of the utility, the report texts that the commands
+// leave for each other, and the file-open flag.
+#pragma once
+
+#include "framework/framework.h"
+
+class CCFUtilityDlg : public CDialog {
+public:
+    explicit CCFUtilityDlg(CWnd* pParent = nullptr);
+
+    // Report fragments of the selected session and the entries of the last export.
+    CString m_strRptDescription;
+    CString m_strRptDateTime;
+    CString m_strRptDuration;
+    CString m_strRptInitials;
+    CString m_strRptClientId;
+    CString m_strRptClientName;
+    CString m_strRptSequenceText;
+    CString m_strRptSequenceHtml;
+    CString m_strRptSequenceCsv;
+    CString m_strRptChannelAText;
+    CString m_strRptChannelAHtml;
+    CString m_strRptChannelACsv;
+    CString m_strRptChannelBText;
+    CString m_strRptChannelBHtml;
+    CString m_strRptChannelBCsv;
+    CString m_strRptFilePath;
+    CString m_strRptNotes;
+    CString m_strRptSessionNumber;
+    CString m_strRptClinicInfo;
+    CString m_strRptSessionDescription;
+
+    bool m_bFileOpen = false;  // a session file is open
+
+    BOOL m_bRptOpenFile = FALSE;  // open the report after the last export
+    int m_nRptFormat = 0;         // layout of the last export
+
+    CStatic m_stInstructions;
+    CStatic m_stWelcome;
+    CStatic m_stPicture;
+    CButton m_btnLanguage;
+    CButton m_btnCreate;
+    CListCtrl m_lcChannelB;
+    CStatic m_stChannelBLabel;
+    CStatic m_stChannelALabel;
+    CButton m_btnExport;
+    CListCtrl m_lcChannelA;
+    CStatic m_stScriptLabel;
+    CListCtrl m_lcScript;
+    CStatic m_stSessionTitle;
+    CStatic m_stMemoryText;
+    CProgressCtrl m_pcMemoryBar;
+    CButton m_btnDeleteAll;
+    CStatic m_stSessionCount;
+    CStatic m_stFindPrompt;
+    CButton m_btnFind;
+    CListCtrl m_lcSessions;
+    CStatic m_stSessionCountLabel;
+    CStatic m_stFileName;
+    CButton m_btnOpen;
+    CButton m_btnExit;
+
+    HICON m_hIcon;
+
+    BOOL OnInitDialog() override;
+    void SetLocalizedTexts();
+    void SetupSessionListColumns();
+    void ShowSessionDetails(int nSession);
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnOpenButton();
+    void OnFindButton();
+    void OnDeleteAllButton();
+    void OnSessionListChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnCreateButton();
+    void OnSelectLanguage();
+    void OnExport();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void ConnectSessionStore();
+    void EnterNoFileState();
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,80 @@
+#include "shell/Language.h"
+
+#include "framework/CWinApp.h"
+#include "shell/LanguageDlg.h"
+
+const char g_szLangName[LANGUAGE_COUNT][32] = {
+    "English", "Fran\xE7" "ais", "Espa\xF1" "ol", "Portuguese", "Italiano", "Deutsch",
+};
+
+const CString g_strLangModule[LANGUAGE_COUNT] = {
+    "HvkTnvCFUtilityLang.dll",   "HvkTnvCFUtilityLangFR.dll", "HvkTnvCFUtilityLangES.dll",
+    "HvkTnvCFUtilityLangPT.dll", "HvkTnvCFUtilityLangIT.dll", "HvkTnvCFUtilityLangDE.dll",
+};
+
+bool g_bLangAvailable[LANGUAGE_COUNT] = {};
+bool g_bNoLangModule = false;
+bool g_bSeveralLangModules = false;
+int g_nLangIndex = -1;
+HMODULE g_hLangModule = nullptr;
+HINSTANCE g_hAppResources = nullptr;
+
+namespace {
+bool IsLanguageIndex(int nIndex) { return nIndex >= 0 && nIndex < LANGUAGE_COUNT; }
+
+// Returns the index of the first module found, or -1. Modules stay loaded.
+int ProbeLanguageModules(int& nFound) {
+    int nFirst = -1;
+    nFound = 0;
+    for (int i = 0; i < LANGUAGE_COUNT; ++i) {
+        g_bLangAvailable[i] = ::LoadLibraryA(g_strLangModule[i]) != nullptr;
+        if (g_bLangAvailable[i] && nFound++ == 0)
+            nFirst = i;
+    }
+    g_bNoLangModule = nFound == 0;
+    g_bSeveralLangModules = nFound > 1;
+    return nFirst;
+}
+}  // namespace
+
+void ChooseInterfaceLanguage() {
+    int nFound = 0;
+    int nFirst = ProbeLanguageModules(nFound);
+    CWinApp* pApp = AfxGetApp();
+    g_nLangIndex = static_cast<int>(pApp->GetProfileInt(PROFILE_LANGUAGE_SECTION, PROFILE_LANGUAGE_ENTRY, -1));
+    if (!IsLanguageIndex(g_nLangIndex) || !g_bLangAvailable[g_nLangIndex]) {
+        if (nFound > 1) {
+            CLanguageDlg dlg;
+            dlg.DoModal();
+            g_nLangIndex = IsLanguageIndex(dlg.m_nLangIndex) ? dlg.m_nLangIndex : 0;
+        } else {
+            g_nLangIndex = nFirst;  // the one module, or -1 for none
+        }
+    }
+    pApp->WriteProfileInt(PROFILE_LANGUAGE_SECTION, PROFILE_LANGUAGE_ENTRY, g_nLangIndex);
+}
+
+bool LoadLanguageModule() {
+    if (g_bNoLangModule) {
+        g_hAppResources = AfxGetResourceHandle();
+        return true;
+    }
+    // With modules present start-up always settles an index; the guard keeps the table safe.
+    return LoadLangLibrary(g_strLangModule[IsLanguageIndex(g_nLangIndex) ? g_nLangIndex : 0]);
+}
+
+bool LoadLangLibrary(const CString& strFileName) {
+    g_hAppResources = AfxGetResourceHandle();
+    g_hLangModule = ::LoadLibraryA(strFileName);
+    return g_hLangModule != nullptr;
+}
+
+CString LoadLangString(UINT nID) {
+    CString text;
+    if (g_hLangModule)
+        AfxSetResourceHandle(g_hLangModule);
+    text.LoadString(nID);
+    if (g_hLangModule && AfxGetResourceHandle() == g_hLangModule)
+        AfxSetResourceHandle(g_hAppResources);
+    return text;
+}

@@ -1,0 +1,83 @@
+#include "shell/ShellTest.h"
+
+#include "res/resource.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+struct ChoiceCase {
+    const char* name;
+    std::vector<int> installed;
+    std::optional<int> stored;
+    const char* pick;  // the language picked in the start-up dialog; "" closes it; null: no dialog expected
+    int expected;
+};
+
+const ChoiceCase kChoiceCases[] = {
+    {"NoModule", {}, std::nullopt, nullptr, -1},
+    {"OnlyFrench", {1}, std::nullopt, nullptr, 1},
+    {"SeveralWithValidStoredChoice", {0, 2, 5}, 2, nullptr, 2},
+    {"OneModuleStoredChoiceNamesAnother", {1}, 5, nullptr, 1},
+    {"SeveralStoredSeven", {0, 2}, 7, "Espa\xF1ol", 2},
+    {"SeveralStoredMinusFive", {0, 2}, -5, "English", 0},
+    {"SeveralStoredChoiceAbsent", {0, 2, 5}, 4, "Deutsch", 5},
+    {"DialogClosedWithoutChoiceEnglishAbsent", {2, 5}, std::nullopt, "", 0},
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class LanguageChoiceTest : public ShellTest, public ::testing::WithParamInterface<ChoiceCase> {};
+}  // namespace
+
+TEST_P(LanguageChoiceTest, SettlesAndStoresTheIndex) {
+    const ChoiceCase& c = GetParam();
+    InstalledLanguages languages;
+    for (int i : c.installed)
+        languages.Install(i);
+    if (c.stored)
+        StoreLanguageIndex(*c.stored);
+    if (c.pick) {
+        WhenDialogShows([&](HWND hDlg) {
+            if (*c.pick) {
+                SelectComboText(hDlg, IDC_LANGUAGE_COMBO, c.pick);
+                PressButton(hDlg, IDOK);
+            } else {
+                PressButton(hDlg, IDCANCEL);
+            }
+        }, "Quillmark Ltd");
+    }
+
+    ChooseInterfaceLanguage();
+
+    EXPECT_EQ(DialogActionRan(), c.pick != nullptr);
+    EXPECT_EQ(g_nLangIndex, c.expected);
+    EXPECT_EQ(StoredLanguageIndex(), c.expected);
+    EXPECT_EQ(g_bNoLangModule, c.installed.empty());
+    EXPECT_EQ(g_bSeveralLangModules, c.installed.size() > 1);
+    for (int i = 0; i < LANGUAGE_COUNT; ++i)
+        EXPECT_EQ(g_bLangAvailable[i], std::count(c.installed.begin(), c.installed.end(), i) == 1) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, LanguageChoiceTest, ::testing::ValuesIn(kChoiceCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ShellTest, StartUpDialogListsTheInstalledLanguagesWithTheFirstSelected) {
+    InstalledLanguages languages{2, 3, 5};
+    std::vector<std::string> entries;
+    int selected = -2;
+    WhenDialogShows([&](HWND hDlg) {
+        HWND hCombo = ::GetDlgItem(hDlg, IDC_LANGUAGE_COMBO);
+        for (int i = 0; i < ::SendMessageA(hCombo, CB_GETCOUNT, 0, 0); ++i) {
+            char text[64] = "";
+            ::SendMessageA(hCombo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            entries.emplace_back(text);
+        }
+        selected = static_cast<int>(::SendMessageA(hCombo, CB_GETCURSEL, 0, 0));
+        PressButton(hDlg, IDOK);
+    });
+    ChooseInterfaceLanguage();
+    EXPECT_EQ(entries, (std::vector<std::string>{"Espa\xF1ol", "Portuguese", "Deutsch"}));
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(g_nLangIndex, 2);
+}

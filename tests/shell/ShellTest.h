@@ -1,0 +1,42 @@
+// Common ground of the shell's tests: a clean profile, scripted prompts, no store.
+#pragma once
+
+#include "shell/CFUtilityApp.h"
+#include "shell/Language.h"
+#include "support/DialogDriver.h"
+#include "support/LanguageModules.h"
+#include "support/ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearProfile(); }
+    void TearDown() override {
+        CancelDialogAction();
+        g_pSessionMgr.Release();
+        ClearProfile();
+    }
+
+    static std::string ProfileKey() { return std::string("Software\\Quillmark Ltd\\") + AfxGetAppName(); }
+    static void ClearProfile() { ::RegDeleteTreeA(HKEY_CURRENT_USER, ProfileKey().c_str()); }
+    static void StoreLanguageIndex(int n) { AfxGetApp()->WriteProfileInt("Language", "LanguageIndex", n); }
+    // The stored language index, or nothing when no value is stored.
+    static std::optional<int> StoredLanguageIndex() {
+        DWORD value = 0, size = sizeof value;
+        if (::RegGetValueA(HKEY_CURRENT_USER, (ProfileKey() + "\\Language").c_str(), "LanguageIndex",
+                           RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+            return std::nullopt;
+        return static_cast<int>(value);
+    }
+    // The text of a string id as a language module holds it.
+    static std::string ModuleText(int nLanguage, UINT nID) {
+        CString s;
+        s.LoadString(::GetModuleHandleA(g_strLangModule[nLanguage]), nID);
+        return s.str();
+    }
+
+    ScriptedPrompts prompts;
+};

@@ -1,0 +1,81 @@
+#include "support/LanguageModules.h"
+
+#include "framework/CWinApp.h"
+#include "shell/Language.h"
+
+#include <gtest/gtest.h>
+
+std::string TestProgramFolder() {
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+namespace {
+std::string BuiltModule(int nIndex) {
+    // Test programs live in build\tests, the modules in build\lang.
+    return TestProgramFolder() + "..\\lang\\" + static_cast<const char*>(g_strLangModule[nIndex]);
+}
+
+std::string CurrentDirectoryText() {
+    char path[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(sizeof path, path);
+    return path;
+}
+}  // namespace
+
+void ResetLanguageState() {
+    for (const CString& name : g_strLangModule) {
+        while (HMODULE h = ::GetModuleHandleA(name))
+            ::FreeLibrary(h);
+    }
+    for (bool& available : g_bLangAvailable)
+        available = false;
+    g_bNoLangModule = false;
+    g_bSeveralLangModules = false;
+    g_nLangIndex = -1;
+    g_hLangModule = nullptr;
+    g_hAppResources = nullptr;
+    AfxSetResourceHandle(nullptr);
+}
+
+InstalledLanguages::InstalledLanguages(std::initializer_list<int> indexes) : m_previousDirectory(CurrentDirectoryText()) {
+    ResetLanguageState();
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(sizeof temp, temp);
+    char name[MAX_PATH] = "";
+    ::GetTempFileNameA(temp, "lng", 0, name);  // a unique name, made a folder below
+    ::DeleteFileA(name);
+    m_folder = name;
+    ::CreateDirectoryA(m_folder.c_str(), nullptr);
+    ::SetCurrentDirectoryA(m_folder.c_str());
+    for (int i : indexes)
+        Install(i);
+}
+
+InstalledLanguages::~InstalledLanguages() {
+    ResetLanguageState();
+    ::SetCurrentDirectoryA(m_previousDirectory.c_str());
+    for (const CString& name : g_strLangModule)
+        ::DeleteFileA((m_folder + "\\" + static_cast<const char*>(name)).c_str());
+    ::RemoveDirectoryA(m_folder.c_str());
+}
+
+std::string InstalledLanguages::Target(int nIndex) const {
+    return m_folder + "\\" + static_cast<const char*>(g_strLangModule[nIndex]);
+}
+
+void InstalledLanguages::Install(int nIndex) { InstallFile(nIndex, BuiltModule(nIndex)); }
+
+void InstalledLanguages::InstallFile(int nIndex, const std::string& strSource) {
+    ASSERT_TRUE(::CopyFileA(strSource.c_str(), Target(nIndex).c_str(), FALSE)) << "cannot copy " << strSource;
+}
+
+void InstalledLanguages::InstallBytes(int nIndex, const std::string& bytes) {
+    HANDLE h = ::CreateFileA(Target(nIndex).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(h);
+}

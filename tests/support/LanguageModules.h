@@ -1,0 +1,36 @@
+// Language modules installed for one test: copies of the built modules in a fresh
+// folder that is made the current directory, so that the program's bare-name
+// LoadLibraryA finds exactly those. Everything is undone when the object goes.
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <string>
+
+class InstalledLanguages {
+public:
+    explicit InstalledLanguages(std::initializer_list<int> indexes = {});
+    ~InstalledLanguages();
+    InstalledLanguages(const InstalledLanguages&) = delete;
+    InstalledLanguages& operator=(const InstalledLanguages&) = delete;
+
+    // Installs the built module of a language.
+    void Install(int nIndex);
+    // Installs another file under the module name of a language.
+    void InstallFile(int nIndex, const std::string& strSource);
+    void InstallBytes(int nIndex, const std::string& bytes);
+
+    const std::string& folder() const { return m_folder; }
+
+private:
+    std::string Target(int nIndex) const;
+    std::string m_folder;
+    std::string m_previousDirectory;
+};
+
+// Folder of the running test program, with a trailing backslash.
+std::string TestProgramFolder();
+
+// Unloads every language module and resets the language state to that of a fresh start.
+void ResetLanguageState();
