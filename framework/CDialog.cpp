@@ -47,6 +47,23 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
+void CDialog::CenterWindow() {
+    // Over the owner when there is one, else in the middle of the work area.
+    RECT area, rc;
+    HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner)) {
+        ::GetWindowRect(hOwner, &area);
+    } else {
+        MONITORINFO mi{sizeof mi};
+        ::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &mi);
+        area = mi.rcWork;
+    }
+    ::GetWindowRect(m_hWnd, &rc);
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    int x = (area.left + area.right - cx) / 2, y = (area.top + area.bottom - cy) / 2;
+    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CDialog::Default() {
     return ::DefWindowProcA(m_current.hwnd, m_current.message, m_current.wParam, m_current.lParam);
 }
@@ -75,6 +92,7 @@ INT_PTR CDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const MessageMap* map = GetMessageMap();
     switch (message) {
     case WM_INITDIALOG:
+        CenterWindow();
         return OnInitDialog();
     case WM_COMMAND: {
         UINT id = LOWORD(wParam), code = HIWORD(wParam);

@@ -32,6 +32,8 @@ public:
     INT_PTR GetResult() const { return m_nResult; }
 
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    // Dialogs open centred over their owner, or on the screen when they have none.
+    void CenterWindow();
 
     virtual BOOL OnInitDialog();
     virtual void OnOK();
