@@ -101,21 +101,28 @@ void CCFUtilityDlg::ConnectSessionStore() {
 }
 
 void CCFUtilityDlg::SetLocalizedTexts() {
+    static constexpr struct {
+        int nControl;
+        UINT nText;
+    } kTexts[] = {
+        {IDOK, IDS_EXIT},
+        {IDC_OPEN_BUTTON, IDS_OPEN_FILE},
+        {IDC_FILE_NAME, IDS_NO_FILE_OPENED},
+        {IDC_SESSION_COUNT_LABEL, IDS_SESSION_COUNT},
+        {IDC_FIND_BUTTON, IDS_FIND},
+        {IDC_FIND_PROMPT, IDS_FIND_PROMPT},
+        {IDC_DELETE_ALL_BUTTON, IDS_DELETE_ALL},
+        {IDC_SCRIPT_LABEL, IDS_SCRIPT_SETTINGS},
+        {IDC_EXPORT_BUTTON, IDS_EXPORT_BUTTON},
+        {IDC_CHANNEL_A_LABEL, IDS_CHANNEL_A},
+        {IDC_CHANNEL_B_LABEL, IDS_CHANNEL_B},
+        {IDC_CREATE_BUTTON, IDS_CREATE_FILE},
+        {IDC_LANGUAGE_BUTTON, IDS_SELECT_LANGUAGE},
+    };
     const CString strCaption = LoadLangString(IDS_APP_TITLE);
     SetWindowText(strCaption);
-    m_btnExit.SetWindowText(LoadLangString(IDS_EXIT));
-    m_btnOpen.SetWindowText(LoadLangString(IDS_OPEN_FILE));
-    m_stFileName.SetWindowText(LoadLangString(IDS_NO_FILE_OPENED));
-    m_stSessionCountLabel.SetWindowText(LoadLangString(IDS_SESSION_COUNT));
-    m_btnFind.SetWindowText(LoadLangString(IDS_FIND));
-    m_stFindPrompt.SetWindowText(LoadLangString(IDS_FIND_PROMPT));
-    m_btnDeleteAll.SetWindowText(LoadLangString(IDS_DELETE_ALL));
-    m_stScriptLabel.SetWindowText(LoadLangString(IDS_SCRIPT_SETTINGS));
-    m_btnExport.SetWindowText(LoadLangString(IDS_EXPORT_BUTTON));
-    m_stChannelALabel.SetWindowText(LoadLangString(IDS_CHANNEL_A));
-    m_stChannelBLabel.SetWindowText(LoadLangString(IDS_CHANNEL_B));
-    m_btnCreate.SetWindowText(LoadLangString(IDS_CREATE_FILE));
-    m_btnLanguage.SetWindowText(LoadLangString(IDS_SELECT_LANGUAGE));
+    for (const auto& t : kTexts)
+        SetDlgItemText(t.nControl, LoadLangString(t.nText));
     m_stWelcome.SetWindowText(FormatChecked(LoadLangString(IDS_WELCOME), "sss", static_cast<const char*>(strCaption),
                                             static_cast<const char*>(LoadLangString(IDS_CREATE_FILE)),
                                             static_cast<const char*>(LoadLangString(IDS_OPEN_FILE))));

@@ -159,13 +159,8 @@ TEST_F(ShellTest, RunTimeLanguageChoiceStoresItAndSwitchesEveryText) {
     std::vector<std::string> entries;
     int selected = -1;
     WhenDialogShows([&](HWND hDlg) {
-        HWND hCombo = ::GetDlgItem(hDlg, IDC_LANGUAGE_COMBO);
-        for (int i = 0; i < ::SendMessageA(hCombo, CB_GETCOUNT, 0, 0); ++i) {
-            char text[64] = "";
-            ::SendMessageA(hCombo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-            entries.emplace_back(text);
-        }
-        selected = static_cast<int>(::SendMessageA(hCombo, CB_GETCURSEL, 0, 0));
+        entries = ComboEntries(hDlg, IDC_LANGUAGE_COMBO);
+        selected = ComboSelection(hDlg, IDC_LANGUAGE_COMBO);
         SelectComboText(hDlg, IDC_LANGUAGE_COMBO, "Deutsch");
         PressButton(hDlg, IDOK);
     }, "Quillmark Ltd");

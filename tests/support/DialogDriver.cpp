@@ -69,3 +69,18 @@ std::string WindowText(HWND hWnd) {
     ::GetWindowTextA(hWnd, text, sizeof text);
     return text;
 }
+
+std::vector<std::string> ComboEntries(HWND hDlg, int nComboId) {
+    HWND hCombo = ::GetDlgItem(hDlg, nComboId);
+    std::vector<std::string> entries;
+    for (int i = 0; i < ::SendMessageA(hCombo, CB_GETCOUNT, 0, 0); ++i) {
+        char text[64] = "";
+        ::SendMessageA(hCombo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        entries.emplace_back(text);
+    }
+    return entries;
+}
+
+int ComboSelection(HWND hDlg, int nComboId) {
+    return static_cast<int>(::SendDlgItemMessageA(hDlg, nComboId, CB_GETCURSEL, 0, 0));
+}

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Runs action on the next visible dialog of this thread whose caption is pszCaption
 // (any caption when null). Cancelled if no such dialog appears in the calling test.
@@ -18,3 +19,6 @@ void CancelDialogAction();
 void SelectComboText(HWND hDlg, int nComboId, const char* pszText);
 void PressButton(HWND hDlg, int nButtonId);
 std::string WindowText(HWND hWnd);
+// The entries of a combo box in order, and its selected position (-1 for none).
+std::vector<std::string> ComboEntries(HWND hDlg, int nComboId);
+int ComboSelection(HWND hDlg, int nComboId);
