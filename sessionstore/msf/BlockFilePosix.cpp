@@ -1,0 +1,80 @@
+// BlockFile on POSIX files, for the native build (fuzzing, sanitizers, msftool on Linux).
+#include "BlockFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace msf {
+namespace {
+
+class PosixFile : public BlockFile {
+public:
+    explicit PosixFile(int fd) : m_fd(fd) {}
+    ~PosixFile() override { ::close(m_fd); }
+
+    bool Read(std::uint64_t offset, void* data, std::size_t size) override {
+        auto* p = static_cast<char*>(data);
+        while (size > 0) {
+            ssize_t n = ::pread(m_fd, p, size, static_cast<off_t>(offset));
+            if (n <= 0)
+                return false;
+            p += n, offset += static_cast<std::uint64_t>(n), size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    bool Write(std::uint64_t offset, const void* data, std::size_t size) override {
+        const auto* p = static_cast<const char*>(data);
+        while (size > 0) {
+            ssize_t n = ::pwrite(m_fd, p, size, static_cast<off_t>(offset));
+            if (n <= 0)
+                return false;
+            p += n, offset += static_cast<std::uint64_t>(n), size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    bool Flush() override { return ::fsync(m_fd) == 0; }
+    std::uint64_t Size() override {
+        struct stat st{};
+        return ::fstat(m_fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    }
+    bool Resize(std::uint64_t size) override { return ::ftruncate(m_fd, static_cast<off_t>(size)) == 0; }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
+
+std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access, std::string* pError) {
+    const int flags = access == Access::Read ? O_RDONLY : access == Access::ReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_EXCL;
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (pError)
+            *pError = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        if (pError)
+            *pError = "it is a folder";
+        return nullptr;
+    }
+    return std::make_unique<PosixFile>(fd);
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::uint64_t FreeSpaceFor(const std::string& path) {
+    std::string folder = path;
+    const size_t slash = folder.find_last_of('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    struct statvfs vfs{};
+    return ::statvfs(folder.c_str(), &vfs) == 0 ? std::uint64_t{vfs.f_bavail} * vfs.f_frsize : 0;
+}
+
+}  // namespace msf

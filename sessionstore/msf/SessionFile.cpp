@@ -1,0 +1,400 @@
+#include "SessionFile.h"
+
+#include "Crc32.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace msf {
+namespace {
+
+constexpr char kHeaderMagic[8] = {'O', 'R', 'V', 'X', 'M', 'S', 'F', '1'};
+constexpr char kRecordMagic[4] = {'O', 'S', 'E', 'S'};
+constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kHeaderSlots = 2;
+constexpr std::uint32_t kRecordHeaderBytes = 32;
+constexpr std::uint32_t kEntryHeaderBytes = 16;
+constexpr std::uint32_t kMaxRecordBlocks = 256;  // 128 KiB of properties per session
+constexpr std::uint64_t kCreateReserveBytes = 1024 * 1024;
+
+// Little-endian fields, whatever the host.
+void Put32(unsigned char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+void Put64(unsigned char* p, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+std::uint32_t Get32(const unsigned char* p) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+std::uint64_t Get64(const unsigned char* p) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+template <class T, class U>
+T BitCast(const U& u) {
+    static_assert(sizeof(T) == sizeof(U));
+    T t;
+    std::memcpy(&t, &u, sizeof t);
+    return t;
+}
+
+std::uint64_t BlockOffset(std::uint32_t block) { return std::uint64_t{block} * kBlockSize; }
+
+// Header slot layout: see FORMAT.md.
+void EncodeHeader(const FileHeader& h, unsigned char* slot) {
+    std::memset(slot, 0, kBlockSize);
+    std::memcpy(slot, kHeaderMagic, sizeof kHeaderMagic);
+    Put32(slot + 8, kVersion);
+    Put32(slot + 12, kBlockSize);
+    Put64(slot + 16, h.generation);
+    Put32(slot + 24, h.capacityBlocks);
+    Put32(slot + 28, kFirstSessionBlock);
+    Put32(slot + 32, h.sessionCount);
+    Put32(slot + 36, h.endBlock);
+    Put64(slot + 40, BitCast<std::uint64_t>(h.createdDate));
+    Put32(slot + kBlockSize - 4, Crc32(slot, kBlockSize - 4));
+}
+
+// What a header slot holds: a header, nothing usable (never written, or torn by a cut
+// write: the other slot then holds the current header), or a whole header whose
+// values cannot be, which makes the file damaged.
+enum class SlotState { Valid, Unwritten, Damaged };
+
+SlotState DecodeHeader(const unsigned char* slot, FileHeader& h, std::string& reason) {
+    if (std::memcmp(slot, kHeaderMagic, sizeof kHeaderMagic) != 0)
+        return reason = "not a session file (no session file signature)", SlotState::Unwritten;
+    if (Get32(slot + kBlockSize - 4) != Crc32(slot, kBlockSize - 4))
+        return reason = "header checksum mismatch", SlotState::Unwritten;
+    if (Get32(slot + 8) != kVersion)
+        return reason = "unsupported format version " + std::to_string(Get32(slot + 8)), SlotState::Damaged;
+    if (Get32(slot + 12) != kBlockSize || Get32(slot + 28) != kFirstSessionBlock)
+        return reason = "unsupported block layout", SlotState::Damaged;
+    h.generation = Get64(slot + 16);
+    h.capacityBlocks = Get32(slot + 24);
+    h.sessionCount = Get32(slot + 32);
+    h.endBlock = Get32(slot + 36);
+    h.createdDate = BitCast<double>(Get64(slot + 40));
+    if (h.capacityBlocks < kFirstSessionBlock)
+        return reason = "capacity smaller than the header area", SlotState::Damaged;
+    if (h.endBlock < kFirstSessionBlock || h.endBlock > h.capacityBlocks)
+        return reason = "end of the sessions lies outside the file", SlotState::Damaged;
+    if (h.sessionCount > h.endBlock - kFirstSessionBlock)
+        return reason = "more sessions than blocks in use", SlotState::Damaged;
+    return SlotState::Valid;
+}
+
+std::uint32_t ValueBytes(const Property& p) {
+    switch (p.type) {
+    case ValueType::Int:
+    case ValueType::Real: return 4;
+    case ValueType::Date: return 8;
+    case ValueType::Text: return static_cast<std::uint32_t>(p.text.size());
+    }
+    return 0;
+}
+
+std::uint32_t Padded(std::uint32_t n) { return (n + 3u) & ~3u; }
+
+bool Less(const Property& a, const Property& b) { return a.id != b.id ? a.id < b.id : a.index < b.index; }
+
+std::string SessionName(std::size_t i) { return "session " + std::to_string(i + 1); }
+
+// Parses one session's record (whole blocks read from the file).
+Session DecodeRecord(const std::vector<unsigned char>& rec, std::uint32_t recordBytes, std::uint32_t startBlock,
+                     std::uint32_t recordBlocks, std::uint32_t endBlock, std::size_t number) {
+    const unsigned char* p = rec.data();
+    std::vector<unsigned char> copy(p, p + recordBytes);
+    Put32(copy.data() + 20, 0);
+    if (Get32(p + 20) != Crc32(copy.data(), recordBytes))
+        throw Error(SessionName(number) + ": record checksum mismatch");
+    const std::uint32_t count = Get32(p + 16);
+    if (count > (recordBytes - kRecordHeaderBytes) / kEntryHeaderBytes)
+        throw Error(SessionName(number) + ": more properties than the record can hold");
+    Session s;
+    s.startBlock = startBlock;
+    s.recordBlocks = recordBlocks;
+    s.endBlock = endBlock;
+    s.properties.reserve(count);
+    std::uint32_t at = kRecordHeaderBytes;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        if (recordBytes - at < kEntryHeaderBytes)
+            throw Error(SessionName(number) + ": property runs past the record");
+        Property prop;
+        prop.id = Get32(p + at);
+        prop.index = Get32(p + at + 4);
+        const unsigned type = p[at + 8];
+        const std::uint32_t length = Get32(p + at + 12);
+        at += kEntryHeaderBytes;
+        if (length > recordBytes - at)
+            throw Error(SessionName(number) + ": property value runs past the record");
+        const unsigned char* v = p + at;
+        switch (type) {
+        case static_cast<unsigned>(ValueType::Int):
+            if (length != 4) throw Error(SessionName(number) + ": integer property of wrong size");
+            prop.type = ValueType::Int;
+            prop.intValue = static_cast<std::int32_t>(Get32(v));
+            break;
+        case static_cast<unsigned>(ValueType::Real):
+            if (length != 4) throw Error(SessionName(number) + ": real property of wrong size");
+            prop.type = ValueType::Real;
+            prop.realValue = BitCast<float>(Get32(v));
+            break;
+        case static_cast<unsigned>(ValueType::Date):
+            if (length != 8) throw Error(SessionName(number) + ": date property of wrong size");
+            prop.type = ValueType::Date;
+            prop.dateValue = BitCast<double>(Get64(v));
+            break;
+        case static_cast<unsigned>(ValueType::Text):
+            prop.type = ValueType::Text;
+            prop.text.assign(reinterpret_cast<const char*>(v), length);
+            break;
+        default:
+            throw Error(SessionName(number) + ": property of unknown type " + std::to_string(type));
+        }
+        at += std::min(Padded(length), recordBytes - at);
+        if (!s.properties.empty() && !Less(s.properties.back(), prop))
+            throw Error(SessionName(number) + ": properties out of order or repeated");
+        s.properties.push_back(std::move(prop));
+    }
+    return s;
+}
+
+std::vector<unsigned char> EncodeRecord(std::vector<Property> props, std::uint32_t startBlock,
+                                        std::uint32_t& recordBlocks, std::uint32_t& endBlock) {
+    std::sort(props.begin(), props.end(), Less);
+    for (std::size_t i = 1; i < props.size(); ++i) {
+        if (!Less(props[i - 1], props[i]))
+            throw Error("property " + std::to_string(props[i].id) + " index " + std::to_string(props[i].index) +
+                        " given twice");
+    }
+    std::uint64_t bytes = kRecordHeaderBytes;
+    for (const Property& p : props)
+        bytes += kEntryHeaderBytes + Padded(ValueBytes(p));
+    if (bytes > std::uint64_t{kMaxRecordBlocks} * kBlockSize)
+        throw Error("session properties exceed " + std::to_string(kMaxRecordBlocks * kBlockSize) + " bytes");
+    recordBlocks = static_cast<std::uint32_t>((bytes + kBlockSize - 1) / kBlockSize);
+    std::vector<unsigned char> rec(std::size_t{recordBlocks} * kBlockSize, 0);
+    unsigned char* p = rec.data();
+    std::memcpy(p, kRecordMagic, sizeof kRecordMagic);
+    Put32(p + 4, static_cast<std::uint32_t>(bytes));
+    Put32(p + 8, recordBlocks);
+    Put32(p + 16, static_cast<std::uint32_t>(props.size()));
+    std::uint32_t at = kRecordHeaderBytes;
+    for (const Property& prop : props) {
+        const std::uint32_t length = ValueBytes(prop);
+        Put32(p + at, prop.id);
+        Put32(p + at + 4, prop.index);
+        p[at + 8] = static_cast<unsigned char>(prop.type);
+        Put32(p + at + 12, length);
+        unsigned char* v = p + at + kEntryHeaderBytes;
+        switch (prop.type) {
+        case ValueType::Int: Put32(v, static_cast<std::uint32_t>(prop.intValue)); break;
+        case ValueType::Real: Put32(v, BitCast<std::uint32_t>(prop.realValue)); break;
+        case ValueType::Date: Put64(v, BitCast<std::uint64_t>(prop.dateValue)); break;
+        case ValueType::Text: std::memcpy(v, prop.text.data(), length); break;
+        }
+        at += kEntryHeaderBytes + Padded(length);
+    }
+    if (endBlock == 0) {
+        double seconds = 0;
+        auto d = std::find_if(props.begin(), props.end(),
+                              [](const Property& q) { return q.id == PROP_DURATION && q.index == 0 && q.type == ValueType::Real; });
+        if (d != props.end() && d->realValue > 0)
+            seconds = d->realValue;
+        const double dataBlocks = std::ceil(seconds * kBlocksPerSecond);
+        if (dataBlocks > 4294967295.0 - startBlock)
+            throw Error("session data would run past the largest file");
+        endBlock = startBlock + std::max(recordBlocks, static_cast<std::uint32_t>(dataBlocks));
+    }
+    if (endBlock < startBlock + recordBlocks)
+        throw Error("session ends before its own record (end block " + std::to_string(endBlock) + ")");
+    Put32(p + 12, endBlock);
+    Put32(p + 20, Crc32(p, static_cast<std::size_t>(bytes)));
+    return rec;
+}
+
+}  // namespace
+
+Property Property::Int(std::uint32_t id, std::uint32_t index, std::int32_t v) {
+    Property p;
+    p.id = id, p.index = index, p.type = ValueType::Int, p.intValue = v;
+    return p;
+}
+Property Property::Real(std::uint32_t id, std::uint32_t index, float v) {
+    Property p;
+    p.id = id, p.index = index, p.type = ValueType::Real, p.realValue = v;
+    return p;
+}
+Property Property::Date(std::uint32_t id, std::uint32_t index, double v) {
+    Property p;
+    p.id = id, p.index = index, p.type = ValueType::Date, p.dateValue = v;
+    return p;
+}
+Property Property::Text(std::uint32_t id, std::uint32_t index, std::string v) {
+    Property p;
+    p.id = id, p.index = index, p.type = ValueType::Text, p.text = std::move(v);
+    return p;
+}
+
+const Property* Session::Find(std::uint32_t id, std::uint32_t index) const {
+    Property key;
+    key.id = id, key.index = index;
+    auto it = std::lower_bound(properties.begin(), properties.end(), key, Less);
+    return it != properties.end() && it->id == id && it->index == index ? &*it : nullptr;
+}
+
+SessionFile SessionFile::Open(std::unique_ptr<BlockFile> file) {
+    const std::uint64_t size = file->Size();
+    if (size < BlockOffset(kFirstSessionBlock))
+        throw Error(size == 0 ? "the file is empty" : "the file is shorter than a session file's header");
+
+    unsigned char slots[kHeaderSlots][kBlockSize];
+    if (!file->Read(0, slots, sizeof slots))
+        throw Error("cannot read the header");
+    FileHeader headers[kHeaderSlots];
+    bool valid[kHeaderSlots];
+    std::string reasons[kHeaderSlots];
+    for (std::uint32_t i = 0; i < kHeaderSlots; ++i) {
+        const SlotState state = DecodeHeader(slots[i], headers[i], reasons[i]);
+        if (state == SlotState::Damaged)
+            throw Error(reasons[i]);
+        valid[i] = state == SlotState::Valid;
+    }
+    if (!valid[0] && !valid[1])
+        throw Error(reasons[0]);
+
+    SessionFile sf;
+    sf.m_headerSlot = !valid[0] || (valid[1] && headers[1].generation > headers[0].generation) ? 1 : 0;
+    sf.m_header = headers[sf.m_headerSlot];
+    const FileHeader& h = sf.m_header;
+    if (BlockOffset(h.capacityBlocks) > size)
+        throw Error("the file is shorter than its capacity of " + std::to_string(h.capacityBlocks) + " blocks");
+
+    sf.m_sessions.reserve(h.sessionCount);
+    std::uint32_t start = kFirstSessionBlock;
+    std::vector<unsigned char> rec;
+    for (std::uint32_t i = 0; i < h.sessionCount; ++i) {
+        if (start >= h.endBlock)
+            throw Error(SessionName(i) + " lies past the end of the sessions");
+        unsigned char first[kBlockSize];
+        if (!file->Read(BlockOffset(start), first, sizeof first))
+            throw Error(SessionName(i) + ": cannot read its record");
+        if (std::memcmp(first, kRecordMagic, sizeof kRecordMagic) != 0)
+            throw Error(SessionName(i) + ": no session record at block " + std::to_string(start));
+        const std::uint32_t recordBytes = Get32(first + 4);
+        const std::uint32_t recordBlocks = Get32(first + 8);
+        const std::uint32_t endBlock = Get32(first + 12);
+        if (recordBlocks == 0 || recordBlocks > kMaxRecordBlocks || recordBlocks > h.endBlock - start)
+            throw Error(SessionName(i) + ": record size out of bounds");
+        if (recordBytes < kRecordHeaderBytes || recordBytes > recordBlocks * kBlockSize)
+            throw Error(SessionName(i) + ": record length out of bounds");
+        if (endBlock < start + recordBlocks || endBlock > h.endBlock)
+            throw Error(SessionName(i) + ": its data overlaps the next session or runs past the end");
+        rec.resize(std::size_t{recordBlocks} * kBlockSize);
+        std::memcpy(rec.data(), first, kBlockSize);
+        if (recordBlocks > 1 &&
+            !file->Read(BlockOffset(start + 1), rec.data() + kBlockSize, rec.size() - kBlockSize))
+            throw Error(SessionName(i) + ": cannot read its record");
+        sf.m_sessions.push_back(DecodeRecord(rec, recordBytes, start, recordBlocks, endBlock, i));
+        start = endBlock;
+    }
+    if (start != h.endBlock)
+        throw Error("the sessions end at block " + std::to_string(start) + ", the header says " +
+                    std::to_string(h.endBlock));
+    sf.m_file = std::move(file);
+    return sf;
+}
+
+void SessionFile::Create(BlockFile& file, std::uint32_t capacityBlocks, double createdDate) {
+    if (capacityBlocks <= kFirstSessionBlock)
+        throw Error("a session file needs more than " + std::to_string(kFirstSessionBlock) + " blocks");
+    if (BlockOffset(capacityBlocks) > kMaxFileBytes)
+        throw Error("a session file holds at most " + std::to_string(kMaxFileBytes) + " bytes");
+    if (file.Size() != 0)
+        throw Error("a session file is laid out on an empty file only");
+    if (!file.Resize(BlockOffset(capacityBlocks)))
+        throw Error("cannot extend the file to " + std::to_string(BlockOffset(capacityBlocks)) + " bytes");
+    // Header last: a file cut short before this point opens as nothing. The other slot
+    // is still zero from the extension, so it holds no header.
+    FileHeader h;
+    h.generation = 1;
+    h.capacityBlocks = capacityBlocks;
+    h.createdDate = createdDate;
+    unsigned char slot[kBlockSize];
+    EncodeHeader(h, slot);
+    if (!file.Flush() || !file.Write(0, slot, sizeof slot) || !file.Flush())
+        throw Error("cannot write the header");
+}
+
+void SessionFile::CommitHeader(const FileHeader& header) {
+    // The new header goes into the other slot, so the current one stays whole until the
+    // new one is: a torn write leaves the previous generation to open.
+    const int slot = 1 - m_headerSlot;
+    unsigned char block[kBlockSize];
+    EncodeHeader(header, block);
+    if (!m_file->Flush() || !m_file->Write(BlockOffset(static_cast<std::uint32_t>(slot)), block, sizeof block) ||
+        !m_file->Flush())
+        throw Error("cannot write the header");
+    m_header = header;
+    m_headerSlot = slot;
+}
+
+void SessionFile::Append(const NewSession& ns) {
+    const std::uint32_t start = m_header.endBlock;
+    std::uint32_t recordBlocks = 0, endBlock = ns.endBlock;
+    std::vector<unsigned char> rec = EncodeRecord(ns.properties, start, recordBlocks, endBlock);
+    if (endBlock > m_header.capacityBlocks)
+        throw Error("the session file is full: the session needs blocks up to " + std::to_string(endBlock) +
+                    " of " + std::to_string(m_header.capacityBlocks));
+    if (!m_file->Write(BlockOffset(start), rec.data(), rec.size()))
+        throw Error("cannot write the session record");
+    Session s = DecodeRecord(rec, Get32(rec.data() + 4), start, recordBlocks, endBlock, m_sessions.size());
+    FileHeader h = m_header;
+    h.generation += 1;
+    h.sessionCount += 1;
+    h.endBlock = endBlock;
+    CommitHeader(h);
+    m_sessions.push_back(std::move(s));
+}
+
+void SessionFile::Empty() {
+    FileHeader h = m_header;
+    h.generation += 1;
+    h.sessionCount = 0;
+    h.endBlock = kFirstSessionBlock;
+    CommitHeader(h);
+    m_sessions.clear();
+}
+
+std::uint32_t DefaultCapacityBlocks(std::uint64_t freeBytes) {
+    const std::uint64_t usable = freeBytes > kCreateReserveBytes ? freeBytes - kCreateReserveBytes : 0;
+    return static_cast<std::uint32_t>(std::min(usable, kMaxFileBytes) / kBlockSize);
+}
+
+void CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate) {
+    RemoveFile(path);  // replacing: the old file's space goes to the new one
+    if (capacityBlocks == 0)
+        capacityBlocks = DefaultCapacityBlocks(FreeSpaceFor(path));
+    std::string reason;
+    std::unique_ptr<BlockFile> file = OpenBlockFile(path, Access::CreateNew, &reason);
+    if (!file)
+        throw Error("cannot create " + path + ": " + reason);
+    try {
+        SessionFile::Create(*file, capacityBlocks, createdDate);
+    } catch (...) {
+        file.reset();
+        RemoveFile(path);
+        throw;
+    }
+}
+
+}  // namespace msf

@@ -1,0 +1,117 @@
+// The session file: one preallocated container of 512-byte blocks holding two header
+// slots and the sessions that the device appends. See ../FORMAT.md.
+#pragma once
+
+#include "BlockFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace msf {
+
+constexpr std::uint32_t kBlockSize = 512;
+constexpr std::uint32_t kFirstSessionBlock = 8;     // blocks 0 and 1: header slots; 2-7 reserved
+constexpr std::uint32_t kBlocksPerSecond = 20;      // what the device records
+constexpr std::uint64_t kMaxFileBytes = 2000000000; // largest file the store creates
+constexpr std::uint32_t kApiVersion = (1u << 24) | (0u << 16) | 3u;  // 1.0.3
+
+// Ids of the values every session may carry beside the device's own property ids.
+enum BuiltinProperty : std::uint32_t {
+    PROP_DEVICE_TYPE = 1,   // Int
+    PROP_DEVICE_SERIAL = 2, // Text
+    PROP_START_DATE = 3,    // Date: OLE automation date, local time
+    PROP_DURATION = 4,      // Real: seconds
+    PROP_CHANNEL_MASK = 5,  // Int: bit 0 channel A, bit 1 channel B
+};
+
+enum class ValueType : std::uint8_t { Int = 1, Real = 2, Text = 3, Date = 4 };
+
+struct Property {
+    std::uint32_t id = 0;
+    std::uint32_t index = 0;
+    ValueType type = ValueType::Int;
+    std::int32_t intValue = 0;
+    float realValue = 0;
+    double dateValue = 0;
+    std::string text;  // UTF-8
+
+    static Property Int(std::uint32_t id, std::uint32_t index, std::int32_t v);
+    static Property Real(std::uint32_t id, std::uint32_t index, float v);
+    static Property Date(std::uint32_t id, std::uint32_t index, double v);
+    static Property Text(std::uint32_t id, std::uint32_t index, std::string v);
+};
+
+// A refusal or failure with its precise reason.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One session as the file holds it: where it lies and its properties, sorted by id and index.
+class Session {
+public:
+    std::uint32_t startBlock = 0;
+    std::uint32_t recordBlocks = 0;  // blocks of the property record at startBlock
+    std::uint32_t endBlock = 0;      // first block after the session's data
+    std::vector<Property> properties;
+
+    // The property of that id and index, or null: O(log n).
+    const Property* Find(std::uint32_t id, std::uint32_t index) const;
+};
+
+// A session to append: its properties, and where its data ends (0: 20 blocks a second
+// of its duration after the record, at least the record itself).
+struct NewSession {
+    std::vector<Property> properties;
+    std::uint32_t endBlock = 0;
+};
+
+struct FileHeader {
+    std::uint64_t generation = 0;
+    std::uint32_t capacityBlocks = 0;
+    std::uint32_t sessionCount = 0;
+    std::uint32_t endBlock = kFirstSessionBlock;  // first free block
+    double createdDate = 0;                        // OLE automation date
+};
+
+class SessionFile {
+public:
+    // Reads and checks the header and every session record (not the session data);
+    // throws Error with the reason for a damaged or foreign file. Never writes.
+    static SessionFile Open(std::unique_ptr<BlockFile> file);
+    // Lays out an empty session file of capacityBlocks on an empty file: extends it,
+    // then writes the header last.
+    static void Create(BlockFile& file, std::uint32_t capacityBlocks, double createdDate);
+
+    const FileHeader& header() const { return m_header; }
+    std::size_t SessionCount() const { return m_sessions.size(); }
+    const Session& session(std::size_t index) const { return m_sessions.at(index); }
+
+    // Both commit atomically: a cut at any write leaves the old or the new content.
+    // The file must have been opened for writing.
+    void Append(const NewSession& session);
+    void Empty();
+
+    BlockFile& file() { return *m_file; }
+
+private:
+    void CommitHeader(const FileHeader& header);
+
+    std::unique_ptr<BlockFile> m_file;
+    FileHeader m_header;
+    int m_headerSlot = 0;  // slot holding m_header
+    std::vector<Session> m_sessions;
+};
+
+// The capacity the store gives a new file: the volume's free space less a reserve,
+// at most kMaxFileBytes, in whole blocks.
+std::uint32_t DefaultCapacityBlocks(std::uint64_t freeBytes);
+
+// Creates a session file at path, replacing one that exists; leaves no file when it fails.
+// A capacity of 0 takes DefaultCapacityBlocks of the volume's free space once the old file is gone.
+void CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate);
+
+}  // namespace msf
