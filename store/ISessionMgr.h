@@ -35,14 +35,23 @@ constexpr long DEVICE_TYPE_ORVEXA = 7;
 
 #pragma pack(push, 4)
 struct FileInfoRecord {
-    BYTE Reserved[184];
-    ULONG CapacityBlocks;  // size of the session file in 512-byte blocks
+    DATE CreatedDate;         // when the file was created (OLE automation date, local time)
+    ULONG SessionCount;
+    ULONG EndBlock;           // first free block
+    ULONG FirstSessionBlock;  // first block of the session area
+    ULONG BlockSize;          // bytes per block
+    BYTE Reserved[160];
+    ULONG CapacityBlocks;     // size of the session file in 512-byte blocks
     BYTE Reserved2[4];
 };
 
 struct SessionInfoRecord {
-    BYTE Reserved[24];
-    ULONG EndBlock;  // first block after the session's data, counted from the file's start
+    LONG Index;            // the selected session, -1 when none is
+    ULONG StartBlock;      // first block of its property record
+    ULONG RecordBlocks;    // blocks of its property record
+    ULONG PropertyCount;
+    BYTE Reserved[8];
+    ULONG EndBlock;        // first block after the session's data, counted from the file's start
     BYTE Reserved2[12];
 };
 #pragma pack(pop)

@@ -1,12 +1,11 @@
 #include "SessionMgr.h"
 
 #include "Module.h"
-#include "RecordLayout.h"
 #include "SessionStoreErrors.h"
 #include "Text.h"
 
-#include <oleauto.h>
 #include <windows.h>
+#include <oleauto.h>
 
 #include <cstring>
 #include <new>
@@ -334,7 +333,10 @@ HRESULT SessionMgr::raw_OpenSessionFile(BSTR bstrPath) {
 }
 
 HRESULT SessionMgr::raw_GetSessionCount(long* pnCount) {
-    return Guard([&] { Out(pnCount) = static_cast<long>(File().SessionCount()); });
+    return Guard([&] {
+        long& out = Out(pnCount);
+        out = static_cast<long>(File().SessionCount());
+    });
 }
 
 HRESULT SessionMgr::raw_GetApiVersion(long* pnVersion) {
@@ -403,7 +405,7 @@ HRESULT SessionMgr::raw_GetFileInfo(FileInfoRecord* pInfo) {
     return Guard([&] {
         FileInfoRecord& out = Out(pInfo);
         const msf::FileHeader& header = File().header();
-        FileInfoLayout info{};
+        FileInfoRecord info{};
         info.CreatedDate = header.createdDate;
         info.SessionCount = header.sessionCount;
         info.EndBlock = header.endBlock;
@@ -418,7 +420,7 @@ HRESULT SessionMgr::raw_GetSessionInfo(SessionInfoRecord* pInfo) {
     return Guard([&] {
         SessionInfoRecord& out = Out(pInfo);
         const msf::SessionFile& file = File();
-        SessionInfoLayout info{};
+        SessionInfoRecord info{};
         info.Index = m_selected;
         if (m_selected < 0) {
             // No session: an empty one where the session area begins, so that its end

@@ -15,18 +15,29 @@ std::string MainWindow::AboutItem() const {
 }
 
 namespace {
-bool StoreIsRegistered() {
-    HKEY hKey = nullptr;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{2F74B5D8-EFC0-44B2-A0F9-F284A7DB96F9}", 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(hKey);
-    return true;
-}
+// Unregisters the built session store for one test and registers it again afterwards.
+class StoreUnregistered {
+public:
+    StoreUnregistered() : m_dll(::LoadLibraryA((TestProgramFolder() + "..\\sessionstore\\com\\SessionStore.dll").c_str())) {
+        Call("DllUnregisterServer");
+    }
+    ~StoreUnregistered() {
+        Call("DllRegisterServer");
+        ::FreeLibrary(m_dll);
+    }
+
+private:
+    void Call(const char* name) {
+        auto fn = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(reinterpret_cast<void*>(::GetProcAddress(m_dll, name)));
+        ASSERT_NE(fn, nullptr) << name;
+        fn();
+    }
+    HMODULE m_dll;
+};
 }  // namespace
 
 TEST_F(ShellTest, WithoutARegisteredStoreOneMessageThenTheNoFileState) {
-    if (StoreIsRegistered())
-        GTEST_SKIP() << "the session store is registered in this prefix";
+    StoreUnregistered unregistered;
     InstalledLanguages languages{0};
     ChooseInterfaceLanguage();
     MainWindow w;

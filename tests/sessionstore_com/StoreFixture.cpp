@@ -1,0 +1,217 @@
+#include "StoreFixture.h"
+
+#include "support/LanguageModules.h"
+
+#include <objbase.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+std::string Narrow(const std::wstring& wide, UINT codePage) {
+    if (wide.empty())
+        return {};
+    const int n = ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n, nullptr, nullptr);
+    return text;
+}
+
+std::wstring Widen(const std::string& text) {
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+std::wstring Absolute(const std::wstring& path) {
+    wchar_t full[MAX_PATH * 4];
+    const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(std::size(full)), full, nullptr);
+    return n > 0 && n < std::size(full) ? std::wstring(full, n) : path;
+}
+
+std::wstring RegisteredServerPath() {
+    wchar_t clsid[40] = {};
+    ::StringFromGUID2(CLSID_SessionMgr, clsid, 40);
+    const std::wstring key = std::wstring(L"CLSID\\") + clsid + L"\\InprocServer32";
+    wchar_t path[MAX_PATH * 4] = {};
+    DWORD bytes = sizeof path;
+    if (::RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, path, &bytes) != ERROR_SUCCESS)
+        return {};
+    return path;
+}
+
+}  // namespace
+
+std::string Utf8(const std::wstring& wide) { return Narrow(wide, CP_UTF8); }
+std::string Ansi(const std::wstring& wide) { return Narrow(wide, CP_ACP); }
+
+std::wstring BuiltServerPath() {
+    std::wstring relative = Widen(SESSIONSTORE_DLL_FROM_TESTS);
+    for (wchar_t& c : relative)
+        if (c == L'/')
+            c = L'\\';
+    return Absolute(Widen(TestProgramFolder()) + relative);
+}
+
+void EnsureBuiltServerRegistered() {
+    const std::wstring built = BuiltServerPath();
+    if (::CompareStringOrdinal(RegisteredServerPath().c_str(), -1, built.c_str(), -1, TRUE) == CSTR_EQUAL)
+        return;
+    HMODULE module = ::LoadLibraryW(built.c_str());
+    ASSERT_NE(module, nullptr) << "cannot load " << Ansi(built);
+    auto registerServer = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
+        reinterpret_cast<void*>(::GetProcAddress(module, "DllRegisterServer")));
+    ASSERT_NE(registerServer, nullptr);
+    EXPECT_EQ(registerServer(), S_OK);
+    ::FreeLibrary(module);
+}
+
+ScratchFolder::ScratchFolder() {
+    static unsigned s_count = 0;
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    m_path = std::wstring(temp) + L"sessionstore-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+             std::to_wstring(++s_count) + L"\\";
+    std::filesystem::create_directories(m_path);
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void WriteSessionFile(const std::wstring& path, const std::vector<msf::NewSession>& sessions,
+                      std::uint32_t capacityBlocks) {
+    msf::CreateSessionFile(Utf8(path), capacityBlocks, 45000.25);
+    std::string reason;
+    std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(Utf8(path), msf::Access::ReadWrite, &reason);
+    if (!file)
+        throw std::runtime_error("cannot open the new session file: " + reason);
+    msf::SessionFile sessionFile = msf::SessionFile::Open(std::move(file));
+    for (const msf::NewSession& session : sessions)
+        sessionFile.Append(session);
+}
+
+msf::SessionFile ReadSessionFile(const std::wstring& path) {
+    std::string reason;
+    std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(Utf8(path), msf::Access::Read, &reason);
+    if (!file)
+        throw std::runtime_error("cannot open the session file: " + reason);
+    return msf::SessionFile::Open(std::move(file));
+}
+
+std::vector<unsigned char> ReadBytes(const std::wstring& path) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot read " + Ansi(path));
+    LARGE_INTEGER size{};
+    ::GetFileSizeEx(h, &size);
+    std::vector<unsigned char> bytes(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    const BOOL ok = bytes.empty() || ::ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    ::CloseHandle(h);
+    if (!ok || read != bytes.size())
+        throw std::runtime_error("cannot read " + Ansi(path));
+    return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::vector<unsigned char>& bytes) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot write " + Ansi(path));
+    DWORD written = 0;
+    const BOOL ok = bytes.empty() || ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(h);
+    if (!ok || written != bytes.size())
+        throw std::runtime_error("cannot write " + Ansi(path));
+}
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+CapacitySetting::CapacitySetting(DWORD blocks) {
+    DWORD size = sizeof m_previous;
+    m_hadValue = ::RegGetValueW(HKEY_CURRENT_USER, SESSIONSTORE_SETTINGS_KEY, SESSIONSTORE_CAPACITY_VALUE,
+                                RRF_RT_REG_DWORD, nullptr, &m_previous, &size) == ERROR_SUCCESS;
+    EXPECT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, SESSIONSTORE_SETTINGS_KEY, SESSIONSTORE_CAPACITY_VALUE, REG_DWORD,
+                                &blocks, sizeof blocks),
+              ERROR_SUCCESS);
+}
+
+CapacitySetting::~CapacitySetting() {
+    if (m_hadValue)
+        ::RegSetKeyValueW(HKEY_CURRENT_USER, SESSIONSTORE_SETTINGS_KEY, SESSIONSTORE_CAPACITY_VALUE, REG_DWORD,
+                          &m_previous, sizeof m_previous);
+    else
+        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, SESSIONSTORE_SETTINGS_KEY, SESSIONSTORE_CAPACITY_VALUE);
+}
+
+void ComTest::SetUp() {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    EnsureBuiltServerRegistered();
+}
+
+void ComTest::TearDown() { ::CoUninitialize(); }
+
+void StoreTest::SetUp() {
+    ComTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    ISessionMgr* p = nullptr;
+    ASSERT_EQ(::CoCreateInstance(CLSID_SessionMgr, nullptr, CLSCTX_INPROC_SERVER, IID_ISessionMgr,
+                                 reinterpret_cast<void**>(&p)),
+              S_OK);
+    m_store.Attach(p);
+}
+
+void StoreTest::TearDown() {
+    m_store.Release();
+    ComTest::TearDown();
+}
+
+const wchar_t kInitials[] = L"Caf\u00e9 \u00c5gren \u20ac \u00fc";
+const char kInitialsCp1252[] = "Caf\xe9 \xc5gren \x80 \xfc";
+
+std::vector<msf::NewSession> SampleSessions() {
+    using msf::Property;
+    msf::NewSession full;
+    full.properties = {
+        Property::Int(msf::PROP_DEVICE_TYPE, 0, DEVICE_TYPE_ORVEXA),
+        Property::Text(msf::PROP_DEVICE_SERIAL, 0, "ORX-20417"),
+        Property::Date(msf::PROP_START_DATE, 0, 45123.6875),
+        Property::Real(msf::PROP_DURATION, 0, 12.5f),
+        Property::Int(msf::PROP_CHANNEL_MASK, 0, 3),
+        Property::Int(SMP_CLIENT_ID, 0, 1234),
+        Property::Text(SMP_CLIENT_INITIALS, 0, Utf8(kInitials)),
+        Property::Text(SMP_SESSION_TYPE, 0, Utf8(L"\u0421\u0435\u0430\u043d\u0441 \u65e5\u672c")),
+        Property::Int(SMP_PHASE_COUNT, 0, 3),
+        Property::Int(SMP_PHASE_KIND, 0, 1),
+        Property::Int(SMP_PHASE_KIND, 1, 2),
+        Property::Int(SMP_PHASE_KIND, 2, -2147483647 - 1),
+        Property::Real(SMP_STAT_MIN, 0, -1.5f),
+        Property::Real(SMP_STAT_MIN, 1, 0.25f),
+        Property::Real(SMP_STAT_MIN, 2, 3.75e-7f),
+        Property::Int(SMP_PERIOD_DURATION, 0, -5),
+        Property::Date(SMP_OPEN_SESSION_GRAPH, 0, 2.5),
+        Property::Text(SMP_SCRIPT_NAME, 0, ""),
+        Property::Text(SMP_SCRIPT_NAME, 1000, "second script"),
+    };
+    msf::NewSession builtinOnly;
+    builtinOnly.properties = {
+        Property::Int(msf::PROP_DEVICE_TYPE, 0, 9),
+        Property::Text(msf::PROP_DEVICE_SERIAL, 0, "ORX-20418"),
+        Property::Date(msf::PROP_START_DATE, 0, 45124.5),
+        Property::Real(msf::PROP_DURATION, 0, 0.5f),
+        Property::Int(msf::PROP_CHANNEL_MASK, 0, 1),
+    };
+    msf::NewSession mistyped;
+    mistyped.properties = {
+        Property::Text(msf::PROP_DEVICE_TYPE, 0, "seven"),
+        Property::Int(msf::PROP_DURATION, 0, 30),
+        Property::Real(msf::PROP_START_DATE, 0, 1.0f),
+        Property::Int(SMP_CLIENT_ID, 0, 5),
+    };
+    return {full, builtinOnly, mistyped};
+}
