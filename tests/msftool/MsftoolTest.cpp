@@ -1,0 +1,203 @@
+// The real msftool.exe, run as a child process: exit codes, and what it says where.
+#include "support/LanguageModules.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+HANDLE InheritableFile(const std::string& path) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    return ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// A folder of its own for one test's files, removed afterwards.
+class MsftoolRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH];
+        ::GetTempPathA(sizeof temp, temp);
+        m_folder = std::string(temp) + "msftool_test_" + std::to_string(::GetCurrentProcessId()) + "\\";
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::string Path(const std::string& name) const { return m_folder + name; }
+
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+
+    // Runs msftool with these arguments (each quoted), its output going to files.
+    Outcome Msftool(const std::vector<std::string>& args) const {
+        std::string command(1, '"');
+        command += TestProgramFolder();
+        command += "msftool.exe\"";
+        for (const std::string& a : args) {
+            command += " \"";
+            command += a;
+            command += '"';
+        }
+        // Fresh names for each run: nothing of an earlier run can be read back.
+        const std::string number = std::to_string(++m_runs);
+        const std::string outPath = Path("stdout" + number + ".txt"), errPath = Path("stderr" + number + ".txt");
+        HANDLE out = InheritableFile(outPath);
+        HANDLE err = InheritableFile(errPath);
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+        si.hStdOutput = out;
+        si.hStdError = err;
+        PROCESS_INFORMATION pi{};
+        Outcome run;
+        if (::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+            ::WaitForSingleObject(pi.hProcess, INFINITE);
+            ::GetExitCodeProcess(pi.hProcess, &run.exitCode);
+            ::CloseHandle(pi.hThread);
+            ::CloseHandle(pi.hProcess);
+        } else {
+            ADD_FAILURE() << "cannot start " << command << ": error " << ::GetLastError();
+        }
+        ::CloseHandle(out);
+        ::CloseHandle(err);
+        run.out = ReadAll(outPath);
+        run.err = ReadAll(errPath);
+        return run;
+    }
+
+    std::string m_folder;
+    mutable int m_runs = 0;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(MsftoolRun, BuildsVerifiesListsAndShowsTheDemoCard) {
+    const std::string card = TestProgramFolder() + "card.json";
+    const std::string file = Path("demo.msf");
+
+    Outcome build = Msftool({"build", card, file});
+    EXPECT_EQ(build.exitCode, 0u) << build.err;
+    EXPECT_TRUE(build.err.empty()) << build.err;
+
+    Outcome verify = Msftool({"verify", file});
+    EXPECT_EQ(verify.exitCode, 0u) << verify.err;
+    ASSERT_EQ(Lines(verify.out).size(), 1u) << verify.out;
+    EXPECT_EQ(Lines(verify.out)[0].rfind("ok: 21 sessions, ", 0), 0u) << verify.out;
+    EXPECT_TRUE(Contains(verify.out, " of 400000 blocks used")) << verify.out;
+
+    Outcome list = Msftool({"list", file});
+    EXPECT_EQ(list.exitCode, 0u) << list.err;
+    const std::vector<std::string> lines = Lines(list.out);
+    ASSERT_EQ(lines.size(), 21u) << list.out;
+    EXPECT_EQ(lines[0].rfind(" 1  2026-01-08 09:15:40  0:05:53.9  device 7  client 1012 \"AM\"  EMG biofeedback  "
+                             "script \"Pelvic floor - strength\" (4 phases)  blocks 8..",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_TRUE(Contains(lines[2], "open session, line graph")) << lines[2];
+    EXPECT_TRUE(Contains(lines[9], "stimulation")) << lines[9];
+    EXPECT_TRUE(Contains(lines[5], "client 1058 \"\xC3\x89L\"")) << lines[5];
+
+    Outcome show = Msftool({"show", file, "10"});
+    EXPECT_EQ(show.exitCode, 0u) << show.err;
+    EXPECT_TRUE(Contains(show.out, "session 10 of 21")) << show.out;
+    EXPECT_TRUE(Contains(show.out, "PROP_DEVICE_SERIAL      \"CB-004512\"")) << show.out;
+    EXPECT_TRUE(Contains(show.out, "(2026-02-19 16:03:55)")) << show.out;
+    EXPECT_TRUE(Contains(show.out, "4129      0  int   SMP_SESSION_TYPE        1 (stimulation)")) << show.out;
+}
+
+TEST_F(MsftoolRun, AddsASessionAsTheDeviceDoes) {
+    const std::string file = Path("card.msf");
+    ASSERT_EQ(Msftool({"create", file, "--capacity-blocks", "2000"}).exitCode, 0u);
+    Write("session.json", R"({"start": "2026-06-01 10:00:00", "duration_s": 30, "client_id": 5,
+                             "initials": "AB", "phase_count": 0, "open_session_graph": 3})");
+    Outcome add = Msftool({"add", file, Path("session.json")});
+    EXPECT_EQ(add.exitCode, 0u) << add.err;
+    EXPECT_TRUE(Contains(add.out, "blocks 8..608")) << add.out;
+    Outcome list = Msftool({"list", file});
+    ASSERT_EQ(Lines(list.out).size(), 1u) << list.out;
+    EXPECT_EQ(Lines(list.out)[0],
+              "1  2026-06-01 10:00:00  0:00:30  device ?  client 5 \"AB\"  type ?  open session, digital  blocks 8..608");
+    EXPECT_EQ(Msftool({"verify", file}).out, "ok: 1 session, 608 of 2000 blocks used\r\n");
+}
+
+TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {
+    Write("bad.json", "{\"sessions\": [\n  {\"client_id\": 1,}\n]}");
+    Write("typo.json", "{\"sessions\": [{\"seriall\": \"x\"}]}");
+    Write("junk.msf", std::string(8192, 'x'));
+    Write("full.json", R"({"capacity_blocks": 100, "sessions": [{"duration_s": 2}, {"duration_s": 3}]})");
+    struct Case {
+        std::vector<std::string> args;
+        DWORD exitCode;
+        std::string stderrPart;
+    };
+    const Case cases[] = {
+        {{}, 2, "no command given"},
+        {{"frobnicate"}, 2, "unknown command"},
+        {{"verify"}, 2, "msftool verify FILE"},
+        {{"list", "a", "b"}, 2, "msftool list FILE"},
+        {{"create", Path("x.msf"), "--capacity-blocks", "many"}, 2, "--capacity-blocks"},
+        {{"show", Path("junk.msf"), "first"}, 2, "N must be"},
+        {{"verify", Path("junk.msf"), "--force"}, 2, "unknown option --force"},
+        {{"build", Path("bad.json"), Path("out.msf")}, 3, "bad.json:2:18: trailing comma"},
+        {{"build", Path("typo.json"), Path("out.msf")}, 3, "unknown session field \"seriall\""},
+        {{"add", Path("junk.msf"), Path("typo.json")}, 3, "unknown session field \"sessions\""},
+        {{"verify", Path("junk.msf")}, 1, "not a session file"},
+        {{"verify", Path("missing.msf")}, 1, "cannot open"},
+        {{"build", Path("missing.json"), Path("out.msf")}, 1, "cannot open"},
+        {{"build", Path("full.json"), Path("out.msf")}, 1, "session 2: the session file is full"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args)
+            shown += a + " ";
+        SCOPED_TRACE(shown);
+        const Outcome run = Msftool(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_TRUE(Contains(run.err, c.stderrPart)) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("out.msf"))) << "a failed build leaves no file";
+
+    const Outcome help = Msftool({"--help"});
+    EXPECT_EQ(help.exitCode, 0u);
+    EXPECT_TRUE(Contains(help.out, "build CARD.json FILE")) << help.out;
+}
+
+}  // namespace

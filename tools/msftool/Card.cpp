@@ -1,0 +1,357 @@
+#include "Card.h"
+
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <utility>
+
+namespace card {
+namespace {
+
+using json::Kind;
+using json::Value;
+
+constexpr int kOleEpochFromUnix = 25569;   // 1899-12-30 is day -25569 of the Unix epoch
+constexpr long long kFirstOleDay = -657434;  // 0100-01-01
+constexpr long long kLastOleDay = 2958465;    // 9999-12-31
+// OLE dates strictly between these lie in years 100 to 9999.
+constexpr double kBeforeFirstDate = static_cast<double>(kFirstOleDay - 1);
+constexpr double kAfterLastDate = static_cast<double>(kLastOleDay + 1);
+
+[[noreturn]] void Fail(const Value& v, const std::string& message) { throw json::Error(v.at, message); }
+
+std::string Named(std::string_view field) {
+    std::string name(1, '"');
+    name.append(field);
+    name += '"';
+    return name;
+}
+
+std::int32_t Int32(const Value& v, std::string_view field) {
+    if (v.kind != Kind::Number || !v.isInteger || v.integer < std::numeric_limits<std::int32_t>::min() ||
+        v.integer > std::numeric_limits<std::int32_t>::max())
+        Fail(v, Named(field) + " must be an integer from -2147483648 to 2147483647");
+    return static_cast<std::int32_t>(v.integer);
+}
+
+std::uint32_t UInt32(const Value& v, std::string_view field) {
+    if (v.kind != Kind::Number || !v.isInteger || v.integer < 0 || v.integer > std::numeric_limits<std::uint32_t>::max())
+        Fail(v, Named(field) + " must be an integer from 0 to 4294967295");
+    return static_cast<std::uint32_t>(v.integer);
+}
+
+float Real(const Value& v, std::string_view field) {
+    if (v.kind != Kind::Number)
+        Fail(v, Named(field) + " must be a number, not " + json::KindName(v.kind));
+    if (std::fabs(v.number) > FLT_MAX)
+        Fail(v, Named(field) + " is too large for a single-precision value");
+    return static_cast<float>(v.number);
+}
+
+std::string Text(const Value& v, std::string_view field) {
+    if (v.kind != Kind::String)
+        Fail(v, Named(field) + " must be a string, not " + json::KindName(v.kind));
+    return v.text;
+}
+
+double Date(const Value& v, std::string_view field) {
+    if (v.kind == Kind::String) {
+        if (auto d = OleDateFromText(v.text))
+            return *d;
+        Fail(v, Named(field) + " must be a valid local date and time \"YYYY-MM-DD HH:MM:SS\", not \"" + v.text + "\"");
+    }
+    if (v.kind == Kind::Number) {
+        if (v.number <= kBeforeFirstDate || v.number >= kAfterLastDate)
+            Fail(v, Named(field) + " lies outside the dates of years 100 to 9999");
+        return v.number;
+    }
+    Fail(v, Named(field) + " must be a date text \"YYYY-MM-DD HH:MM:SS\" or an OLE automation date, not " +
+                json::KindName(v.kind));
+}
+
+const Value& Array(const Value& v, std::string_view field) {
+    if (v.kind != Kind::Array)
+        Fail(v, Named(field) + " must be an array, not " + json::KindName(v.kind));
+    return v;
+}
+
+const Value& Object(const Value& v, std::string_view field) {
+    if (v.kind != Kind::Object)
+        Fail(v, Named(field) + " must be an object, not " + json::KindName(v.kind));
+    return v;
+}
+
+// A property id written as an object key: decimal digits, no sign or leading zero.
+std::uint32_t PropertyId(const json::Member& m, std::string_view field) {
+    const std::string& k = m.key;
+    bool ok = !k.empty() && k.size() <= 10 && (k.size() == 1 || k[0] != '0');
+    std::uint64_t id = 0;
+    for (char c : k) {
+        if (c < '0' || c > '9') {
+            ok = false;
+            break;
+        }
+        id = id * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (!ok || id > std::numeric_limits<std::uint32_t>::max())
+        throw json::Error(m.at, "the keys of " + Named(field) + " must be property ids from 0 to 4294967295, not \"" +
+                                    k + "\"");
+    return static_cast<std::uint32_t>(id);
+}
+
+// Builds one session's properties, refusing a property that two fields give.
+class SessionBuilder {
+public:
+    // field names the member that gives the property; it outlives the builder.
+    void Add(msf::Property p, const Value& from, std::string_view field) {
+        auto [it, added] = m_origin.try_emplace({p.id, p.index}, Origin{field, from.at});
+        if (!added)
+            Fail(from, "property " + std::to_string(p.id) + " index " + std::to_string(p.index) + " is given twice: by " +
+                           Named(field) + " and by " + Named(it->second.field) + " at " + std::to_string(it->second.at.line) +
+                           ":" + std::to_string(it->second.at.column));
+        m_session.properties.push_back(std::move(p));
+    }
+
+    void Read(const Value& object) {
+        if (object.kind != Kind::Object)
+            Fail(object, std::string("a session must be an object, not ") + json::KindName(object.kind));
+        const Value* phases = nullptr;
+        bool phaseCountGiven = false;
+        for (const json::Member& m : object.members) {
+            const std::string& key = m.key;
+            const Value& v = m.value;
+            if (key == "phase_count")
+                phaseCountGiven = true;  // null too: then no count is recorded, whatever "phases" holds
+            if (v.kind == Kind::Null)
+                continue;  // not recorded
+            if (key == "device_type") {
+                Add(msf::Property::Int(msf::PROP_DEVICE_TYPE, 0, Int32(v, key)), v, key);
+            } else if (key == "serial") {
+                Add(msf::Property::Text(msf::PROP_DEVICE_SERIAL, 0, Text(v, key)), v, key);
+            } else if (key == "start") {
+                Add(msf::Property::Date(msf::PROP_START_DATE, 0, Date(v, key)), v, key);
+            } else if (key == "duration_s") {
+                Add(msf::Property::Real(msf::PROP_DURATION, 0, Real(v, key)), v, key);
+            } else if (key == "channel_mask") {
+                Add(msf::Property::Int(msf::PROP_CHANNEL_MASK, 0, Int32(v, key)), v, key);
+            } else if (key == "end_block") {
+                m_session.endBlock = UInt32(v, key);
+            } else if (key == "client_id") {
+                Add(msf::Property::Int(SMP_CLIENT_ID, 0, Int32(v, key)), v, key);
+            } else if (key == "initials") {
+                Add(msf::Property::Text(SMP_CLIENT_INITIALS, 0, Text(v, key)), v, key);
+            } else if (key == "session_type") {
+                Add(msf::Property::Int(SMP_SESSION_TYPE, 0, Int32(v, key)), v, key);
+            } else if (key == "phase_count") {
+                Add(msf::Property::Int(SMP_PHASE_COUNT, 0, Int32(v, key)), v, key);
+            } else if (key == "phases") {
+                phases = &Array(v, key);
+                ReadPhases(*phases);
+            } else if (key == "period_durations_ms") {
+                const Value& list = Array(v, key);
+                for (std::size_t k = 0; k < list.items.size(); ++k)
+                    if (list.items[k].kind != Kind::Null)
+                        Add(msf::Property::Int(SMP_PERIOD_DURATION, Index(k), Int32(list.items[k], key)), list.items[k],
+                            key);
+            } else if (key == "stat_records") {
+                ReadStatRecords(Array(v, key));
+            } else if (key == "open_session_graph") {
+                Add(msf::Property::Int(SMP_OPEN_SESSION_GRAPH, 0, Int32(v, key)), v, key);
+            } else if (key == "script_name") {
+                Add(msf::Property::Text(SMP_SCRIPT_NAME, 0, Text(v, key)), v, key);
+            } else if (key == "int_props" || key == "real_props" || key == "text_props" || key == "date_props") {
+                ReadById(Object(v, key), key);
+            } else {
+                throw json::Error(m.at, "unknown session field \"" + key + "\"");
+            }
+        }
+        if (phases && !phaseCountGiven) {
+            if (phases->items.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+                Fail(*phases, "too many phases");
+            Add(msf::Property::Int(SMP_PHASE_COUNT, 0, static_cast<std::int32_t>(phases->items.size())), *phases,
+                "phases");
+        }
+    }
+
+    msf::NewSession Take() { return std::move(m_session); }
+
+private:
+    struct Origin {
+        std::string_view field;
+        json::Position at;
+    };
+
+    // Array positions become indexes; the input's size bounds them far below 2^32.
+    static std::uint32_t Index(std::size_t k) { return static_cast<std::uint32_t>(k); }
+
+    void ReadPhases(const Value& list) {
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            const Value& phase = list.items[i];
+            if (phase.kind == Kind::Null)
+                continue;
+            if (phase.kind != Kind::Object)
+                Fail(phase, std::string("each of \"phases\" must be an object such as {\"kind\": 3, \"sets\": 10}, not ") +
+                                json::KindName(phase.kind));
+            for (const json::Member& m : phase.members) {
+                if (m.value.kind == Kind::Null)
+                    continue;
+                if (m.key == "kind")
+                    Add(msf::Property::Int(SMP_PHASE_KIND, Index(i), Int32(m.value, "kind")), m.value, "phases");
+                else if (m.key == "sets")
+                    Add(msf::Property::Int(SMP_PHASE_SETS, Index(i), Int32(m.value, "sets")), m.value, "phases");
+                else
+                    throw json::Error(m.at, "unknown phase field \"" + m.key + "\"");
+            }
+        }
+    }
+
+    void ReadStatRecords(const Value& list) {
+        static constexpr std::uint32_t kIds[4] = {SMP_STAT_MIN, SMP_STAT_MAX, SMP_STAT_MEAN, SMP_STAT_SDEV};
+        static constexpr const char* kNames[4] = {"min", "max", "mean", "sdev"};
+        for (std::size_t k = 0; k < list.items.size(); ++k) {
+            const Value& record = list.items[k];
+            if (record.kind == Kind::Null)
+                continue;
+            if (record.kind != Kind::Array || record.items.size() < 3 || record.items.size() > 4)
+                Fail(record, "each of \"stat_records\" must be an array [min, max, mean] or [min, max, mean, sdev]");
+            for (std::size_t j = 0; j < record.items.size(); ++j) {
+                const Value& x = record.items[j];
+                if (x.kind != Kind::Null)
+                    Add(msf::Property::Real(kIds[j], Index(k), Real(x, std::string("stat_records ") + kNames[j])), x,
+                        "stat_records");
+            }
+        }
+    }
+
+    void ReadById(const Value& object, const std::string& field) {
+        for (const json::Member& m : object.members) {
+            const std::uint32_t id = PropertyId(m, field);
+            if (m.value.kind != Kind::Array)
+                throw json::Error(m.value.at, Named(field) + " gives each id an array of values by index, such as \"" +
+                                                  m.key + "\": [" + (field == "text_props" ? "\"a\"" : "1") + "]");
+            const std::string name = field + " " + m.key;
+            for (std::size_t i = 0; i < m.value.items.size(); ++i) {
+                const Value& x = m.value.items[i];
+                if (x.kind == Kind::Null)
+                    continue;
+                const std::uint32_t index = Index(i);
+                if (field == "int_props")
+                    Add(msf::Property::Int(id, index, Int32(x, name)), x, field);
+                else if (field == "real_props")
+                    Add(msf::Property::Real(id, index, Real(x, name)), x, field);
+                else if (field == "text_props")
+                    Add(msf::Property::Text(id, index, Text(x, name)), x, field);
+                else
+                    Add(msf::Property::Date(id, index, Date(x, name)), x, field);
+            }
+        }
+    }
+
+    msf::NewSession m_session;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, Origin> m_origin;
+};
+
+bool Digits(std::string_view s, std::size_t at, std::size_t n, int& out) {
+    out = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+msf::NewSession SessionFromJson(const json::Value& object) {
+    SessionBuilder b;
+    b.Read(object);
+    return b.Take();
+}
+
+msf::NewSession ReadSession(std::string_view text) { return SessionFromJson(json::Parse(text)); }
+
+Card ReadCard(std::string_view text) {
+    const Value doc = json::Parse(text);
+    if (doc.kind != Kind::Object)
+        Fail(doc, std::string("a card must be an object, not ") + json::KindName(doc.kind));
+    Card card;
+    for (const json::Member& m : doc.members) {
+        const Value& v = m.value;
+        if (m.key == "capacity_blocks") {
+            if (v.kind != Kind::Null)
+                card.capacityBlocks = UInt32(v, m.key);
+        } else if (m.key == "created") {
+            if (v.kind != Kind::Null)
+                card.created = Date(v, m.key);
+        } else if (m.key == "sessions") {
+            if (v.kind == Kind::Null)
+                continue;
+            const Value& list = Array(v, m.key);
+            card.sessions.reserve(list.items.size());
+            for (std::size_t i = 0; i < list.items.size(); ++i) {
+                try {
+                    card.sessions.push_back({SessionFromJson(list.items[i]), list.items[i].at});
+                } catch (const json::Error& e) {
+                    throw json::Error(e.position(), "session " + std::to_string(i + 1) + ": " + e.reason());
+                }
+            }
+        } else {
+            throw json::Error(m.at, "unknown card field \"" + m.key + "\"");
+        }
+    }
+    return card;
+}
+
+std::optional<double> OleDateFromText(std::string_view s) {
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
+        return std::nullopt;
+    int y, mo, d, h, mi, sec;
+    if (!Digits(s, 0, 4, y) || !Digits(s, 5, 2, mo) || !Digits(s, 8, 2, d) || !Digits(s, 11, 2, h) ||
+        !Digits(s, 14, 2, mi) || !Digits(s, 17, 2, sec))
+        return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    if (y < 100 || !ymd.ok() || h > 23 || mi > 59 || sec > 59)
+        return std::nullopt;
+    const long long dayNumber = sys_days{ymd}.time_since_epoch().count() + kOleEpochFromUnix;
+    const long long seconds = h * 3600LL + mi * 60LL + sec;
+    // Before 1899-12-30 the day counts down while the time of day still counts up.
+    const long long total = dayNumber * 86400 + (dayNumber < 0 ? -seconds : seconds);
+    return static_cast<double>(total) / 86400.0;  // exact numerator: one rounding
+}
+
+std::optional<std::string> OleDateToText(double date) {
+    if (!std::isfinite(date) || date <= kBeforeFirstDate || date >= kAfterLastDate)
+        return std::nullopt;
+    const double whole = std::trunc(date);
+    long long seconds = std::llround(std::fabs(date - whole) * 86400.0);
+    long long dayNumber = static_cast<long long>(whole);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        ++dayNumber;
+    }
+    if (dayNumber < kFirstOleDay || dayNumber > kLastOleDay)
+        return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day ymd{sys_days{days{dayNumber - kOleEpochFromUnix}}};
+    char text[32];
+    const int parts[6] = {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                          static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(seconds / 3600),
+                          static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)};
+    static const int widths[6] = {4, 2, 2, 2, 2, 2};
+    static const char seps[6] = {'-', '-', ' ', ':', ':', '\0'};
+    std::size_t at = 0;
+    for (int i = 0; i < 6; ++i) {
+        int v = parts[i];
+        for (int w = widths[i] - 1; w >= 0; --w, v /= 10)
+            text[at + static_cast<std::size_t>(w)] = static_cast<char>('0' + v % 10);
+        at += static_cast<std::size_t>(widths[i]);
+        text[at++] = seps[i];
+    }
+    return std::string(text);
+}
+
+}  // namespace card

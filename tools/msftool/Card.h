@@ -1,0 +1,73 @@
+// The card description: a JSON text that says what a session file holds, session by
+// session, in the device's own terms. ReadCard turns it into what msf appends; a field
+// left out is not recorded at all.
+//
+//   { "capacity_blocks": 100000, "created": "2026-01-05 08:00:00",
+//     "sessions": [ { "device_type": 7, "serial": "OX-00123", "start": "2007-04-06 14:05:09",
+//                     "duration_s": 3725.9, "channel_mask": 3, "end_block": 25000,
+//                     "client_id": 7, "initials": "JD", "session_type": 2, "phase_count": 3,
+//                     "phases": [ {"kind": 1}, {"kind": 3, "sets": 3}, {"kind": 5} ],
+//                     "period_durations_ms": [60000, 10000, 20000, 60000],
+//                     "stat_records": [[1.2, 15.3, 6.1, 2.2]],
+//                     "open_session_graph": 2, "script_name": "Pelvic floor A",
+//                     "int_props": {"4131": [0]}, "real_props": {...}, "text_props": {...},
+//                     "date_props": {...} } ] }
+#pragma once
+
+#include "Json.h"
+#include "SessionFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace card {
+
+// The device's property ids beside msf's builtin ones.
+enum DeviceProperty : std::uint32_t {
+    SMP_CLIENT_ID = 4127,           // Int
+    SMP_CLIENT_INITIALS = 4128,     // Text
+    SMP_SESSION_TYPE = 4129,        // Int: 1 stimulation, 2 EMG biofeedback
+    SMP_PHASE_COUNT = 4131,         // Int: 0 for an open session
+    SMP_PHASE_KIND = 4132,          // Int by phase: 1 pre-baseline ... 5 post-baseline
+    SMP_PHASE_SETS = 4133,          // Int by phase
+    SMP_STAT_MIN = 4135,            // Real microvolts by statistics record
+    SMP_STAT_MAX = 4136,
+    SMP_STAT_MEAN = 4137,
+    SMP_STAT_SDEV = 4138,
+    SMP_OPEN_SESSION_GRAPH = 4143,  // Int: 1 line, 2 bar, 3 digital
+    SMP_PERIOD_DURATION = 4145,     // Int milliseconds by duration entry
+    SMP_SCRIPT_NAME = 4154,         // Text
+};
+
+constexpr std::uint32_t kDefaultCapacityBlocks = 100000;
+
+struct CardSession {
+    msf::NewSession session;
+    json::Position at;  // of the session's object
+};
+
+struct Card {
+    std::optional<std::uint32_t> capacityBlocks;
+    std::optional<double> created;  // OLE automation date
+    std::vector<CardSession> sessions;
+};
+
+// Both throw json::Error, with line:column, for bad JSON and for a description that
+// names an unknown field or gives a value of the wrong type or range.
+Card ReadCard(std::string_view text);
+// One session object, as in a card's "sessions".
+msf::NewSession ReadSession(std::string_view text);
+msf::NewSession SessionFromJson(const json::Value& object);
+
+// "YYYY-MM-DD HH:MM:SS" (years 100 to 9999) as an OLE automation date: days since
+// 1899-12-30 plus the seconds of the day / 86400, the double nearest that value.
+// Null for text of another form or out of range.
+std::optional<double> OleDateFromText(std::string_view text);
+// An OLE automation date as "YYYY-MM-DD HH:MM:SS", rounded to the second; a date
+// outside years 100 to 9999 gives null.
+std::optional<std::string> OleDateToText(double date);
+
+}  // namespace card

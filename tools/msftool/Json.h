@@ -1,0 +1,73 @@
+// A small, strict JSON reader (RFC 8259): objects, arrays, strings with every escape
+// (\uXXXX surrogate pairs become UTF-8), numbers, true, false and null. Each value keeps
+// where it began so that callers can point at it; every error names line:column.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace json {
+
+// 1-based; columns count characters (UTF-8 sequences), a tab counting one.
+struct Position {
+    int line = 1;
+    int column = 1;
+};
+
+// A syntax error, or a value that its reader refuses, with where it is.
+class Error : public std::runtime_error {
+public:
+    Error(Position at, const std::string& message);
+    Position position() const { return m_at; }
+    // The message without the position.
+    const std::string& reason() const { return m_reason; }
+
+private:
+    Position m_at;
+    std::string m_reason;
+};
+
+enum class Kind { Null, Bool, Number, String, Array, Object };
+
+struct Member;
+
+struct Value {
+    Kind kind = Kind::Null;
+    Position at;
+    bool boolean = false;
+    double number = 0;        // every number, as the nearest double
+    bool isInteger = false;   // written without fraction or exponent, and fits integer
+    std::int64_t integer = 0;
+    std::string text;         // a string's value, UTF-8
+    std::vector<Value> items;     // an array's elements
+    std::vector<Member> members;  // an object's members, in the order written, keys unique
+
+    // The member of that key, or null.
+    const Value* Find(std::string_view key) const;
+};
+
+struct Member {
+    std::string key;
+    Position at;  // of the key
+    Value value;
+};
+
+// What Parse accepts at most.
+constexpr int kMaxDepth = 64;                      // arrays and objects within each other
+constexpr std::size_t kMaxInputBytes = 8u << 20;   // 8 MiB
+constexpr std::size_t kMaxValues = 1u << 19;       // values in all, so memory stays near 64 MiB
+
+// Parses one JSON text (a UTF-8 byte order mark before it is skipped). Refuses
+// trailing commas, comments, invalid UTF-8, lone surrogates, control characters in
+// strings, numbers that do not fit a double, repeated keys in one object, nesting
+// deeper than kMaxDepth, more than kMaxValues values and anything after the value.
+Value Parse(std::string_view text);
+
+// The name of a kind, for messages: "an object", "a string"...
+const char* KindName(Kind kind);
+
+}  // namespace json
