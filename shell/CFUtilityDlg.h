@@ -66,6 +66,8 @@ public:
     void SetLocalizedTexts();
     void SetupSessionListColumns();
     void ShowSessionDetails(int nSession);
+    void FillSessionList();
+    void UpdateMemoryGauge();
 
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();

@@ -14,8 +14,15 @@ std::string TestProgramFolder() {
 
 namespace {
 std::string BuiltModule(int nIndex) {
-    // Test programs live in build\tests, the modules in build\lang.
-    return TestProgramFolder() + "..\\lang\\" + static_cast<const char*>(g_strLangModule[nIndex]);
+    // Test programs live in build\tests or a folder below it, the modules in build\lang.
+    const std::string name = static_cast<const char*>(g_strLangModule[nIndex]);
+    std::string up = "..\\";
+    for (int level = 0; level < 3; ++level, up += "..\\") {
+        const std::string path = TestProgramFolder() + up + "lang\\" + name;
+        if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return path;
+    }
+    return TestProgramFolder() + "..\\lang\\" + name;
 }
 
 std::string CurrentDirectoryText() {

@@ -1,0 +1,76 @@
+#include "sessions/ListFormats.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::int64_t kFirstDay = -657434;  // 1 January 100
+constexpr std::int64_t kLastDay = 2958465;   // 31 December 9999
+constexpr std::int64_t kDay1970 = 25569;     // 1 January 1970
+
+constexpr const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+struct CivilDate {
+    int year;
+    int month;  // 1 to 12
+    int day;    // 1 to 31
+};
+
+// The proleptic Gregorian date of a day counted from 1 January 1970, by whole 400-year
+// eras whose years start on 1 March, so that the leap day ends a year.
+CivilDate CivilFromDays(std::int64_t z) {
+    z += 719468;  // days from 1 March of year 0
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;                                  // [0, 146096]
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);            // [0, 365]
+    const std::int64_t mp = (5 * doy + 2) / 153;                                 // March = 0
+    const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+}
+}  // namespace
+
+CString FormatSessionDate(double dDate) {
+    // Written so that a NaN fails the test too.
+    if (!(dDate > static_cast<double>(kFirstDay - 1) && dDate < static_cast<double>(kLastDay + 1)))
+        return kDatePlaceholder;
+    const double dWhole = std::trunc(dDate);
+    const double dFraction = std::fabs(dDate - dWhole);  // exact: the integer part is removed
+    // Seconds on a straight time line from 30 December 1899; a time of day that rounds up
+    // to midnight carries into the next day.
+    const std::int64_t nSeconds = static_cast<std::int64_t>(dWhole) * kSecondsPerDay +
+                                  std::llround(dFraction * static_cast<double>(kSecondsPerDay));
+    const std::int64_t nDay = nSeconds / kSecondsPerDay - (nSeconds % kSecondsPerDay < 0 ? 1 : 0);
+    if (nDay < kFirstDay || nDay > kLastDay)
+        return kDatePlaceholder;
+    const int nTime = static_cast<int>(nSeconds - nDay * kSecondsPerDay);
+    const CivilDate date = CivilFromDays(nDay - kDay1970);
+    CString text;
+    text.Format("%04d %s %02d %02d:%02d:%02d", date.year, kMonths[date.month - 1], date.day, nTime / 3600,
+                nTime / 60 % 60, nTime % 60);
+    return text;
+}
+
+CString FormatSessionDuration(float fSeconds) {
+    const double d = fSeconds;
+    if (!(d > -2147483649.0 && d < 2147483648.0))
+        return kDurationPlaceholder;
+    // Cutting toward zero once gives the same parts as cutting each remainder in turn.
+    const int nTotal = static_cast<int>(d);
+    const int nHours = nTotal / 3600;
+    const int nMinutes = nTotal % 3600 / 60;
+    const int nSecondsPart = nTotal % 60;
+    CString text;
+    text.Format("%02d:%02d:%02d", nHours, nMinutes, nSecondsPart);
+    return text;
+}
+
+CString FormatClientId(long nId) {
+    CString text;
+    text.Format("%02ld", nId);
+    return text;
+}
