@@ -68,6 +68,9 @@ public:
     void ShowSessionDetails(int nSession);
     void FillSessionList();
     void UpdateMemoryGauge();
+    bool ScanDrivesForSessionFile();
+    void CloseSessionFile();
+    void ResetSessionList();
 
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();

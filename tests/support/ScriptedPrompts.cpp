@@ -1,5 +1,7 @@
 #include "support/ScriptedPrompts.h"
 
+#include <cstring>
+
 ScriptedPrompts::ScriptedPrompts() : m_pPrevious(SetPrompts(this)) {}
 
 ScriptedPrompts::~ScriptedPrompts() { SetPrompts(m_pPrevious); }
@@ -13,7 +15,33 @@ int ScriptedPrompts::MessageBox(HWND, const char* pszText, const char* pszCaptio
     return answer;
 }
 
-BOOL ScriptedPrompts::FileDialog(OPENFILENAMEA&, bool) { return FALSE; }
+BOOL ScriptedPrompts::FileDialog(OPENFILENAMEA& ofn, bool bOpen) {
+    RecordedFileDialog d{bOpen, "", ofn.lpstrFile ? ofn.lpstrFile : "", ofn.lpstrDefExt ? ofn.lpstrDefExt : "",
+                         ofn.lpstrInitialDir ? ofn.lpstrInitialDir : "", ofn.Flags, ""};
+    for (const char* p = ofn.lpstrFilter; p && *p; p += std::strlen(p) + 1) {
+        if (!d.filter.empty())
+            d.filter += '|';
+        d.filter += p;
+    }
+    char current[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(sizeof current, current);
+    d.currentDirectory = current;
+    fileDialogs.push_back(d);
+    if (fileAnswers.empty() || fileAnswers.front().empty()) {
+        if (!fileAnswers.empty())
+            fileAnswers.pop_front();
+        return FALSE;
+    }
+    std::string path = fileAnswers.front();
+    fileAnswers.pop_front();
+    const size_t name = path.find_last_of('\\') + 1;
+    if (ofn.lpstrDefExt && path.find('.', name) == std::string::npos) {
+        path += '.';
+        path += ofn.lpstrDefExt;
+    }
+    ::lstrcpynA(ofn.lpstrFile, path.c_str(), static_cast<int>(ofn.nMaxFile));
+    return TRUE;
+}
 
 HINSTANCE ScriptedPrompts::ShellOpen(HWND, const char* pszFile) {
     opened.emplace_back(pszFile);

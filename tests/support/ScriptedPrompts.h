@@ -3,6 +3,8 @@
 
 #include "framework/Prompts.h"
 
+#include <windows.h>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -11,6 +13,17 @@ struct RecordedMessage {
     std::string text;
     std::string caption;
     UINT type;
+};
+
+// A file dialog as the program set it up.
+struct RecordedFileDialog {
+    bool open;
+    std::string filter;       // parts joined with '|'
+    std::string fileName;     // the proposed name
+    std::string defaultExtension;
+    std::string initialFolder;
+    DWORD flags;
+    std::string currentDirectory;  // the process's, when the dialog came up
 };
 
 class ScriptedPrompts : public CPrompts {
@@ -22,6 +35,12 @@ public:
     std::deque<int> answers;  // message box answers in order; IDOK once they run out
 
     std::vector<std::string> opened;  // documents given to the shell's open
+
+    std::vector<RecordedFileDialog> fileDialogs;
+    // File dialog answers in order: the full path chosen, or "" to cancel; cancel once
+    // they run out. A chosen name without extension gets the default one, as the
+    // system's dialog gives it.
+    std::deque<std::string> fileAnswers;
 
     int MessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UINT nType) override;
     BOOL FileDialog(OPENFILENAMEA& ofn, bool bOpen) override;

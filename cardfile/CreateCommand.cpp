@@ -1,0 +1,4 @@
+// Creating the session file on an empty card.
+#include "shell/CFUtilityDlg.h"
+
+void CCFUtilityDlg::OnCreateButton() {}

@@ -1,0 +1,4 @@
+// Deleting all sessions of the open file.
+#include "shell/CFUtilityDlg.h"
+
+void CCFUtilityDlg::OnDeleteAllButton() {}
