@@ -1,4 +1,97 @@
 // Creating the session file on an empty card.
+#include "cardfile/DriveApi.h"
+#include "cardfile/DriveDiscovery.h"
+#include "framework/CFileDialog.h"
+#include "res/resource.h"
+#include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
+#include "shell/Language.h"
 
-void CCFUtilityDlg::OnCreateButton() {}
+#include <string>
+
+namespace {
+// Drives of this size or more are never offered for a session file.
+constexpr ULONGLONG MAX_CARD_SIZE = 2100000000ULL;
+
+const char* const NOT_EMPTY_MESSAGE =
+    "Compact Flash or other removable disk found, but not empty. Please make sure your Compact Flash "
+    "is connected to your computer, or format it in FAT if is not empty.";
+
+// The first card, d to z, that is empty or holds a single session file. cLetter and
+// strProposed are set for it; bFoundDrive tells whether any card passed the drive test and
+// the size limit.
+bool FindTargetDrive(char& cLetter, CString& strProposed, bool& bFoundDrive) {
+    bFoundDrive = false;
+    const DWORD mask = Drives().GetLogicalDrives();
+    for (int i = FIRST_CARD_DRIVE; i <= LAST_CARD_DRIVE; ++i) {
+        if (!(mask & (1u << i)))
+            continue;
+        const char cDrive = static_cast<char>('a' + i);
+        ULONGLONG nSize = 0;
+        if (!CheckRemovableDrive(cDrive, nSize))
+            continue;
+        if (nSize >= MAX_CARD_SIZE)
+            continue;
+        bFoundDrive = true;
+
+        CString allPattern;
+        allPattern.Format("%c:\\*.*", cDrive);
+        const int nEntries = CountEntriesUpToTwo(allPattern);
+        if (nEntries == 0) {
+            cLetter = cDrive;
+            strProposed = "Flash.msf";
+            return true;
+        }
+        if (nEntries == 1) {
+            CString msfPattern;
+            msfPattern.Format("%c:\\*.msf", cDrive);
+            std::string name;
+            if (FindFirstEntry(msfPattern, name)) {
+                cLetter = cDrive;
+                strProposed = CString(name);
+                CString root;
+                root.Format("%c:\\", cDrive);
+                Drives().SetCurrentDirectory(root);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+}  // namespace
+
+// Explains what the card must hold, finds the first empty card (or one holding nothing but
+// a session file), lets the user confirm name and place, and has the store create the file.
+// The new file is not opened.
+void CCFUtilityDlg::OnCreateButton() {
+    if (m_bFileOpen)
+        return;
+    const CString caption = LoadLangString(IDS_CREATE_FILE);
+    if (MessageBox(LoadLangString(IDS_CREATE_INSTRUCTIONS), caption,
+                   MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
+        return;
+    try {
+        char cLetter = 0;
+        CString proposed;
+        bool bFoundDrive = false;
+        if (!FindTargetDrive(cLetter, proposed, bFoundDrive)) {
+            if (bFoundDrive)
+                MessageBox(NOT_EMPTY_MESSAGE, caption, MB_ICONERROR);
+            else
+                MessageBox(LoadLangString(IDS_NO_CARD), caption, MB_ICONERROR);
+            return;
+        }
+
+        CString filter = LoadLangString(IDS_MSF_FILTER);
+        filter += "|*.msf||";
+        CString initialDir;
+        initialDir.Format("%c:\\", cLetter);
+        CFileDialog dialog(FALSE, "msf", proposed, OFN_OVERWRITEPROMPT, filter);
+        dialog.m_ofn.lpstrInitialDir = initialDir;
+        if (dialog.DoModal() != IDOK)
+            return;
+        g_pSessionMgr->InitSessionFile(dialog.GetPathName(), 1);
+    } catch (const _com_error&) {
+        MessageBox(LoadLangString(IDS_FILE_CREATION_FAILED), nullptr, MB_OK);
+    }
+}

@@ -36,10 +36,32 @@ ensure_wine_prefix() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "Creating the Wine prefix in $WINEPREFIX"
         wineboot -i >/dev/null 2>&1
-        wineserver -w
+
     fi
 }
 
 set_graphics_driver() {
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$1" /f >/dev/null 2>&1
+}
+
+# The test prefix's card readers: E: is a removable drive ("floppy") whose card is the
+# folder build/cards/e; F: is one whose card is a small tmpfs when this machine lets us
+# mount one (else a plain folder, and the test that needs a small card says so).
+# Wine reads drive types when its server starts: the server is restarted when the
+# drives were not set up yet.
+setup_card_drives() {
+    local cards="$BUILD/cards"
+    mkdir -p "$cards/e" "$cards/f"
+    if ! mountpoint -q "$cards/f"; then
+        as_root mount -t tmpfs -o size=24m tmpfs "$cards/f" 2>/dev/null || true
+    fi
+    ln -sfn "$cards/e" "$WINEPREFIX/dosdevices/e:"
+    ln -sfn "$cards/f" "$WINEPREFIX/dosdevices/f:"
+    if ! grep -q '"e:"="floppy"' "$WINEPREFIX/system.reg" 2>/dev/null ||
+       ! grep -q '"f:"="floppy"' "$WINEPREFIX/system.reg" 2>/dev/null; then
+        wine reg add 'HKLM\Software\Wine\Drives' /v 'e:' /d floppy /f >/dev/null 2>&1
+        wine reg add 'HKLM\Software\Wine\Drives' /v 'f:' /d floppy /f >/dev/null 2>&1
+
+        wineserver -k 2>/dev/null || true
+    fi
 }

@@ -1,0 +1,125 @@
+// The session file commands end to end on the real drive calls and the real session store:
+// the test prefix's E: and F: are removable drives whose cards are folders (scripts/test).
+#include "MemoryBlockFile.h"
+#include "SessionFile.h"
+#include "res/resource.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellTest.h"
+
+namespace {
+bool IsSmallRemovableCard(const char* root, ULONGLONG limit) {
+    ULARGE_INTEGER total{};
+    return ::GetDriveTypeA(root) == DRIVE_REMOVABLE &&
+           ::GetDiskFreeSpaceExA(root, nullptr, &total, nullptr) && total.QuadPart <= limit;
+}
+
+void EmptyCard(const char* root) {
+    WIN32_FIND_DATAA data;
+    const std::string pattern = std::string(root) + "*.*";
+    HANDLE h = ::FindFirstFileA(pattern.c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ::DeleteFileA((std::string(root) + data.cFileName).c_str());
+    } while (::FindNextFileA(h, &data));
+    ::FindClose(h);
+}
+
+void WriteCard(const std::string& path, int sessions) {
+    msf::CreateSessionFile(path, 4000, 46000.0);
+    std::string error;
+    msf::SessionFile file = msf::SessionFile::Open(msf::OpenBlockFile(path, msf::Access::ReadWrite, &error));
+    for (int i = 0; i < sessions; ++i) {
+        msf::NewSession s;
+        s.properties = {msf::Property::Int(msf::PROP_DEVICE_TYPE, 0, 7),
+                        msf::Property::Date(msf::PROP_START_DATE, 0, 46080.5 + i),
+                        msf::Property::Real(msf::PROP_DURATION, 0, 12.0f),
+                        msf::Property::Int(msf::PROP_CHANNEL_MASK, 0, 1),
+                        msf::Property::Int(SMP_SESSION_TYPE, 0, 1)};
+        file.Append(s);
+    }
+}
+
+class RealCardTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (::GetDriveTypeA("E:\\") != DRIVE_REMOVABLE)
+            GTEST_SKIP() << "E: is not a removable drive in this prefix (scripts/test sets it up)";
+        EmptyCard("E:\\");
+        ChooseInterfaceLanguage();
+        window = std::make_unique<MainWindow>();
+        ASSERT_TRUE(g_pSessionMgr) << "the session store is not registered";
+    }
+    void TearDown() override {
+        window.reset();
+        g_pSessionMgr.Release();
+        EmptyCard("E:\\");
+        ShellTest::TearDown();
+    }
+    CCFUtilityDlg& dlg() { return window->dlg; }
+    void Press(int id) { PressButton(dlg().m_hWnd, id); }
+
+    InstalledLanguages languages{0};
+    std::unique_ptr<MainWindow> window;
+};
+}  // namespace
+
+TEST_F(RealCardTest, OpensFindsAndClosesTheSessionFileOnTheCard) {
+    WriteCard("E:\\Flash.msf", 3);
+    WriteCard("E:\\Second.msf", 1);
+    Press(IDC_OPEN_BUTTON);
+    ASSERT_TRUE(dlg().m_bFileOpen) << (prompts.messages.empty() ? "" : prompts.messages.back().text);
+    const std::string opened = WindowText(dlg().m_stFileName);
+    EXPECT_TRUE(opened == "e:\\Flash.msf" || opened == "e:\\Second.msf") << opened;  // the search's first
+    EXPECT_TRUE(prompts.fileDialogs.empty());
+
+    prompts.fileAnswers = {"e:\\Second.msf"};
+    Press(IDC_FIND_BUTTON);
+    EXPECT_EQ(WindowText(dlg().m_stFileName), "e:\\Second.msf");
+    EXPECT_EQ(dlg().m_lcSessions.GetItemCount(), 1);
+
+    Press(IDC_OPEN_BUTTON);
+    EXPECT_FALSE(dlg().m_bFileOpen);
+    EXPECT_EQ(dlg().m_lcSessions.GetItemCount(), 0);
+    EXPECT_TRUE(::DeleteFileA("E:\\Second.msf")) << "the store still holds the closed file";
+}
+
+TEST_F(RealCardTest, DeleteAllEmptiesTheFileAndKeepsItOpen) {
+    WriteCard("E:\\Flash.msf", 3);
+    Press(IDC_OPEN_BUTTON);
+    ASSERT_TRUE(dlg().m_bFileOpen);
+    EXPECT_EQ(dlg().m_lcSessions.GetItemCount(), 3);
+    prompts.answers = {IDYES};
+    Press(IDC_DELETE_ALL_BUTTON);
+    EXPECT_TRUE(dlg().m_bFileOpen);
+    EXPECT_EQ(dlg().m_lcSessions.GetItemCount(), 0);
+    EXPECT_EQ(WindowText(dlg().m_stSessionCount), "0");
+    Press(IDC_OPEN_BUTTON);  // close, then read the card's file directly
+    std::string error;
+    EXPECT_EQ(msf::SessionFile::Open(msf::OpenBlockFile("E:\\Flash.msf", msf::Access::Read, &error)).SessionCount(), 0u);
+}
+
+TEST_F(RealCardTest, CreatesAFileThatFillsASmallCard) {
+    if (!IsSmallRemovableCard("F:\\", 64ull << 20))
+        GTEST_SKIP() << "F: is not a small removable card here (scripts/test mounts a tmpfs when it may)";
+    EmptyCard("F:\\");
+    ULARGE_INTEGER free{};
+    ::GetDiskFreeSpaceExA("F:\\", &free, nullptr, nullptr);
+    prompts.answers = {IDOK};
+    prompts.fileAnswers = {"f:\\Flash.msf"};
+    Press(IDC_CREATE_BUTTON);
+    ASSERT_FALSE(prompts.fileDialogs.empty());
+    EXPECT_EQ(prompts.fileDialogs[0].fileName.substr(0, 9), "Flash.msf");
+    std::string error;
+    auto file = msf::OpenBlockFile("F:\\Flash.msf", msf::Access::Read, &error);
+    ASSERT_TRUE(file) << error;
+    const std::uint64_t size = file->Size();
+    const msf::SessionFile created = msf::SessionFile::Open(std::move(file));
+    EXPECT_EQ(created.SessionCount(), 0u);
+    EXPECT_EQ(size, std::uint64_t{created.header().capacityBlocks} * 512);
+    EXPECT_LE(size, free.QuadPart);
+    EXPECT_GT(size, free.QuadPart - (2u << 20));  // the volume's free space less a small reserve
+    EmptyCard("F:\\");
+}
