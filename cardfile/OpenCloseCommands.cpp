@@ -46,6 +46,14 @@ void ReportFailedOpen(CCFUtilityDlg& dlg, const CString& strPath, const _com_err
     }
     dlg.MessageBox(strText, nullptr, MB_OK | MB_ICONERROR);
 }
+
+// Has the store open the file, then marks it as the window's open file.
+void OpenInStore(CCFUtilityDlg& dlg, const CString& strPath) {
+    g_pSessionMgr->OpenSessionFile(strPath);
+    dlg.m_btnOpen.SetWindowText(LoadLangString(IDS_CLOSE_FILE));
+    dlg.m_bFileOpen = true;
+    dlg.m_stFileName.SetWindowText(strPath);
+}
 }  // namespace
 
 void CCFUtilityDlg::OnOpenButton() {
@@ -63,10 +71,7 @@ void CCFUtilityDlg::OnOpenButton() {
             return;
     }
     try {
-        g_pSessionMgr->OpenSessionFile(strPath);
-        m_btnOpen.SetWindowText(LoadLangString(IDS_CLOSE_FILE));
-        m_bFileOpen = true;
-        m_stFileName.SetWindowText(strPath);
+        OpenInStore(*this, strPath);
         EnterFileOpenState(*this);
         FillSessionList();
     } catch (const _com_error& e) {
@@ -80,10 +85,7 @@ void CCFUtilityDlg::OnFindButton() {
         return;
     try {
         // The store switches to the new file itself: the open one is not closed first.
-        g_pSessionMgr->OpenSessionFile(strPath);
-        m_btnOpen.SetWindowText(LoadLangString(IDS_CLOSE_FILE));
-        m_bFileOpen = true;
-        m_stFileName.SetWindowText(strPath);
+        OpenInStore(*this, strPath);
         ResetSessionList();
         FillSessionList();
     } catch (const _com_error& e) {
