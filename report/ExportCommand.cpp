@@ -1,4 +1,80 @@
 // The Export command of the main window.
+#include "framework/Prompts.h"
+#include "report/ExportDlg.h"
+#include "report/ReportLayout.h"
+#include "res/resource.h"
 #include "shell/CFUtilityDlg.h"
+#include "shell/Language.h"
+#include "shell/SafeFormat.h"
 
-void CCFUtilityDlg::OnExport() {}
+namespace {
+// Writes all of text; false when the write fails or stops short.
+bool WriteAll(HANDLE hFile, const CString& text) {
+    const DWORD nLength = static_cast<DWORD>(text.GetLength());
+    DWORD nWritten = 0;
+    if (!::WriteFile(hFile, static_cast<const char*>(text), nLength, &nWritten, nullptr))
+        return false;
+    return nWritten == nLength;
+}
+}  // namespace
+
+void CCFUtilityDlg::OnExport() {
+    CExportDlg dlg;
+    dlg.m_strClientId = m_strRptClientId;
+    dlg.m_strInitials = m_strRptInitials;
+    dlg.m_strSessionNumber = m_strRptSessionNumber;
+    if (dlg.DoModal() != IDOK)
+        return;
+
+    m_strRptClientName = dlg.m_strClientName;
+    m_strRptFilePath = dlg.m_strFilePath;
+    m_strRptNotes = dlg.m_strNotes;
+    m_strRptClinicInfo = dlg.m_strClinicInfo;
+    m_strRptSessionDescription = dlg.m_strDescription;
+    m_bRptOpenFile = dlg.m_bOpenFile;
+    m_nRptFormat = dlg.m_nFormat;
+
+    HANDLE hFile = ::CreateFileA(m_strRptFilePath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        MessageBox(LoadLangString(IDS_FILE_CREATION_FAILED), LoadLangString(IDS_EXPORT), MB_ICONERROR);
+        return;
+    }
+
+    report::ReportContent content;
+    content.description = m_strRptDescription;
+    content.dateTime = m_strRptDateTime;
+    content.duration = m_strRptDuration;
+    content.clientId = m_strRptClientId;
+    content.sequenceText = m_strRptSequenceText;
+    content.sequenceCsv = m_strRptSequenceCsv;
+    content.sequenceHtml = m_strRptSequenceHtml;
+    content.channelAText = m_strRptChannelAText;
+    content.channelACsv = m_strRptChannelACsv;
+    content.channelAHtml = m_strRptChannelAHtml;
+    content.channelBText = m_strRptChannelBText;
+    content.channelBCsv = m_strRptChannelBCsv;
+    content.channelBHtml = m_strRptChannelBHtml;
+    content.clientName = m_strRptClientName;
+    content.sessionDescription = m_strRptSessionDescription;
+    content.clinicInfo = m_strRptClinicInfo;
+    content.notes = m_strRptNotes;
+    const CString document = report::BuildDocument(m_nRptFormat, report::LoadReportTexts(), content);
+
+    const bool bWritten = WriteAll(hFile, document);
+    const bool bClosed = ::CloseHandle(hFile) != FALSE;
+    if (!bWritten || !bClosed) {
+        // A report cut short is worse than none: the partial file goes.
+        ::DeleteFileA(m_strRptFilePath);
+        MessageBox(LoadLangString(IDS_FILE_CREATION_FAILED), LoadLangString(IDS_EXPORT), MB_ICONERROR);
+        return;
+    }
+
+    if (m_bRptOpenFile) {
+        GetPrompts().ShellOpen(nullptr, m_strRptFilePath);
+    } else {
+        const CString strFormat = LoadLangString(IDS_REPORT_SAVED);
+        const CString strText = FormatChecked(strFormat, "s", static_cast<const char*>(m_strRptFilePath));
+        MessageBox(strText, LoadLangString(IDS_EXPORT), MB_OK);
+    }
+}

@@ -5,6 +5,7 @@
 #define IDD_ABOUTBOX                100
 #define IDD_MAIN                    102
 #define IDD_LANGUAGE                133
+#define IDD_EXPORT                  135
 
 // Icon and bitmap
 #define IDI_APPICON                 128
@@ -37,6 +38,21 @@
 #define IDC_PICTURE                 1019
 #define IDC_WELCOME_TEXT            1033
 #define IDC_INSTRUCTIONS_TEXT       1034
+
+// IDD_EXPORT controls
+#define IDC_FORMAT_LABEL            1020
+#define IDC_FORMAT_COMBO            1021
+#define IDC_CLIENT_LABEL            1022
+#define IDC_CLIENT_NAME             1023
+#define IDC_NOTES_LABEL             1024
+#define IDC_NOTES                   1025
+#define IDC_FILE_NAME_LABEL         1026
+#define IDC_EXPORT_FILE_NAME        1027
+#define IDC_DESCRIPTION             1028
+#define IDC_CLINIC_INFO             1029
+#define IDC_DESCRIPTION_LABEL       1030
+#define IDC_CLINIC_LABEL            1031
+#define IDC_OPEN_FILE_CHECK         1032
 
 // IDD_LANGUAGE controls
 #define IDC_LANGUAGE_COMBO          1009
