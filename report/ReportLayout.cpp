@@ -105,9 +105,10 @@ constexpr std::string_view kHtmlRule = "<HR SIZE=5 COLOR=#4000CC ALIGN=LEFT WIDT
 constexpr std::string_view kHtmlValueFont = "<FONT SIZE=4 COLOR=#004000CC>";
 constexpr std::string_view kHtmlTypedFont = "<FONT FACE = COURIER NEW SIZE=4>";
 
-// A table row of five cells: name, min, max, mean and sdev.
-std::string HtmlFiveCellRow(std::string_view name, const CString& min, const CString& max, const CString& mean,
-                            const CString& sdev) {
+// A statistics table row: the activity cell (already escaped), min, max and mean, and the
+// standard deviation when the row has one.
+std::string HtmlStatisticsRow(std::string_view name, const CString& min, const CString& max, const CString& mean,
+                              const CString* sdev) {
     std::string row = "<TR>";
     row += kHtmlWhiteCell;
     row += name;
@@ -117,8 +118,10 @@ std::string HtmlFiveCellRow(std::string_view name, const CString& min, const CSt
     row += Html(max);
     row += kHtmlPlainCell;
     row += Html(mean);
-    row += kHtmlPlainCell;
-    row += Html(sdev);
+    if (sdev) {
+        row += kHtmlPlainCell;
+        row += Html(*sdev);
+    }
     return row;
 }
 
@@ -315,7 +318,7 @@ CString StatisticsRow(Layout layout, const CString& name, const CString& min, co
     case Layout::Text:
         return CString(S(name) + "\t" + S(min) + "\t" + S(max) + "\t" + S(mean) + "\t" + S(sdev) + "\r\n");
     case Layout::Csv: return CString(CsvLine({S(name), S(min), S(max), S(mean), S(sdev)}));
-    case Layout::Html: return CString(HtmlFiveCellRow(Html(name), min, max, mean, sdev));
+    case Layout::Html: return CString(HtmlStatisticsRow(Html(name), min, max, mean, &sdev));
     }
     return CString();
 }
@@ -333,17 +336,7 @@ CString OpenSessionRow(Layout layout, const CString& min, const CString& max, co
     switch (layout) {
     case Layout::Text: return CString("\t" + S(min) + "\t" + S(max) + "\t" + S(mean) + "\r\n");
     case Layout::Csv: return CString(CsvLine({"", S(min), S(max), S(mean)}));
-    case Layout::Html: {
-        std::string row = "<TR>";
-        row += kHtmlWhiteCell;
-        row += kHtmlWhiteCell;
-        row += Html(min);
-        row += kHtmlWhiteCell;
-        row += Html(max);
-        row += kHtmlPlainCell;
-        row += Html(mean);
-        return CString(std::move(row));
-    }
+    case Layout::Html: return CString(HtmlStatisticsRow("", min, max, mean, nullptr));
     }
     return CString();
 }
