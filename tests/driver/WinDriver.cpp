@@ -1,40 +1,56 @@
 // Drives the utility's windows from another process, by caption and window messages:
 //   windriver wait CAPTION [--dismiss OTHER]... [--timeout SECONDS]
 //       waits until a window CAPTION is shown, pressing OK on any OTHER shown meanwhile;
-//   windriver close CAPTION    asks the window to close, as its close box does.
-// Exit code 0 on success, 1 when the window did not come, 2 for a wrong command line.
-#include <windows.h>
+//   windriver press CAPTION ID          clicks the button ID of window CAPTION;
+//   windriver select CAPTION ID ROW     selects a row of the list view ID, as a click does;
+//   windriver rows CAPTION ID           waits until the list view ID has a row;
+//   windriver close CAPTION             asks the window to close, as its close box does.
+// Exit code 0 on success, 1 when the window or the condition did not come, 2 for a wrong
+// command line.
+#include "RemoteWindows.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
-HWND ShownWindow(const char* caption) {
-    HWND hWnd = ::FindWindowA(nullptr, caption);
-    return hWnd && ::IsWindowVisible(hWnd) ? hWnd : nullptr;
+using namespace windriver;
+
+int Fail(const char* what, const char* caption) {
+    std::fprintf(stderr, "windriver: %s \"%s\"\n", what, caption);
+    return 1;
 }
 
 int Wait(const char* caption, const std::vector<const char*>& dismiss, double seconds) {
-    const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
-    while (::GetTickCount64() < deadline) {
-        for (const char* other : dismiss) {
-            if (HWND hOther = ShownWindow(other))
-                ::PostMessageA(hOther, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        }
-        if (ShownWindow(caption))
-            return 0;
-        ::Sleep(50);
-    }
-    std::fprintf(stderr, "windriver: no window \"%s\" within %.0f s\n", caption, seconds);
-    return 1;
+    const bool bShown = WaitUntil(
+        [&] {
+            for (const char* other : dismiss) {
+                if (HWND hOther = FindShownWindow(other))
+                    PressButton(hOther, IDOK);
+            }
+            return FindShownWindow(caption) != nullptr;
+        },
+        static_cast<DWORD>(seconds * 1000));
+    return bShown ? 0 : Fail("no window shown in time:", caption);
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: windriver wait CAPTION [--dismiss OTHER]... [--timeout SECONDS]\n"
+                         "       windriver press CAPTION ID\n"
+                         "       windriver select CAPTION ID ROW\n"
+                         "       windriver rows CAPTION ID\n"
+                         "       windriver close CAPTION\n");
+    return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::strcmp(argv[1], "wait") == 0) {
+    if (argc < 3)
+        return Usage();
+    const char* command = argv[1];
+    const char* caption = argv[2];
+    if (std::strcmp(command, "wait") == 0) {
         std::vector<const char*> dismiss;
         double seconds = 60;
         for (int i = 3; i + 1 < argc; i += 2) {
@@ -42,14 +58,29 @@ int main(int argc, char** argv) {
                 dismiss.push_back(argv[i + 1]);
             else if (std::strcmp(argv[i], "--timeout") == 0)
                 seconds = std::atof(argv[i + 1]);
+            else
+                return Usage();
         }
-        return Wait(argv[2], dismiss, seconds);
+        return Wait(caption, dismiss, seconds);
     }
-    if (argc == 3 && std::strcmp(argv[1], "close") == 0) {
-        HWND hWnd = ::FindWindowA(nullptr, argv[2]);
-        return hWnd && ::PostMessageA(hWnd, WM_CLOSE, 0, 0) ? 0 : 1;
+    HWND hWnd = FindShownWindow(caption);
+    if (!hWnd)
+        return Fail("no window", caption);
+    if (std::strcmp(command, "close") == 0 && argc == 3) {
+        AskToClose(hWnd);
+        return 0;
     }
-    std::fprintf(stderr, "usage: windriver wait CAPTION [--dismiss OTHER]... [--timeout SECONDS]\n"
-                         "       windriver close CAPTION\n");
-    return 2;
+    if (argc < 4)
+        return Usage();
+    const int nId = std::atoi(argv[3]);
+    if (std::strcmp(command, "press") == 0 && argc == 4) {
+        PressButton(hWnd, nId);
+        return 0;
+    }
+    RemoteListView list(::GetDlgItem(hWnd, nId));
+    if (std::strcmp(command, "rows") == 0 && argc == 4)
+        return WaitUntil([&] { return list.RowCount() > 0; }) ? 0 : Fail("no rows in a list of", caption);
+    if (std::strcmp(command, "select") == 0 && argc == 5)
+        return list.Select(std::atoi(argv[4])) ? 0 : Fail("cannot select a row in a list of", caption);
+    return Usage();
 }

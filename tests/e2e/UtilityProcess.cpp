@@ -1,0 +1,102 @@
+#include "UtilityProcess.h"
+
+#include "shell/Language.h"
+#include "support/LanguageModules.h"
+
+#include <shellapi.h>
+
+namespace {
+std::string UniqueTempFolder() {
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(sizeof temp, temp);
+    char name[MAX_PATH] = "";
+    ::GetTempFileNameA(temp, "cfu", 0, name);  // a unique name, made a folder below
+    ::DeleteFileA(name);
+    ::CreateDirectoryA(name, nullptr);
+    return name;
+}
+
+void RemoveTree(const std::string& path) {
+    std::string from = path;
+    from += '\0';  // the list of paths ends with an empty one
+    SHFILEOPSTRUCTA op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    ::SHFileOperationA(&op);
+}
+}  // namespace
+
+std::string BuildFolder() {
+    // Test programs live in build\tests\<area>.
+    std::string folder = TestProgramFolder();
+    for (int level = 0; level < 2; ++level)
+        folder = folder.substr(0, folder.find_last_of('\\', folder.size() - 2) + 1);
+    return folder;
+}
+
+int RunCommand(const std::string& commandLine) {
+    STARTUPINFOA startup{sizeof startup};
+    PROCESS_INFORMATION info{};
+    std::string line = commandLine;
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return -1;
+    ::WaitForSingleObject(info.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(info.hProcess, &code);
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
+    return static_cast<int>(code);
+}
+
+AppFolder::AppFolder() : m_path(UniqueTempFolder()) {
+    const std::string build = BuildFolder();
+    ::CopyFileA((build + "CFUtility.exe").c_str(), (m_path + "\\CFUtility.exe").c_str(), FALSE);
+    for (const CString& module : g_strLangModule) {
+        std::string source = build + "lang\\";
+        source += static_cast<const char*>(module);
+        std::string target = m_path + "\\";
+        target += static_cast<const char*>(module);
+        ::CopyFileA(source.c_str(), target.c_str(), FALSE);
+    }
+    ::CreateDirectoryA((m_path + "\\export").c_str(), nullptr);
+}
+
+AppFolder::~AppFolder() { RemoveTree(m_path); }
+
+UtilityProcess::UtilityProcess(const AppFolder& folder) {
+    STARTUPINFOA startup{sizeof startup};
+    std::string line(1, '"');
+    line += folder.path();
+    line += "\\CFUtility.exe\"";
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.path().c_str(), &startup,
+                          &m_info))
+        m_info = {};
+}
+
+UtilityProcess::~UtilityProcess() {
+    if (!started())
+        return;
+    // Every top-level window of the process is asked to close, the message boxes first.
+    for (int attempt = 0; attempt < 20 && !WaitForExit(0); ++attempt) {
+        ::EnumWindows(
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                DWORD pid = 0;
+                ::GetWindowThreadProcessId(hWnd, &pid);
+                if (pid == static_cast<DWORD>(lParam) && ::IsWindowVisible(hWnd))
+                    ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
+                return TRUE;
+            },
+            static_cast<LPARAM>(m_info.dwProcessId));
+        WaitForExit(250);
+    }
+    if (!WaitForExit(0))
+        ::TerminateProcess(m_info.hProcess, 1);
+    WaitForExit(10000);
+    ::CloseHandle(m_info.hThread);
+    ::CloseHandle(m_info.hProcess);
+}
+
+bool UtilityProcess::WaitForExit(DWORD timeoutMs) const {
+    return ::WaitForSingleObject(m_info.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}

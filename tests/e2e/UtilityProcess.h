@@ -1,0 +1,46 @@
+// The built programs run as the user runs them: the utility from an application folder
+// of its own, msftool as a command.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The build folder (with a trailing backslash), found from the test program's own place.
+std::string BuildFolder();
+
+// Runs a command line to its end; its exit code, or -1 when it could not start.
+int RunCommand(const std::string& commandLine);
+
+// A fresh application folder: the program, the six language modules beside it and an
+// empty export folder. It is removed with everything in it when the object goes.
+class AppFolder {
+public:
+    AppFolder();
+    ~AppFolder();
+    AppFolder(const AppFolder&) = delete;
+    AppFolder& operator=(const AppFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// CFUtility.exe started in an application folder. The process is ended when the object
+// goes, asked first and killed when it does not end.
+class UtilityProcess {
+public:
+    explicit UtilityProcess(const AppFolder& folder);
+    ~UtilityProcess();
+    UtilityProcess(const UtilityProcess&) = delete;
+    UtilityProcess& operator=(const UtilityProcess&) = delete;
+
+    bool started() const { return m_info.hProcess != nullptr; }
+    DWORD pid() const { return m_info.dwProcessId; }
+    // Waits for the process to end; true when it did in time.
+    bool WaitForExit(DWORD timeoutMs) const;
+
+private:
+    PROCESS_INFORMATION m_info{};
+};
