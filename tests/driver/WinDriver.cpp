@@ -4,6 +4,7 @@
 //   windriver press CAPTION ID          clicks the button ID of window CAPTION;
 //   windriver select CAPTION ID ROW     selects a row of the list view ID, as a click does;
 //   windriver rows CAPTION ID           waits until the list view ID has a row;
+//   windriver text CAPTION ID           waits until the control ID has a text;
 //   windriver close CAPTION             asks the window to close, as its close box does.
 // Exit code 0 on success, 1 when the window or the condition did not come, 2 for a wrong
 // command line.
@@ -40,6 +41,7 @@ int Usage() {
                          "       windriver press CAPTION ID\n"
                          "       windriver select CAPTION ID ROW\n"
                          "       windriver rows CAPTION ID\n"
+                         "       windriver text CAPTION ID\n"
                          "       windriver close CAPTION\n");
     return 2;
 }
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
         PressButton(hWnd, nId);
         return 0;
     }
+    if (std::strcmp(command, "text") == 0 && argc == 4)
+        return WaitUntil([&] { return !ItemText(hWnd, nId).empty(); }) ? 0 : Fail("no text in a control of", caption);
     RemoteListView list(::GetDlgItem(hWnd, nId));
     if (std::strcmp(command, "rows") == 0 && argc == 4)
         return WaitUntil([&] { return list.RowCount() > 0; }) ? 0 : Fail("no rows in a list of", caption);

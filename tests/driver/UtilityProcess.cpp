@@ -1,8 +1,5 @@
 #include "UtilityProcess.h"
 
-#include "shell/Language.h"
-#include "support/LanguageModules.h"
-
 #include <shellapi.h>
 
 namespace {
@@ -28,10 +25,15 @@ void RemoveTree(const std::string& path) {
 }  // namespace
 
 std::string BuildFolder() {
-    // Test programs live in build\tests\<area>.
-    std::string folder = TestProgramFolder();
-    for (int level = 0; level < 2; ++level)
-        folder = folder.substr(0, folder.find_last_of('\\', folder.size() - 2) + 1);
+    // The programs that use this live in build\tests or a folder below it.
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path);
+    for (int level = 0; level < 3; ++level) {
+        folder.erase(folder.find_last_of('\\', folder.size() - 2) + 1);
+        if (::GetFileAttributesA((folder + "CFUtility.exe").c_str()) != INVALID_FILE_ATTRIBUTES)
+            break;
+    }
     return folder;
 }
 
@@ -52,12 +54,18 @@ int RunCommand(const std::string& commandLine) {
 AppFolder::AppFolder() : m_path(UniqueTempFolder()) {
     const std::string build = BuildFolder();
     ::CopyFileA((build + "CFUtility.exe").c_str(), (m_path + "\\CFUtility.exe").c_str(), FALSE);
-    for (const CString& module : g_strLangModule) {
-        std::string source = build + "lang\\";
-        source += static_cast<const char*>(module);
-        std::string target = m_path + "\\";
-        target += static_cast<const char*>(module);
-        ::CopyFileA(source.c_str(), target.c_str(), FALSE);
+    // Every built language module.
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA((build + "lang\\*.dll").c_str(), &data);
+    if (hFind != INVALID_HANDLE_VALUE) {
+        do {
+            std::string source = build + "lang\\";
+            source += data.cFileName;
+            std::string target = m_path + "\\";
+            target += data.cFileName;
+            ::CopyFileA(source.c_str(), target.c_str(), FALSE);
+        } while (::FindNextFileA(hFind, &data));
+        ::FindClose(hFind);
     }
     ::CreateDirectoryA((m_path + "\\export").c_str(), nullptr);
 }
