@@ -3,6 +3,7 @@
 #include "report/ReportLayout.h"
 #include "res/resource.h"
 #include "sessions/DetailFormats.h"
+#include "sessions/RedrawOff.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
 #include "shell/Language.h"
@@ -10,6 +11,7 @@
 #include "shell/SessionListColumns.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 using report::Layout;
@@ -143,6 +145,15 @@ void CCFUtilityDlg::ShowSessionDetails(int nSession) {
             labels[ch]->ShowWindow(SW_SHOW);
     }
     m_stInstructions.ShowWindow(SW_SHOW);
+    // The shown lists take their rows with drawing off: a shown list view repaints on
+    // every change. The script list is hidden again below for an open session.
+    std::optional<RedrawOff> redrawOff[1 + CHANNELS];
+    if (nPhases != 0)
+        redrawOff[0].emplace(m_lcScript);
+    for (int ch = 0; ch < CHANNELS; ++ch) {
+        if (bChannel[ch])
+            redrawOff[1 + ch].emplace(*lists[ch]);
+    }
 
     RECT rc;
     m_lcScript.GetClientRect(&rc);

@@ -2,6 +2,7 @@
 // of this device's sessions beside it, and the selection that picks the details shown.
 #include "res/resource.h"
 #include "sessions/ListFormats.h"
+#include "sessions/RedrawOff.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
 #include "shell/Language.h"
@@ -117,20 +118,6 @@ Outcome ReadSession(long nIndex, RowTexts& row) {
     return Outcome::Own;
 }
 
-// Turns the list's drawing off for a bulk change; on again, and repainted, when it ends.
-class RedrawOff {
-public:
-    explicit RedrawOff(CListCtrl& list) : m_list(list) { m_list.SetRedraw(FALSE); }
-    ~RedrawOff() {
-        m_list.SetRedraw(TRUE);
-        ::InvalidateRect(m_list, nullptr, TRUE);
-    }
-    RedrawOff(const RedrawOff&) = delete;
-    RedrawOff& operator=(const RedrawOff&) = delete;
-
-private:
-    CListCtrl& m_list;
-};
 }  // namespace
 
 // Appends a row for every session of the open file, then shows the memory gauge, the

@@ -48,19 +48,21 @@ public:
     }
 
 private:
+    // Placed by the file pointer: under Wine a read given its offset in an OVERLAPPED
+    // costs some fifty times more, and opening a file is one read per session.
     bool Transfer(std::uint64_t offset, void* data, std::size_t size, bool write) {
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        if (!::SetFilePointerEx(m_h, at, nullptr, FILE_BEGIN))
+            return false;
         auto* p = static_cast<char*>(data);
         while (size > 0) {
-            OVERLAPPED at{};
-            at.Offset = static_cast<DWORD>(offset);
-            at.OffsetHigh = static_cast<DWORD>(offset >> 32);
             const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
             DWORD moved = 0;
-            BOOL ok = write ? ::WriteFile(m_h, p, chunk, &moved, &at) : ::ReadFile(m_h, p, chunk, &moved, &at);
+            BOOL ok = write ? ::WriteFile(m_h, p, chunk, &moved, nullptr) : ::ReadFile(m_h, p, chunk, &moved, nullptr);
             if (!ok || moved == 0)
                 return false;
             p += moved;
-            offset += moved;
             size -= moved;
         }
         return true;
