@@ -33,7 +33,10 @@ void CCFUtilityDlg::OnExport() {
     m_strRptSessionDescription = dlg.m_strDescription;
     m_bRptOpenFile = dlg.m_bOpenFile;
     m_nRptFormat = dlg.m_nFormat;
+    ExportReport();
+}
 
+void CCFUtilityDlg::ExportReport() {
     HANDLE hFile = ::CreateFileA(m_strRptFilePath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {

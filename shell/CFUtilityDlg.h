@@ -82,6 +82,9 @@ public:
     void OnCreateButton();
     void OnSelectLanguage();
     void OnExport();
+    // Writes the report of the last export's entries to m_strRptFilePath, then opens it or
+    // says where it went; a failure is reported and leaves no file.
+    void ExportReport();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

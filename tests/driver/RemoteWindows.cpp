@@ -30,14 +30,14 @@ BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM lParam) {
 }
 }  // namespace
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs) {
     const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
     for (;;) {
         if (condition())
             return true;
         if (::GetTickCount64() >= deadline)
             return false;
-        ::Sleep(20);
+        ::Sleep(pollMs);
     }
 }
 

@@ -11,8 +11,8 @@ namespace windriver {
 
 constexpr DWORD kDefaultTimeoutMs = 30000;
 
-// Checks the condition every 20 ms until it holds or the time is up; true when it held.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kDefaultTimeoutMs);
+// Checks the condition every pollMs until it holds or the time is up; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kDefaultTimeoutMs, DWORD pollMs = 20);
 
 // A shown top-level window with this caption, of process pid when pid is not 0.
 HWND FindShownWindow(const char* caption, DWORD pid = 0);

@@ -72,11 +72,13 @@ AppFolder::AppFolder() : m_path(UniqueTempFolder()) {
 
 AppFolder::~AppFolder() { RemoveTree(m_path); }
 
-UtilityProcess::UtilityProcess(const AppFolder& folder) {
+UtilityProcess::UtilityProcess(const AppFolder& folder, const char* program) {
     STARTUPINFOA startup{sizeof startup};
     std::string line(1, '"');
     line += folder.path();
-    line += "\\CFUtility.exe\"";
+    line += '\\';
+    line += program;
+    line += '"';
     if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.path().c_str(), &startup,
                           &m_info))
         m_info = {};

@@ -27,16 +27,17 @@ private:
     std::string m_path;
 };
 
-// CFUtility.exe started in an application folder. The process is ended when the object
-// goes, asked first and killed when it does not end.
+// CFUtility.exe (or another program of the folder) started in an application folder.
+// The process is ended when the object goes, asked first and killed when it does not end.
 class UtilityProcess {
 public:
-    explicit UtilityProcess(const AppFolder& folder);
+    explicit UtilityProcess(const AppFolder& folder, const char* program = "CFUtility.exe");
     ~UtilityProcess();
     UtilityProcess(const UtilityProcess&) = delete;
     UtilityProcess& operator=(const UtilityProcess&) = delete;
 
     bool started() const { return m_info.hProcess != nullptr; }
+    HANDLE process() const { return m_info.hProcess; }
     DWORD pid() const { return m_info.dwProcessId; }
     // Waits for the process to end; true when it did in time.
     bool WaitForExit(DWORD timeoutMs) const;

@@ -1,0 +1,155 @@
+// Benchmark: the utility as the user starts it, a process of its own in an application
+// folder, measured from this process:
+// - start-up to the main window shown, against a program that shows an empty dialog;
+// - peak memory with no file open, against that empty dialog program;
+// - peak memory with a 10,000-session file open, against no file open.
+// The file goes on the card in E:, which the open command's scan finds by itself; the
+// card must hold no other session file, so any there are removed.
+#include "BenchSessions.h"
+#include "BenchSupport.h"
+#include "RemoteWindows.h"
+#include "UtilityProcess.h"
+#include "res/resource.h"
+
+#include <psapi.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+constexpr int kStartRuns = 7;
+constexpr int kMemoryRuns = 3;
+constexpr int kSessions = 10000;
+constexpr DWORD kTimeoutMs = 120000;
+const char kUtilityCaption[] = "Tenvora Orvexa Compact Flash Utility (ALPHA version)";
+const char kEmptyDialogCaption[] = "Empty dialog";
+const char kLanguageKey[] = "Software\\Quillmark Ltd\\CFUtility\\Language";
+
+// The utility's language set to English for the runs, so that no question comes first;
+// what was stored before is put back.
+class EnglishForTheRuns {
+public:
+    EnglishForTheRuns() {
+        DWORD nSize = sizeof m_nPrevious;
+        m_bHadValue = ::RegGetValueA(HKEY_CURRENT_USER, kLanguageKey, "LanguageIndex", RRF_RT_REG_DWORD, nullptr,
+                                     &m_nPrevious, &nSize) == ERROR_SUCCESS;
+        Store(0);
+    }
+    ~EnglishForTheRuns() {
+        if (m_bHadValue)
+            Store(m_nPrevious);
+        else
+            ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kLanguageKey, "LanguageIndex");
+    }
+
+private:
+    static void Store(DWORD nIndex) {
+        ::RegSetKeyValueA(HKEY_CURRENT_USER, kLanguageKey, "LanguageIndex", REG_DWORD, &nIndex, sizeof nIndex);
+    }
+    DWORD m_nPrevious = 0;
+    bool m_bHadValue = false;
+};
+
+HWND WaitForWindowOf(const UtilityProcess& process, const char* caption) {
+    HWND hWnd = nullptr;
+    // Polled every millisecond: the wait is what is measured.
+    windriver::WaitUntil([&] { return (hWnd = windriver::FindShownWindow(caption, process.pid())) != nullptr; },
+                         kTimeoutMs, 1);
+    if (!hWnd)
+        throw std::runtime_error(std::string("no window \"") + caption + "\" came");
+    return hWnd;
+}
+
+void Close(const UtilityProcess& process, HWND hWnd) {
+    windriver::AskToClose(hWnd);
+    if (!process.WaitForExit(kTimeoutMs))
+        throw std::runtime_error("the program did not end when its window was closed");
+}
+
+// Seconds from starting the program to its window shown.
+double StartSeconds(const AppFolder& folder, const char* program, const char* caption) {
+    HWND hWnd = nullptr;
+    std::unique_ptr<UtilityProcess> process;
+    const double seconds = bench::SecondsOf([&] {
+        process = std::make_unique<UtilityProcess>(folder, program);
+        hWnd = WaitForWindowOf(*process, caption);
+    });
+    Close(*process, hWnd);
+    return seconds;
+}
+
+double PeakMiB(const UtilityProcess& process) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!::GetProcessMemoryInfo(process.process(), &counters, sizeof counters))
+        throw std::runtime_error("no memory counters for the program");
+    return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+}
+
+// Peak working set of a program whose window is shown, after then() has run in it.
+template <class Then>
+double PeakAfter(const AppFolder& folder, const char* program, const char* caption, Then then) {
+    UtilityProcess process(folder, program);
+    HWND hWnd = WaitForWindowOf(process, caption);
+    then(hWnd);
+    const double mib = PeakMiB(process);
+    Close(process, hWnd);
+    return mib;
+}
+
+void RemoveSessionFiles(const std::string& root) {
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA((root + "*.msf").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        ::DeleteFileA((root + data.cFileName).c_str());
+    } while (::FindNextFileA(hFind, &data));
+    ::FindClose(hFind);
+}
+
+int Body() {
+    if (::GetDriveTypeA("E:\\") != DRIVE_REMOVABLE)
+        throw std::runtime_error("E: is not a removable drive in this prefix (scripts/bench sets it up)");
+    AppFolder folder;
+    const std::string emptyDialog = folder.path() + "\\empty_dialog.exe";
+    if (!::CopyFileA((bench::ProgramFolder() + "empty_dialog.exe").c_str(), emptyDialog.c_str(), FALSE))
+        throw std::runtime_error("empty_dialog.exe is not beside the benchmark");
+    EnglishForTheRuns english;
+
+    const auto startUp = [&](const char* program, const char* caption) {
+        return bench::MedianOf(kStartRuns, [&] { return StartSeconds(folder, program, caption); });
+    };
+    const double startUtility = startUp("CFUtility.exe", kUtilityCaption);
+    const double startEmpty = startUp("empty_dialog.exe", kEmptyDialogCaption);
+    bench::PrintRow("start-up to the main window shown", {startUtility * 1e3, "ms"}, kStartRuns,
+                    "empty dialog program", {startEmpty * 1e3, "ms"});
+
+    const auto peak = [&](const char* program, const char* caption, auto then) {
+        return bench::MedianOf(kMemoryRuns, [&] { return PeakAfter(folder, program, caption, then); });
+    };
+    const auto nothing = [](HWND) {};
+    const double peakNoFile = peak("CFUtility.exe", kUtilityCaption, nothing);
+    const double peakEmpty = peak("empty_dialog.exe", kEmptyDialogCaption, nothing);
+    bench::PrintRow("peak memory, no file open", {peakNoFile, "MiB"}, kMemoryRuns, "empty dialog program",
+                    {peakEmpty, "MiB"});
+
+    RemoveSessionFiles("E:\\");
+    const std::string card = "E:\\Bench.msf";
+    bench::WriteSessionFile(card, bench::CardSessions(kSessions));
+    const auto openCard = [](HWND hMain) {
+        windriver::PressButton(hMain, IDC_OPEN_BUTTON);
+        windriver::RemoteListView sessions(::GetDlgItem(hMain, IDC_SESSION_LIST));
+        if (!windriver::WaitUntil([&] { return sessions.RowCount() == kSessions; }, kTimeoutMs))
+            throw std::runtime_error("the 10,000 sessions were not listed");
+    };
+    const double peakOpen = peak("CFUtility.exe", kUtilityCaption, openCard);
+    ::DeleteFileA(card.c_str());
+    bench::PrintRow("peak memory, 10,000-session file open", {peakOpen, "MiB"}, kMemoryRuns, "no file open",
+                    {peakNoFile, "MiB"});
+    return 0;
+}
+}  // namespace
+
+int main() { return bench::RunBench(Body); }

@@ -1,0 +1,88 @@
+#include "BenchSessions.h"
+
+#include "MemoryBlockFile.h"
+#include "store/ISessionMgr.h"
+
+#include <iterator>
+
+namespace bench {
+namespace {
+using msf::Property;
+constexpr std::uint32_t kBlocksPerSession = 4;  // the record and a little data
+constexpr double kCreated = 46000.0;            // 2025 Dec 9, as an OLE automation date
+
+std::vector<Property> Heading(int i, bool bOwnDevice, int channelMask) {
+    return {Property::Int(msf::PROP_DEVICE_TYPE, 0, bOwnDevice ? DEVICE_TYPE_ORVEXA : 6),
+            Property::Text(msf::PROP_DEVICE_SERIAL, 0, bOwnDevice ? "OX-00123" : "CB0456"),
+            Property::Date(msf::PROP_START_DATE, 0, kCreated + i / 4.0),
+            Property::Real(msf::PROP_DURATION, 0, static_cast<float>(600 + i % 3000)),
+            Property::Int(msf::PROP_CHANNEL_MASK, 0, channelMask),
+            Property::Int(SMP_CLIENT_ID, 0, i % 40),
+            Property::Text(SMP_CLIENT_INITIALS, 0, "JD"),
+            Property::Int(SMP_SESSION_TYPE, 0, 2)};
+}
+
+msf::NewSession CardSession(int i) {
+    msf::NewSession s;
+    s.properties = Heading(i, i % 10 != 9, 3);
+    s.properties.insert(s.properties.end(), {Property::Int(SMP_PHASE_COUNT, 0, i % 4 == 0 ? 0 : 3),
+                                             Property::Int(SMP_OPEN_SESSION_GRAPH, 0, i % 5),
+                                             Property::Text(SMP_SCRIPT_NAME, 0, "Pelvic floor - strength")});
+    s.endBlock = msf::kFirstSessionBlock + kBlocksPerSession * static_cast<std::uint32_t>(i + 1);
+    return s;
+}
+}  // namespace
+
+std::vector<msf::NewSession> CardSessions(int count) {
+    std::vector<msf::NewSession> sessions;
+    for (int i = 0; i < count; ++i)
+        sessions.push_back(CardSession(i));
+    return sessions;
+}
+
+msf::NewSession TenPhaseSession() {
+    // Pre-baseline, fast flicks, work/rest, endurance, ..., post-baseline.
+    constexpr int kKinds[] = {1, 2, 3, 4, 3, 2, 4, 3, 2, 5};
+    constexpr int kChannels = 2;
+    msf::NewSession s;
+    s.properties = Heading(0, true, 3);
+    s.properties.push_back(Property::Int(SMP_PHASE_COUNT, 0, static_cast<int>(std::size(kKinds))));
+    std::uint32_t durations = 0, records = 0;
+    for (std::uint32_t i = 0; i < std::size(kKinds); ++i) {
+        const bool bWorkRest = kKinds[i] == 3;
+        s.properties.push_back(Property::Int(SMP_PHASE_KIND, i, kKinds[i]));
+        if (kKinds[i] == 2 || bWorkRest)
+            s.properties.push_back(Property::Int(SMP_PHASE_SETS, i, 5 + static_cast<int>(i)));
+        for (int period = 0; period < (bWorkRest ? 2 : 1); ++period, ++durations)
+            s.properties.push_back(Property::Int(SMP_PERIOD_DURATION, durations, 10000 + 2500 * static_cast<int>(durations)));
+        records += (bWorkRest ? 2 : 1) * kChannels;
+    }
+    for (std::uint32_t j = 0; j < records; ++j) {
+        const float base = 1.5f + static_cast<float>(j) * 7.25f;
+        s.properties.insert(s.properties.end(), {Property::Real(SMP_STAT_MIN, j, base),
+                                                 Property::Real(SMP_STAT_MAX, j, base * 3.1f),
+                                                 Property::Real(SMP_STAT_MEAN, j, base * 1.9f),
+                                                 Property::Real(SMP_STAT_SDEV, j, base * 0.4f)});
+    }
+    s.properties.push_back(Property::Text(SMP_SCRIPT_NAME, 0, "Pelvic floor - full programme"));
+    s.endBlock = msf::kFirstSessionBlock + 64;  // the record and its data, first in its file
+    return s;
+}
+
+void WriteSessionFile(const std::string& path, const std::vector<msf::NewSession>& sessions) {
+    auto image = std::make_unique<msf::MemoryBlockFile>();
+    msf::MemoryBlockFile* raw = image.get();
+    // Every session here says where it ends: the last one's end and a little room.
+    const std::uint32_t capacity = (sessions.empty() ? msf::kFirstSessionBlock : sessions.back().endBlock) + 64;
+    msf::SessionFile::Create(*image, capacity, kCreated);
+    msf::SessionFile file = msf::SessionFile::Open(std::move(image));
+    for (const msf::NewSession& s : sessions)
+        file.Append(s);
+    msf::RemoveFile(path);
+    std::string error;
+    auto out = msf::OpenBlockFile(path, msf::Access::CreateNew, &error);
+    if (!out || !out->Write(0, raw->bytes.data(), raw->bytes.size()))
+        throw msf::Error("cannot write " + path + ": " + error);
+}
+
+}  // namespace bench

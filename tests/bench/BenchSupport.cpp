@@ -1,0 +1,93 @@
+#include "BenchSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace bench {
+namespace {
+// About three significant digits, without an exponent: 0.012, 1.23, 12.3, 123, 1234.
+std::string FigureText(double value) {
+    const double magnitude = value < 0 ? -value : value;
+    const int decimals = magnitude >= 100 ? 0 : magnitude >= 10 ? 1 : magnitude >= 1 ? 2 : 3;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+}  // namespace
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        throw std::logic_error("a median of no runs");
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void PrintRow(const std::string& measure, Figure figure, int runs, const std::string& comparedWith, Figure compared) {
+    std::printf("BENCH\t%s\t%s\t%s\t%d\t%s\t%s\t%s\n", measure.c_str(), FigureText(figure.value).c_str(), figure.unit,
+                runs, comparedWith.c_str(), FigureText(compared.value).c_str(), compared.unit);
+    std::fflush(stdout);
+}
+
+void PrintRow(const std::string& measure, Figure figure, int runs) {
+    std::printf("BENCH\t%s\t%s\t%s\t%d\t-\t-\t-\n", measure.c_str(), FigureText(figure.value).c_str(), figure.unit, runs);
+    std::fflush(stdout);
+}
+
+ISessionMgrPtr CreateStore() {
+    IUnknown* pUnknown = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_SessionMgr, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                  reinterpret_cast<void**>(&pUnknown))))
+        throw std::runtime_error("the session store is not registered (regsvr32 SessionStore.dll)");
+    ISessionMgrPtr store;
+    const HRESULT hr = store.QueryFrom(pUnknown);
+    pUnknown->Release();
+    if (FAILED(hr))
+        throw _com_error(hr);
+    return store;
+}
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, sizeof path);
+    const std::string program(path);
+    return program.substr(0, program.find_last_of('\\') + 1);
+}
+
+WorkFile::WorkFile(const char* pszName) : m_folder(ProgramFolder() + "bench_files") {
+    ::CreateDirectoryA(m_folder.c_str(), nullptr);
+    m_path = m_folder + "\\" + pszName;
+    ::DeleteFileA(m_path.c_str());
+}
+
+WorkFile::~WorkFile() {
+    ::DeleteFileA(m_path.c_str());
+    ::RemoveDirectoryA(m_folder.c_str());  // fails while other files are left in it
+}
+
+std::uint64_t FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+int RunBench(int (*body)()) {
+    if (FAILED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        std::fprintf(stderr, "CoInitializeEx failed\n");
+        return 1;
+    }
+    try {
+        return body();
+    } catch (const _com_error& e) {
+        std::fprintf(stderr, "store error 0x%08lx: %s\n", static_cast<unsigned long>(e.Error()),
+                     static_cast<const char*>(e.Description()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+}
+
+}  // namespace bench
