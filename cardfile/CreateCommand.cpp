@@ -22,16 +22,9 @@ const char* const NOT_EMPTY_MESSAGE =
 // the size limit.
 bool FindTargetDrive(char& cLetter, CString& strProposed, bool& bFoundDrive) {
     bFoundDrive = false;
-    const DWORD mask = Drives().GetLogicalDrives();
-    for (int i = FIRST_CARD_DRIVE; i <= LAST_CARD_DRIVE; ++i) {
-        if (!(mask & (1u << i)))
-            continue;
-        const char cDrive = static_cast<char>('a' + i);
-        ULONGLONG nSize = 0;
-        if (!CheckRemovableDrive(cDrive, nSize))
-            continue;
+    return WalkCardDrives([&](char cDrive, ULONGLONG nSize) {
         if (nSize >= MAX_CARD_SIZE)
-            continue;
+            return false;
         bFoundDrive = true;
 
         CString allPattern;
@@ -42,21 +35,20 @@ bool FindTargetDrive(char& cLetter, CString& strProposed, bool& bFoundDrive) {
             strProposed = "Flash.msf";
             return true;
         }
-        if (nEntries == 1) {
-            CString msfPattern;
-            msfPattern.Format("%c:\\*.msf", cDrive);
-            std::string name;
-            if (FindFirstEntry(msfPattern, name)) {
-                cLetter = cDrive;
-                strProposed = CString(name);
-                CString root;
-                root.Format("%c:\\", cDrive);
-                Drives().SetCurrentDirectory(root);
-                return true;
-            }
-        }
-    }
-    return false;
+        if (nEntries != 1)
+            return false;
+        CString msfPattern;
+        msfPattern.Format("%c:\\*.msf", cDrive);
+        std::string name;
+        if (!FindFirstEntry(msfPattern, name))
+            return false;
+        cLetter = cDrive;
+        strProposed = CString(name);
+        CString root;
+        root.Format("%c:\\", cDrive);
+        Drives().SetCurrentDirectory(root);
+        return true;
+    });
 }
 }  // namespace
 

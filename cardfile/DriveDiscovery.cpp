@@ -4,6 +4,12 @@
 #include "framework/CString.h"
 #include "shell/CFUtilityDlg.h"
 
+namespace {
+// Drives d to z: bit positions 3 to 25 of the logical-drive mask.
+constexpr int FIRST_CARD_DRIVE = 3;
+constexpr int LAST_CARD_DRIVE = 25;
+}  // namespace
+
 bool CheckRemovableDrive(char cLetter, ULONGLONG& nSize) {
     CString root;
     root.Format("%c:\\", cLetter);
@@ -38,24 +44,30 @@ int CountEntriesUpToTwo(const char* pszPattern) {
     return n;
 }
 
-bool CCFUtilityDlg::ScanDrivesForSessionFile() {
+bool WalkCardDrives(const std::function<bool(char cLetter, ULONGLONG nSize)>& visit) {
     const DWORD mask = Drives().GetLogicalDrives();
     for (int i = FIRST_CARD_DRIVE; i <= LAST_CARD_DRIVE; ++i) {
         if (!(mask & (1u << i)))
             continue;
         const char cLetter = static_cast<char>('a' + i);
         ULONGLONG nSize = 0;
-        if (!CheckRemovableDrive(cLetter, nSize))
-            continue;
+        if (CheckRemovableDrive(cLetter, nSize) && visit(cLetter, nSize))
+            return true;
+    }
+    return false;
+}
+
+bool CCFUtilityDlg::ScanDrivesForSessionFile() {
+    // The drive size is not looked at: the scan has no size limit.
+    return WalkCardDrives([this](char cLetter, ULONGLONG) {
         CString pattern;
         pattern.Format("%c:\\*.msf", cLetter);
         std::string name;
         if (!FindFirstEntry(pattern, name))
-            continue;
+            return false;
         CString path;
         path.Format("%c:\\%s", cLetter, name.c_str());
         m_stFileName.SetWindowText(path);
         return true;
-    }
-    return false;
+    });
 }

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 // True for a removable drive with a card and 512-byte sectors; nSize is then its size in bytes.
@@ -13,6 +14,7 @@ bool FindFirstEntry(const char* pszPattern, std::string& strName);
 // 0, 1 or 2 (two or more) entries in a search of pattern; the search is closed at once.
 int CountEntriesUpToTwo(const char* pszPattern);
 
-// Drives d to z: bit positions 3 to 25 of the logical-drive mask.
-constexpr int FIRST_CARD_DRIVE = 3;
-constexpr int LAST_CARD_DRIVE = 25;
+// Walks the drives d to z that pass the drive test, in this order, reading the
+// logical-drive mask once: visit gets each one's letter and size, and ends the walk by
+// returning true. True when a visit did.
+bool WalkCardDrives(const std::function<bool(char cLetter, ULONGLONG nSize)>& visit);
