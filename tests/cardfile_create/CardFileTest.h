@@ -1,30 +1,15 @@
-// The main window with scripted prompts, a table of drives and a fake session store.
+// The main window over the fake session store, with a table of drives.
 #pragma once
 
 #include "res/resource.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellTest.h"
+#include "shell/FakeStoreWindowTest.h"
 #include "support/FakeDrives.h"
-#include "support/FakeSessionMgr.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
-class CardFileTest : public ShellTest {
+class CardFileTest : public FakeStoreWindowTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ChooseInterfaceLanguage();
-        window = std::make_unique<MainWindow>();
-        store.Install();
-    }
-    void TearDown() override {
-        window.reset();
-        ShellTest::TearDown();
-    }
-
-    CCFUtilityDlg& dlg() { return window->dlg; }
     std::string Text(int nID) { return WindowText(window->Control(nID)); }
     std::vector<FakeCall> CallsTo(int slot) {
         std::vector<FakeCall> found;
@@ -60,8 +45,5 @@ protected:
         return rows;
     }
 
-    InstalledLanguages languages{0};
-    std::unique_ptr<MainWindow> window;
-    FakeSessionMgr store;
     FakeDrives fakeDrives;
 };

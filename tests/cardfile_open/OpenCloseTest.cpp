@@ -1,10 +1,7 @@
 #include "res/resource.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellTest.h"
+#include "shell/FakeStoreWindowTest.h"
 #include "support/FakeDrives.h"
-#include "support/FakeSessionMgr.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,13 +24,10 @@ const int kNoFileControls[] = {IDC_CREATE_BUTTON, IDC_PICTURE, IDC_WELCOME_TEXT}
 
 // The main window over a fake store and a fake set of drives; no card unless a test
 // inserts one. The store opens any file and finds no session in it.
-class OpenCommandTest : public ShellTest {
+class OpenCommandTest : public FakeStoreWindowTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        ChooseInterfaceLanguage();
-        window = std::make_unique<MainWindow>();
-        store.Install();
+        FakeStoreWindowTest::SetUp();
         store.Answer(SLOT_GET_SESSION_COUNT, 0);
         store.fileInfo.CapacityBlocks = 4096;
         store.fileInfo.BlockSize = 512;
@@ -41,11 +35,9 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(drives.openSearches, 0);
-        window.reset();
-        ShellTest::TearDown();
+        FakeStoreWindowTest::TearDown();
     }
 
-    CCFUtilityDlg& dlg() { return window->dlg; }
     void InsertCard() {
         FakeDrive card;
         card.rootEntries = {"Flash.msf"};
@@ -132,10 +124,7 @@ protected:
         EXPECT_EQ(prompts.messages[0].type, UINT{MB_OK | MB_ICONERROR});
     }
 
-    InstalledLanguages languages{0};
     FakeDrives drives;
-    std::unique_ptr<MainWindow> window;
-    FakeSessionMgr store;
 };
 
 class FindCommandTest : public OpenCommandTest {};

@@ -1,8 +1,6 @@
 #include "res/resource.h"
 #include "sessions/DetailFormats.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellTest.h"
-#include "support/FakeSessionMgr.h"
+#include "shell/FakeStoreWindowTest.h"
 
 #include <vector>
 
@@ -11,19 +9,12 @@ using Table = std::vector<std::vector<std::string>>;
 
 // The main window with one session row as the list would show it, and a fake store
 // answering for the selected session.
-class DetailsTest : public ShellTest {
+class DetailsTest : public FakeStoreWindowTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        ChooseInterfaceLanguage();
-        window = std::make_unique<MainWindow>();
-        store.Install();
+        FakeStoreWindowTest::SetUp();
         store.Answer(SLOT_GET_SESSION_COUNT, 1);
         AddRow({"1", "2026 Mar 02 09:15:00", "00:20:05", "JD", "07", "EMG Biofeedback", "Pelvic floor A", "OX-1"});
-    }
-    void TearDown() override {
-        window.reset();
-        ShellTest::TearDown();
     }
     void AddRow(std::vector<const char*> cells) {
         CListCtrl& list = dlg().m_lcSessions;
@@ -53,7 +44,6 @@ protected:
             Record(j, 1.0 + j, 20.0 + j, 10.0 + j, 2.0 + j);
     }
 
-    CCFUtilityDlg& dlg() { return window->dlg; }
     std::vector<std::vector<std::string>> Rows(CListCtrl& list, int columns) {
         std::vector<std::vector<std::string>> rows;
         for (int r = 0; r < list.GetItemCount(); ++r) {
@@ -94,10 +84,6 @@ protected:
                 return false;
         return !window->Enabled(IDC_EXPORT_BUTTON);
     }
-
-    InstalledLanguages languages{0};
-    std::unique_ptr<MainWindow> window;
-    FakeSessionMgr store;
 };
 
 }  // namespace
