@@ -14,6 +14,7 @@
 #include <psapi.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -24,41 +25,25 @@ constexpr int kSessions = 10000;
 constexpr DWORD kTimeoutMs = 120000;
 const char kUtilityCaption[] = "Tenvora Orvexa Compact Flash Utility (ALPHA version)";
 const char kEmptyDialogCaption[] = "Empty dialog";
-const char kLanguageKey[] = "Software\\Quillmark Ltd\\CFUtility\\Language";
 
 // The utility's language set to English for the runs, so that no question comes first;
 // what was stored before is put back.
 class EnglishForTheRuns {
 public:
-    EnglishForTheRuns() {
-        DWORD nSize = sizeof m_nPrevious;
-        m_bHadValue = ::RegGetValueA(HKEY_CURRENT_USER, kLanguageKey, "LanguageIndex", RRF_RT_REG_DWORD, nullptr,
-                                     &m_nPrevious, &nSize) == ERROR_SUCCESS;
-        Store(0);
-    }
-    ~EnglishForTheRuns() {
-        if (m_bHadValue)
-            Store(m_nPrevious);
-        else
-            ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kLanguageKey, "LanguageIndex");
-    }
+    EnglishForTheRuns() : m_nPrevious(UtilityLanguageIndex()) { SetUtilityLanguageIndex(0); }
+    ~EnglishForTheRuns() { SetUtilityLanguageIndex(m_nPrevious); }
+    EnglishForTheRuns(const EnglishForTheRuns&) = delete;
+    EnglishForTheRuns& operator=(const EnglishForTheRuns&) = delete;
 
 private:
-    static void Store(DWORD nIndex) {
-        ::RegSetKeyValueA(HKEY_CURRENT_USER, kLanguageKey, "LanguageIndex", REG_DWORD, &nIndex, sizeof nIndex);
-    }
-    DWORD m_nPrevious = 0;
-    bool m_bHadValue = false;
+    std::optional<DWORD> m_nPrevious;
 };
 
 HWND WaitForWindowOf(const UtilityProcess& process, const char* caption) {
-    HWND hWnd = nullptr;
-    // Polled every millisecond: the wait is what is measured.
-    windriver::WaitUntil([&] { return (hWnd = windriver::FindShownWindow(caption, process.pid())) != nullptr; },
-                         kTimeoutMs, 1);
-    if (!hWnd)
-        throw std::runtime_error(std::string("no window \"") + caption + "\" came");
-    return hWnd;
+    // Looked for every millisecond: the wait is what is measured.
+    if (HWND hWnd = windriver::WaitForShownWindow(caption, process.pid(), kTimeoutMs, 1))
+        return hWnd;
+    throw std::runtime_error(std::string("no window \"") + caption + "\" came");
 }
 
 void Close(const UtilityProcess& process, HWND hWnd) {
@@ -96,17 +81,6 @@ double PeakAfter(const AppFolder& folder, const char* program, const char* capti
     const double mib = PeakMiB(process);
     Close(process, hWnd);
     return mib;
-}
-
-void RemoveSessionFiles(const std::string& root) {
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA((root + "*.msf").c_str(), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        ::DeleteFileA((root + data.cFileName).c_str());
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
 }
 
 int Body() {

@@ -7,8 +7,6 @@
 namespace windriver {
 
 namespace {
-// The text control of a message box.
-constexpr int kMessageBoxTextId = 0xFFFF;
 constexpr SIZE_T kRemoteTextSize = 1024;
 
 struct WindowSearch {
@@ -47,9 +45,9 @@ HWND FindShownWindow(const char* caption, DWORD pid) {
     return search.found;
 }
 
-HWND WaitForShownWindow(const char* caption, DWORD pid, DWORD timeoutMs) {
+HWND WaitForShownWindow(const char* caption, DWORD pid, DWORD timeoutMs, DWORD pollMs) {
     HWND hWnd = nullptr;
-    WaitUntil([&] { return (hWnd = FindShownWindow(caption, pid)) != nullptr; }, timeoutMs);
+    WaitUntil([&] { return (hWnd = FindShownWindow(caption, pid)) != nullptr; }, timeoutMs, pollMs);
     return hWnd;
 }
 

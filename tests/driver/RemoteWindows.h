@@ -16,13 +16,14 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kDefaul
 
 // A shown top-level window with this caption, of process pid when pid is not 0.
 HWND FindShownWindow(const char* caption, DWORD pid = 0);
-// Waits for such a window; null when none was shown in time.
-HWND WaitForShownWindow(const char* caption, DWORD pid = 0, DWORD timeoutMs = kDefaultTimeoutMs);
+// Waits for such a window, looking every pollMs; null when none was shown in time.
+HWND WaitForShownWindow(const char* caption, DWORD pid = 0, DWORD timeoutMs = kDefaultTimeoutMs, DWORD pollMs = 20);
 
 std::string WindowText(HWND hWnd);
 std::string ItemText(HWND hDlg, int nId);
 bool IsItemShown(HWND hDlg, int nId);
-// The text of a message box (its text control).
+// The text control of a message box, and its text.
+constexpr int kMessageBoxTextId = 0xFFFF;
 std::string MessageBoxText(HWND hBox);
 
 // Clicks a button: posted, because the handler may run a modal loop of its own.

@@ -51,6 +51,38 @@ int RunCommand(const std::string& commandLine) {
     return static_cast<int>(code);
 }
 
+namespace {
+const std::string kLanguageKey = std::string(kUtilityProfileKey) + "\\Language";
+const char kLanguageValue[] = "LanguageIndex";
+}  // namespace
+
+std::optional<DWORD> UtilityLanguageIndex() {
+    DWORD nIndex = 0;
+    DWORD nSize = sizeof nIndex;
+    if (::RegGetValueA(HKEY_CURRENT_USER, kLanguageKey.c_str(), kLanguageValue, RRF_RT_REG_DWORD, nullptr, &nIndex,
+                       &nSize) != ERROR_SUCCESS)
+        return std::nullopt;
+    return nIndex;
+}
+
+void SetUtilityLanguageIndex(std::optional<DWORD> nIndex) {
+    if (nIndex)
+        ::RegSetKeyValueA(HKEY_CURRENT_USER, kLanguageKey.c_str(), kLanguageValue, REG_DWORD, &*nIndex, sizeof *nIndex);
+    else
+        ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kLanguageKey.c_str(), kLanguageValue);
+}
+
+void RemoveSessionFiles(const std::string& root) {
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA((root + "*.msf").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        ::DeleteFileA((root + data.cFileName).c_str());
+    } while (::FindNextFileA(hFind, &data));
+    ::FindClose(hFind);
+}
+
 AppFolder::AppFolder() : m_path(UniqueTempFolder()) {
     const std::string build = BuildFolder();
     ::CopyFileA((build + "CFUtility.exe").c_str(), (m_path + "\\CFUtility.exe").c_str(), FALSE);

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 // The build folder (with a trailing backslash), found from the test program's own place.
@@ -11,6 +12,16 @@ std::string BuildFolder();
 
 // Runs a command line to its end; its exit code, or -1 when it could not start.
 int RunCommand(const std::string& commandLine);
+
+// The utility's settings, under HKEY_CURRENT_USER.
+constexpr char kUtilityProfileKey[] = "Software\\Quillmark Ltd\\CFUtility";
+// The stored interface language, nothing when none is stored; and storing or removing it.
+std::optional<DWORD> UtilityLanguageIndex();
+void SetUtilityLanguageIndex(std::optional<DWORD> nIndex);
+
+// Removes the session files (*.msf) in a card's root, root ending with a backslash: the
+// utility's open command takes the first one it finds.
+void RemoveSessionFiles(const std::string& root);
 
 // A fresh application folder: the program, the six language modules beside it and an
 // empty export folder. It is removed with everything in it when the object goes.

@@ -18,9 +18,7 @@
 using namespace windriver;
 
 namespace {
-const char kProfileKey[] = "Software\\Quillmark Ltd\\CFUtility";
 const char kLanguageDialogCaption[] = "Quillmark Ltd";
-constexpr int kMessageBoxTextId = 0xFFFF;
 constexpr int kFileDialogNameEdit = 0x480;  // edt1 of the common file dialog
 constexpr int kFileDialogNameCombo = 0x47C;  // cmb13, where the dialog has one
 
@@ -61,30 +59,6 @@ int Msftool(const char* command, std::initializer_list<std::string> files) {
     for (const std::string& file : files)
         line += ' ' + Quoted(file);
     return RunCommand(line);
-}
-
-void EmptyCardRoot(const char* root) {
-    WIN32_FIND_DATAA data;
-    HANDLE h = ::FindFirstFileA((std::string(root) + "*.msf").c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        ::DeleteFileA((std::string(root) + data.cFileName).c_str());
-    } while (::FindNextFileA(h, &data));
-    ::FindClose(h);
-}
-
-DWORD StoredLanguageIndex() {
-    DWORD nValue = 0xFFFFFFFF;
-    DWORD nSize = sizeof nValue;
-    ::RegGetValueA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Language").c_str(), "LanguageIndex",
-                   RRF_RT_REG_DWORD, nullptr, &nValue, &nSize);
-    return nValue;
-}
-
-void StoreLanguageIndex(DWORD nIndex) {
-    ::RegSetKeyValueA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Language").c_str(), "LanguageIndex", REG_DWORD,
-                      &nIndex, sizeof nIndex);
 }
 
 Rows ListRows(const RemoteListView& list, int nColumns) {
@@ -128,12 +102,12 @@ protected:
             GTEST_SKIP() << "E: is not a removable drive in this prefix (scripts/test sets it up)";
         // No other card of the prefix may hold a session file: the scan takes the first.
         for (const char* root : {"E:\\", "F:\\"})
-            EmptyCardRoot(root);
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+            RemoveSessionFiles(root);
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kUtilityProfileKey);
     }
     void TearDown() override {
-        EmptyCardRoot("E:\\");
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        RemoveSessionFiles("E:\\");
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kUtilityProfileKey);
     }
 
     // Starts the utility and waits for its main window.
@@ -152,7 +126,7 @@ protected:
 
 TEST_F(EndToEndTest, OpenSelectExportFindDeleteAllAndClose) {
     ASSERT_EQ(0, Msftool("build", {TestProgramFolder() + "card_clinic.json", "E:\\Clinic.msf"}));
-    StoreLanguageIndex(0);
+    SetUtilityLanguageIndex(0);
     HWND hMain = StartUtility();
     ASSERT_TRUE(hMain) << "the main window did not come";
 
@@ -251,7 +225,7 @@ TEST_F(EndToEndTest, FirstStartAsksForTheLanguageAndTheButtonSwitchesIt) {
     PressButton(hAsk, IDOK);  // the first entry, English, is preselected
     HWND hMain = WaitForShownWindow(ModuleString(0, IDS_APP_TITLE).c_str(), pid());
     ASSERT_TRUE(hMain) << "the main window did not come";
-    EXPECT_EQ(0u, StoredLanguageIndex());
+    EXPECT_EQ(std::optional<DWORD>(0), UtilityLanguageIndex());
 
     PressButton(hMain, IDC_LANGUAGE_BUTTON);
     HWND hChoose = WaitForShownWindow(kLanguageDialogCaption, pid());
@@ -264,6 +238,6 @@ TEST_F(EndToEndTest, FirstStartAsksForTheLanguageAndTheButtonSwitchesIt) {
     EXPECT_EQ(ModuleString(1, IDS_OPEN_FILE), ItemText(hMain, IDC_OPEN_BUTTON));
     EXPECT_EQ(ModuleString(1, IDS_CREATE_FILE), ItemText(hMain, IDC_CREATE_BUTTON));
     EXPECT_EQ(ModuleString(1, IDS_NO_FILE_OPENED), ItemText(hMain, IDC_FILE_NAME));
-    EXPECT_EQ(1u, StoredLanguageIndex());
+    EXPECT_EQ(std::optional<DWORD>(1), UtilityLanguageIndex());
 }
 }  // namespace
