@@ -1,4 +1,5 @@
 // Creating the session file on an empty card.
+#include "cardfile/CurrentDirectoryKeeper.h"
 #include "cardfile/DriveApi.h"
 #include "cardfile/DriveDiscovery.h"
 #include "framework/CFileDialog.h"
@@ -62,6 +63,8 @@ void CCFUtilityDlg::OnCreateButton() {
     if (MessageBox(LoadLangString(IDS_CREATE_INSTRUCTIONS), caption,
                    MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
         return;
+    // The walk may move it to the card, and the dialog to the folder chosen.
+    CurrentDirectoryKeeper keepCurrentDirectory;
     try {
         char cLetter = 0;
         CString proposed;

@@ -1,4 +1,5 @@
 // Opening, finding and closing the session file.
+#include "cardfile/CurrentDirectoryKeeper.h"
 #include "res/resource.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
@@ -8,6 +9,7 @@
 namespace {
 // Lets the user pick a session file in the open dialog; false when it was cancelled.
 bool AskForSessionFile(CString& strPath) {
+    CurrentDirectoryKeeper keepCurrentDirectory;  // the dialog moves it to the chosen folder
     CString strFilter = LoadLangString(IDS_MSF_FILTER);
     strFilter += "|*.msf||";
     CFileDialog dlgFile(TRUE, nullptr, "*.msf", 0, strFilter, nullptr);
@@ -15,6 +17,19 @@ bool AskForSessionFile(CString& strPath) {
         return false;
     strPath = dlgFile.GetPathName();
     return true;
+}
+
+// The store's description without the words up to the path and its colon, the first
+// letter made a capital: "Cannot open e:\X.msf: it is a folder." gives "It is a folder.".
+std::string ReasonAfterPath(std::string description, const std::string& path) {
+    const std::string lead = path + ": ";
+    const size_t at = path.empty() ? std::string::npos : description.find(lead);
+    if (at == std::string::npos)
+        return description;
+    description.erase(0, at + lead.size());
+    if (!description.empty() && description[0] >= 'a' && description[0] <= 'z')
+        description[0] = static_cast<char>(description[0] - 'a' + 'A');
+    return description;
 }
 
 // The file-open state: everything about the open file shown, the start-up page hidden.
@@ -29,22 +44,6 @@ void EnterFileOpenState(CCFUtilityDlg& dlg) {
         pWnd->ShowWindow(SW_SHOW);
     for (CWnd* pWnd : hidden)
         pWnd->ShowWindow(SW_HIDE);
-}
-
-// A session file that could not be opened: the window goes back to the no-file state and
-// the user is told which file it was and, when the store gave one, why.
-void ReportFailedOpen(CCFUtilityDlg& dlg, const CString& strPath, const _com_error& e) {
-    dlg.CloseSessionFile();
-    CString strText = LoadLangString(IDS_CANNOT_OPEN_FILE);
-    strText += ' ';
-    strText += strPath;
-    dlg.m_stFileName.SetWindowText(strText);
-    const CString strReason = e.Description();
-    if (!strReason.IsEmpty()) {
-        strText += '\n';
-        strText += strReason;
-    }
-    dlg.MessageBox(strText, nullptr, MB_OK | MB_ICONERROR);
 }
 
 // Has the store open the file, then marks it as the window's open file.
@@ -75,7 +74,7 @@ void CCFUtilityDlg::OnOpenButton() {
         EnterFileOpenState(*this);
         FillSessionList();
     } catch (const _com_error& e) {
-        ReportFailedOpen(*this, strPath, e);
+        ReportFailedOpen(strPath, e);
     }
 }
 
@@ -89,8 +88,25 @@ void CCFUtilityDlg::OnFindButton() {
         ResetSessionList();
         FillSessionList();
     } catch (const _com_error& e) {
-        ReportFailedOpen(*this, strPath, e);
+        ReportFailedOpen(strPath, e);
     }
+}
+
+// The label keeps the message too, for the next open to replace. The store's reason
+// usually names the file again ("Cannot open e:\X.msf: it is a folder."): only what
+// follows the path is shown then.
+void CCFUtilityDlg::ReportFailedOpen(const CString& strPath, const _com_error& e) {
+    CloseSessionFile();
+    CString strText = LoadLangString(IDS_CANNOT_OPEN_FILE);
+    strText += ' ';
+    strText += strPath;
+    m_stFileName.SetWindowText(strText);
+    const std::string strReason = ReasonAfterPath(e.Description().str(), strPath.str());
+    if (!strReason.empty()) {
+        strText += '\n';
+        strText += strReason.c_str();
+    }
+    MessageBox(strText, nullptr, MB_OK | MB_ICONERROR);
 }
 
 void CCFUtilityDlg::CloseSessionFile() {

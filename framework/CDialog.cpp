@@ -12,8 +12,14 @@ CDialog::~CDialog() {
 
 INT_PTR CDialog::DoModal() {
     m_bModeless = false;
-    return ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), ParentHwnd(),
+    return ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), ModalOwner(),
                              &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+HWND CDialog::ModalOwner() const {
+    // The main window has no window yet when it is itself started, so it runs unowned, as
+    // does a dialog shown before it.
+    return m_pParentWnd ? m_pParentWnd->m_hWnd : AfxGetMainWindow();
 }
 
 BOOL CDialog::Create(CWnd* pParentWnd) {

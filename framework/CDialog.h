@@ -22,7 +22,8 @@ public:
     CDialog(const CDialog&) = delete;
     CDialog& operator=(const CDialog&) = delete;
 
-    // Runs the dialog modally from the current resource handle's template; returns the
+    // Runs the dialog modally from the current resource handle's template, over its owner:
+    // the window given, else the application's main window when there is one. Returns the
     // value given to EndDialog, or -1 when the dialog could not be created.
     virtual INT_PTR DoModal();
     // Creates the dialog modeless (hidden unless its template says visible); used by tests.
@@ -52,6 +53,7 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     HWND ParentHwnd() const { return m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr; }
+    HWND ModalOwner() const;
 
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;

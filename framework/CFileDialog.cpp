@@ -1,5 +1,6 @@
 #include "framework/CFileDialog.h"
 
+#include "framework/CWinApp.h"
 #include "framework/CWnd.h"
 #include "framework/Prompts.h"
 
@@ -22,5 +23,8 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* pszDefExt, const char
 }
 
 INT_PTR CFileDialog::DoModal() {
+    // With no owner given the dialog is modal over the application's main window.
+    if (!m_ofn.hwndOwner)
+        m_ofn.hwndOwner = AfxGetMainWindow();
     return GetPrompts().FileDialog(m_ofn, m_bOpenFileDialog != FALSE) ? IDOK : IDCANCEL;
 }

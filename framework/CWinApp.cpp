@@ -1,5 +1,7 @@
 #include "framework/CWinApp.h"
 
+#include "framework/CWnd.h"
+
 namespace {
 CWinApp* g_pApp = nullptr;
 HINSTANCE g_hResource = nullptr;
@@ -32,6 +34,11 @@ CWinApp::~CWinApp() {
 }
 
 CWinApp* AfxGetApp() { return g_pApp; }
+
+HWND AfxGetMainWindow() {
+    const CWnd* pMain = g_pApp ? g_pApp->m_pMainWnd : nullptr;
+    return pMain && ::IsWindow(pMain->m_hWnd) ? pMain->m_hWnd : nullptr;
+}
 const char* AfxGetAppName() { return g_pApp ? static_cast<const char*>(g_pApp->m_strAppName) : ""; }
 
 HINSTANCE AfxGetResourceHandle() {

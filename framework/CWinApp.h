@@ -41,6 +41,8 @@ private:
 };
 
 CWinApp* AfxGetApp();
+// The application's main window while it exists, the owner of dialogs given no other; else null.
+HWND AfxGetMainWindow();
 const char* AfxGetAppName();
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE hResource);

@@ -71,6 +71,9 @@ public:
     bool ScanDrivesForSessionFile();
     void CloseSessionFile();
     void ResetSessionList();
+    // A session file that cannot be read: the close sequence, then a message naming the
+    // file once with the store's reason.
+    void ReportFailedOpen(const CString& strPath, const _com_error& e);
 
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();

@@ -85,10 +85,41 @@ TEST_F(DeleteAllCommandTest, StoreRefusalReportsDeletionFailedAndKeepsTheList) {
     EXPECT_EQ(prompts.messages[1].text, "Session deletion failed.");
     EXPECT_EQ(prompts.messages[1].caption, AfxGetAppName());
     EXPECT_EQ(prompts.messages[1].type, static_cast<UINT>(MB_OK));
-    ASSERT_EQ(store.calls.size(), 1u);
-    EXPECT_EQ(store.calls[0].slot, SLOT_INIT_SESSION_FILE);
+    EXPECT_EQ(CallsTo(SLOT_INIT_SESSION_FILE).size(), 1u);
+    EXPECT_TRUE(CallsTo(SLOT_OPEN_SESSION_FILE).empty());  // the store still counts: its file is open
     EXPECT_EQ(View(), before);
     EXPECT_TRUE(dlg().m_bFileOpen);
+}
+
+// A store that refused and has no file open any more (the card was pulled, or the file at
+// the path is no longer the one it opened): the window closes instead of keeping rows of
+// a file that is not open.
+TEST_F(DeleteAllCommandTest, StoreThatLostTheFileLeavesTheWindowWithNoFile) {
+    store.Fail(SLOT_INIT_SESSION_FILE, E_FAIL);
+    store.Fail(SLOT_GET_SESSION_COUNT, E_FAIL, L"No session file is open.");
+    Press(IDYES);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, "Session deletion failed.");
+    EXPECT_FALSE(dlg().m_bFileOpen);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(Text(IDC_FILE_NAME), "No Compact Flash File (*.msf) opened");
+    EXPECT_TRUE(window->Shown(IDC_CREATE_BUTTON));
+    EXPECT_FALSE(window->Shown(IDC_SESSION_LIST));
+    ASSERT_EQ(CallsTo(SLOT_OPEN_SESSION_FILE).size(), 1u);
+    EXPECT_EQ(CallsTo(SLOT_OPEN_SESSION_FILE)[0].text, "");
+}
+
+// The sessions were deleted but the file cannot be read back: not a failed deletion, but
+// a file that cannot be opened.
+TEST_F(DeleteAllCommandTest, EmptiedFileThatCannotBeReadIsNotAFailedDeletion) {
+    store.Fail(SLOT_GET_SESSION_COUNT, E_FAIL, L"Cannot open e:\\Flash.msf: the card was removed.");
+    Press(IDYES);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, "Cannot open this file: e:\\Flash.msf\nThe card was removed.");
+    EXPECT_EQ(prompts.messages[1].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_FALSE(dlg().m_bFileOpen);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(window->Shown(IDC_CREATE_BUTTON));
 }
 
 TEST_F(DeleteAllCommandTest, DoesNothingWithoutAnOpenFile) {

@@ -158,6 +158,8 @@ TEST_F(OpenCommandTest, AFoundFileThatCannotBeOpenedFailsTheSameWayEachTime) {
 }
 
 TEST_F(OpenCommandTest, AFailedOpenReportsTheStoresReasonOnlyWhenItGaveOne) {
+    // A reason that names the file again is shown from after the path, so the message
+    // names it once.
     const struct {
         int failingSlot;
         const wchar_t* reason;
@@ -166,6 +168,9 @@ TEST_F(OpenCommandTest, AFailedOpenReportsTheStoresReasonOnlyWhenItGaveOne) {
         {SLOT_OPEN_SESSION_FILE, L"file not found", "file not found"},
         {SLOT_OPEN_SESSION_FILE, L"", ""},
         {SLOT_GET_SESSION_COUNT, L"bad header", "bad header"},  // the list's first read of the file
+        {SLOT_OPEN_SESSION_FILE, L"Cannot open e:\\Flash.msf: it is a folder.", "It is a folder."},
+        {SLOT_OPEN_SESSION_FILE, L"Cannot open e:\\Flash.msf: header checksum mismatch.", "Header checksum mismatch."},
+        {SLOT_OPEN_SESSION_FILE, L"Cannot open e:\\Other.msf: no such file.", "Cannot open e:\\Other.msf: no such file."},
     };
     InsertCard();
     for (const auto& c : cases) {
