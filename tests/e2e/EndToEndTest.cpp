@@ -1,88 +1,16 @@
 // The real CFUtility.exe, started as the user starts it and driven from this process by
-// window messages only, on cards made with msftool: E: of the test prefix is a
-// removable drive whose card is a folder (scripts/test).
-#include "RemoteWindows.h"
-#include "UtilityProcess.h"
+// window messages only: the main paths, from opening a card to closing it, and the
+// language question of the first start.
+#include "UtilityTest.h"
+
 #include "res/resource.h"
-#include "shell/Language.h"
 #include "support/LanguageModules.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
-#include <initializer_list>
-#include <memory>
-#include <sstream>
-#include <vector>
 
 using namespace windriver;
 
 namespace {
-const char kLanguageDialogCaption[] = "Quillmark Ltd";
-constexpr int kFileDialogNameEdit = 0x480;  // edt1 of the common file dialog
-constexpr int kFileDialogNameCombo = 0x47C;  // cmb13, where the dialog has one
-
-using Rows = std::vector<std::vector<std::string>>;
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A text of a built language module, as the utility shows it in that language.
-std::string ModuleString(int nLanguage, UINT nId) {
-    std::string path = BuildFolder() + "lang\\";
-    path += static_cast<const char*>(g_strLangModule[nLanguage]);
-    HMODULE hModule = ::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    char text[1024] = "";
-    if (hModule) {
-        ::LoadStringA(hModule, nId, text, sizeof text);
-        ::FreeLibrary(hModule);
-    }
-    return text;
-}
-
-std::string Quoted(const std::string& text) {
-    std::string quoted(1, '"');
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
-// Runs msftool with a command and its file arguments.
-int Msftool(const char* command, std::initializer_list<std::string> files) {
-    std::string line = Quoted(BuildFolder() + "tools\\msftool\\msftool.exe");
-    line += ' ';
-    line += command;
-    for (const std::string& file : files)
-        line += ' ' + Quoted(file);
-    return RunCommand(line);
-}
-
-Rows ListRows(const RemoteListView& list, int nColumns) {
-    Rows rows(static_cast<size_t>(list.RowCount()));
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < nColumns; ++c)
-            rows[r].push_back(list.Text(static_cast<int>(r), c));
-    return rows;
-}
-
-Rows ListRows(HWND hDlg, int nId, int nColumns) { return ListRows(RemoteListView(::GetDlgItem(hDlg, nId)), nColumns); }
-
-// A shown window of the utility with this caption that holds the control nId: the export
-// dialog and the export's message box share their caption.
-HWND WaitForWindowWith(const char* caption, DWORD pid, int nId) {
-    HWND hWnd = nullptr;
-    WaitUntil([&] { return (hWnd = FindShownWindow(caption, pid)) != nullptr && ::GetDlgItem(hWnd, nId); });
-    return hWnd && ::GetDlgItem(hWnd, nId) ? hWnd : nullptr;
-}
-
-bool WaitUntilGone(HWND hWnd) {
-    return WaitUntil([&] { return !::IsWindow(hWnd) || !::IsWindowVisible(hWnd); });
-}
-
 // The sessions of card_clinic.json as the session list shows them.
 const Rows kClinicRows = {
     {"1", "2026 Jan 08 09:15:40", "00:05:53", "AM", "1012", "EMG Biofeedback", "Pelvic floor - strength", "OX-00123"},
@@ -93,35 +21,6 @@ const Rows kClinicRows = {
 const Rows kHomeRows = {
     {"1", "2026 Feb 19 16:03:55", "00:15:03", "??", "??", "Kestrin5 Orvexa", "Session type not supported", "CB-004512"},
     {"2", "2026 Mar 12 14:22:39", "00:04:18", "KL", "1033", "EMG Biofeedback", "Fast flicks 1/2", "OX-00123"},
-};
-
-class EndToEndTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (::GetDriveTypeA("E:\\") != DRIVE_REMOVABLE)
-            GTEST_SKIP() << "E: is not a removable drive in this prefix (scripts/test sets it up)";
-        // No other card of the prefix may hold a session file: the scan takes the first.
-        for (const char* root : {"E:\\", "F:\\"})
-            RemoveSessionFiles(root);
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kUtilityProfileKey);
-    }
-    void TearDown() override {
-        RemoveSessionFiles("E:\\");
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kUtilityProfileKey);
-    }
-
-    // Starts the utility and waits for its main window.
-    HWND StartUtility() {
-        m_utility = std::make_unique<UtilityProcess>(m_app);
-        if (!m_utility->started())
-            return nullptr;
-        return WaitForShownWindow(ModuleString(0, IDS_APP_TITLE).c_str(), m_utility->pid());
-    }
-
-    DWORD pid() const { return m_utility->pid(); }
-
-    AppFolder m_app;
-    std::unique_ptr<UtilityProcess> m_utility;
 };
 
 TEST_F(EndToEndTest, OpenSelectExportFindDeleteAllAndClose) {
@@ -183,9 +82,7 @@ TEST_F(EndToEndTest, OpenSelectExportFindDeleteAllAndClose) {
     PressButton(hMain, IDC_FIND_BUTTON);
     HWND hOpen = WaitForShownWindow("Open", pid());
     ASSERT_TRUE(hOpen) << "the open dialog did not come";
-    const int nNameBox = ::GetDlgItem(hOpen, kFileDialogNameCombo) ? kFileDialogNameCombo : kFileDialogNameEdit;
-    SetItemText(hOpen, nNameBox, homeCard);
-    PressButton(hOpen, IDOK);
+    ChooseInFileDialog(hOpen, homeCard);
     ASSERT_TRUE(WaitUntil([&] { return ItemText(hMain, IDC_FILE_NAME) == homeCard; }));
     EXPECT_EQ("1", ItemText(hMain, IDC_SESSION_COUNT));  // the other device's session is not counted
     EXPECT_EQ(kHomeRows, ListRows(hMain, IDC_SESSION_LIST, 8));
