@@ -31,10 +31,16 @@ protected:
             return std::nullopt;
         return static_cast<int>(value);
     }
-    // The text of a string id as a language module holds it.
+    // The text of a string id as the installed module of a language holds it, read from
+    // a mapping of its own.
     static std::string ModuleText(int nLanguage, UINT nID) {
+        HMODULE hModule = ::LoadLibraryExA(g_strLangModule[nLanguage], nullptr,
+                                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        if (!hModule)
+            return "(" + g_strLangModule[nLanguage].str() + " not installed)";
         CString s;
-        s.LoadString(::GetModuleHandleA(g_strLangModule[nLanguage]), nID);
+        s.LoadString(hModule, nID);
+        ::FreeLibrary(hModule);
         return s.str();
     }
 
