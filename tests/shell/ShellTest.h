@@ -23,11 +23,13 @@ protected:
     static std::string ProfileKey() { return std::string("Software\\Quillmark Ltd\\") + AfxGetAppName(); }
     static void ClearProfile() { ::RegDeleteTreeA(HKEY_CURRENT_USER, ProfileKey().c_str()); }
     static void StoreLanguageIndex(int n) { AfxGetApp()->WriteProfileInt("Language", "LanguageIndex", n); }
-    // The stored language index, or nothing when no value is stored.
+    // The stored language index, or nothing unless it is stored as the program writes it:
+    // a whole DWORD.
     static std::optional<int> StoredLanguageIndex() {
-        DWORD value = 0, size = sizeof value;
-        if (::RegGetValueA(HKEY_CURRENT_USER, (ProfileKey() + "\\Language").c_str(), "LanguageIndex",
-                           RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+        DWORD value = 0, type = 0, size = sizeof value;
+        if (::RegGetValueA(HKEY_CURRENT_USER, (ProfileKey() + "\\Language").c_str(), "LanguageIndex", RRF_RT_ANY,
+                           &type, &value, &size) != ERROR_SUCCESS ||
+            type != REG_DWORD || size != sizeof value)
             return std::nullopt;
         return static_cast<int>(value);
     }
