@@ -12,14 +12,20 @@ BEGIN_MESSAGE_MAP(CCFUtilityApp, CWinApp)
 END_MESSAGE_MAP()
 
 CString CurrentDirectory() {
-    std::string path(MAX_PATH, '\0');
-    DWORD n = ::GetCurrentDirectoryA(static_cast<DWORD>(path.size()), path.data());
+    // Read wide: GetCurrentDirectoryA fails outright once the directory reaches MAX_PATH
+    // characters, and the process can be given a longer one.
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
     if (n >= path.size()) {  // too small: n is the size needed, terminator included
         path.resize(n);
-        n = ::GetCurrentDirectoryA(n, path.data());
+        n = ::GetCurrentDirectoryW(n, path.data());
     }
     path.resize(n < path.size() ? n : 0);
-    return CString(std::move(path));
+    const int nChars = static_cast<int>(path.size());
+    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, path.data(), nChars, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(nBytes), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, path.data(), nChars, text.data(), nBytes, nullptr, nullptr);
+    return CString(std::move(text));
 }
 
 BOOL CCFUtilityApp::InitInstance() {

@@ -22,12 +22,24 @@ HINSTANCE g_hAppResources = nullptr;
 namespace {
 bool IsLanguageIndex(int nIndex) { return nIndex >= 0 && nIndex < LANGUAGE_COUNT; }
 
-// Returns the index of the first module found, or -1. Modules stay loaded.
+// A language module is only ever read for its string table. Mapped as an image resource,
+// a library planted under a module's name runs no code: no entry point is called and no
+// import is loaded. The bare name is searched as LoadLibrary searches it, the program's
+// folder first and the current directory among the later places. Each load maps anew.
+HMODULE LoadResourceModule(const char* pszFileName) {
+    return ::LoadLibraryExA(pszFileName, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+}
+
+// Returns the index of the first module found, or -1. Only the chosen module is loaded
+// later, so none stays mapped here.
 int ProbeLanguageModules(int& nFound) {
     int nFirst = -1;
     nFound = 0;
     for (int i = 0; i < LANGUAGE_COUNT; ++i) {
-        g_bLangAvailable[i] = ::LoadLibraryA(g_strLangModule[i]) != nullptr;
+        HMODULE hModule = LoadResourceModule(g_strLangModule[i]);
+        g_bLangAvailable[i] = hModule != nullptr;
+        if (hModule)
+            ::FreeLibrary(hModule);
         if (g_bLangAvailable[i] && nFound++ == 0)
             nFirst = i;
     }
@@ -65,7 +77,10 @@ bool LoadLanguageModule() {
 
 bool LoadLangLibrary(const CString& strFileName) {
     g_hAppResources = AfxGetResourceHandle();
-    g_hLangModule = ::LoadLibraryA(strFileName);
+    HMODULE hPrevious = g_hLangModule;
+    g_hLangModule = LoadResourceModule(strFileName);
+    if (hPrevious)  // the language chosen before: nothing reads it any more
+        ::FreeLibrary(hPrevious);
     return g_hLangModule != nullptr;
 }
 

@@ -22,6 +22,7 @@ void ChooseInterfaceLanguage();
 
 // Loads the module of g_nLangIndex; true also when no module exists at all.
 bool LoadLanguageModule();
+// Maps a module, found by its bare name, for its strings in place of the one mapped before.
 bool LoadLangLibrary(const CString& strFileName);
 // The text of a string id from the loaded module, else from the program's own table.
 CString LoadLangString(UINT nID);

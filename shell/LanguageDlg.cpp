@@ -19,6 +19,8 @@ BOOL CLanguageDlg::OnInitDialog() {
         if (!g_bLangAvailable[i])
             continue;
         int nPos = m_cbLanguage.AddString(g_szLangName[i]);
+        if (nPos < 0 || nPos >= LANGUAGE_COUNT)  // CB_ERR, CB_ERRSPACE: not listed, nothing to map
+            continue;
         m_nComboLang[nPos] = i;
         if (i == g_nLangIndex)
             m_cbLanguage.SetCurSel(nPos);

@@ -6,18 +6,25 @@
 #include <vector>
 
 namespace {
+// How a case stores its value. A whole DWORD is what the program writes; Wine drops a
+// write of the data already stored, so a kept whole DWORD looks the same written or not.
+// One byte reads as the same index, and only a write-back makes it a whole DWORD.
+enum class StoredAs { Dword, OneByte };
+
 struct ChoiceCase {
     const char* name;
     std::vector<int> installed;
     std::optional<int> stored;
     const char* pick;  // the language picked in the start-up dialog; "" closes it; null: no dialog expected
     int expected;
+    StoredAs storedAs = StoredAs::Dword;
 };
 
 const ChoiceCase kChoiceCases[] = {
     {"NoModule", {}, std::nullopt, nullptr, -1},
     {"OnlyFrench", {1}, std::nullopt, nullptr, 1},
     {"SeveralWithValidStoredChoice", {0, 2, 5}, 2, nullptr, 2},
+    {"SeveralWithValidChoiceStoredInOneByte", {0, 2, 5}, 2, nullptr, 2, StoredAs::OneByte},
     {"OneModuleStoredChoiceNamesAnother", {1}, 5, nullptr, 1},
     {"SeveralStoredSeven", {0, 2}, 7, "Espa\xF1ol", 2},
     {"SeveralStoredMinusFive", {0, 2}, -5, "English", 0},
@@ -27,7 +34,17 @@ const ChoiceCase kChoiceCases[] = {
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
-class LanguageChoiceTest : public ShellTest, public ::testing::WithParamInterface<ChoiceCase> {};
+class LanguageChoiceTest : public ShellTest, public ::testing::WithParamInterface<ChoiceCase> {
+protected:
+    static void StoreLanguageIndexInOneByte(int n) {
+        const BYTE value = static_cast<BYTE>(n);
+        const std::string key = ProfileKey() + "\\Language";
+        ASSERT_EQ(::RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), "LanguageIndex", REG_DWORD, &value, sizeof value),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(static_cast<int>(AfxGetApp()->GetProfileInt("Language", "LanguageIndex", -1)), n);
+        ASSERT_EQ(StoredLanguageIndex(), std::nullopt);
+    }
+};
 }  // namespace
 
 TEST_P(LanguageChoiceTest, SettlesAndStoresTheIndex) {
@@ -35,7 +52,9 @@ TEST_P(LanguageChoiceTest, SettlesAndStoresTheIndex) {
     InstalledLanguages languages;
     for (int i : c.installed)
         languages.Install(i);
-    if (c.stored)
+    if (c.stored && c.storedAs == StoredAs::OneByte)
+        ASSERT_NO_FATAL_FAILURE(StoreLanguageIndexInOneByte(*c.stored));
+    else if (c.stored)
         StoreLanguageIndex(*c.stored);
     if (c.pick) {
         WhenDialogShows([&](HWND hDlg) {

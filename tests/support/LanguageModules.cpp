@@ -33,10 +33,9 @@ std::string CurrentDirectoryText() {
 }  // namespace
 
 void ResetLanguageState() {
-    for (const CString& name : g_strLangModule) {
-        while (HMODULE h = ::GetModuleHandleA(name))
-            ::FreeLibrary(h);
-    }
+    // The loaded module is the only one the program holds; while mapped its file cannot go.
+    if (g_hLangModule)
+        ::FreeLibrary(g_hLangModule);
     for (bool& available : g_bLangAvailable)
         available = false;
     g_bNoLangModule = false;
@@ -64,23 +63,23 @@ InstalledLanguages::InstalledLanguages(std::initializer_list<int> indexes) : m_p
 InstalledLanguages::~InstalledLanguages() {
     ResetLanguageState();
     ::SetCurrentDirectoryA(m_previousDirectory.c_str());
-    for (const CString& name : g_strLangModule)
-        ::DeleteFileA((m_folder + "\\" + static_cast<const char*>(name)).c_str());
+    for (int i = 0; i < LANGUAGE_COUNT; ++i)
+        ::DeleteFileA(ModulePath(i).c_str());
     ::RemoveDirectoryA(m_folder.c_str());
 }
 
-std::string InstalledLanguages::Target(int nIndex) const {
+std::string InstalledLanguages::ModulePath(int nIndex) const {
     return m_folder + "\\" + static_cast<const char*>(g_strLangModule[nIndex]);
 }
 
 void InstalledLanguages::Install(int nIndex) { InstallFile(nIndex, BuiltModule(nIndex)); }
 
 void InstalledLanguages::InstallFile(int nIndex, const std::string& strSource) {
-    ASSERT_TRUE(::CopyFileA(strSource.c_str(), Target(nIndex).c_str(), FALSE)) << "cannot copy " << strSource;
+    ASSERT_TRUE(::CopyFileA(strSource.c_str(), ModulePath(nIndex).c_str(), FALSE)) << "cannot copy " << strSource;
 }
 
 void InstalledLanguages::InstallBytes(int nIndex, const std::string& bytes) {
-    HANDLE h = ::CreateFileA(Target(nIndex).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE h = ::CreateFileA(ModulePath(nIndex).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);

@@ -1,6 +1,6 @@
 // Language modules installed for one test: copies of the built modules in a fresh
-// folder that is made the current directory, so that the program's bare-name
-// LoadLibraryA finds exactly those. Everything is undone when the object goes.
+// folder that is made the current directory, so that the program's bare-name search
+// finds exactly those. Everything is undone when the object goes.
 #pragma once
 
 #include <windows.h>
@@ -22,9 +22,10 @@ public:
     void InstallBytes(int nIndex, const std::string& bytes);
 
     const std::string& folder() const { return m_folder; }
+    // Where the module of a language is installed.
+    std::string ModulePath(int nIndex) const;
 
 private:
-    std::string Target(int nIndex) const;
     std::string m_folder;
     std::string m_previousDirectory;
 };
