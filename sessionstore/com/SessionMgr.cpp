@@ -251,13 +251,8 @@ void SessionMgr::CreateSessionFileAt(const std::wstring& path) {
     if (m_file && SamePath(fullPath, m_fullPath))
         Close();
     const std::string utf8 = Utf8FromWide(fullPath);
-    std::uint32_t capacity = 0;
-    if (std::optional<std::uint32_t> configured = ConfiguredCapacity())
-        capacity = *configured;
-    else
-        capacity = msf::DefaultCapacityBlocks(msf::FreeSpaceFor(utf8));
     try {
-        msf::CreateSessionFile(utf8, capacity, Now());
+        msf::CreateSessionFile(utf8, ConfiguredCapacity().value_or(0), Now());
     } catch (const msf::Error& e) {
         throw Refusal{SS_E_CANNOT_WRITE, L"Cannot create " + path + L": " + Reason(e, "cannot create " + utf8 + ": ") + L"."};
     }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace msf {
@@ -27,8 +28,19 @@ enum class Access { Read, ReadWrite, CreateNew };
 
 // The platform's file; null with a reason in *pError when it cannot be opened.
 std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access, std::string* pError);
-bool RemoveFile(const std::string& path);
-// Free bytes of the volume holding path (a file that may not exist yet); 0 when unknown.
-std::uint64_t FreeSpaceFor(const std::string& path);
+// False with the reason in *pError when the file stays.
+bool RemoveFile(const std::string& path, std::string* pError = nullptr);
+// Free bytes of the volume holding path (a file that may not exist yet); nothing when unknown.
+std::optional<std::uint64_t> FreeSpaceFor(const std::string& path);
+
+// The file that a new file at a path would replace.
+struct ReplacedFile {
+    bool exists = false;
+    std::uint64_t occupiedBytes = 0;  // its space on the volume, which removing it frees
+};
+// Checks, changing nothing, that a new file can be put at path: its folder exists, path is
+// no folder, and a file there may be written and removed now (not denied, not read-only,
+// not open elsewhere). Nothing, with the reason in *pError, when it cannot.
+std::optional<ReplacedFile> CheckCanCreate(const std::string& path, std::string* pError);
 
 }  // namespace msf
