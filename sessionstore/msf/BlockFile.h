@@ -11,6 +11,14 @@
 
 namespace msf {
 
+// Which file a handle reaches: equal for two handles of one file, whatever paths they
+// were opened by, and different for two files, even one put where the other was.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 class BlockFile {
 public:
     virtual ~BlockFile() = default;
@@ -22,8 +30,14 @@ public:
     virtual std::uint64_t Size() = 0;
     // Extends (or cuts) the file without writing the bytes in between.
     virtual bool Resize(std::uint64_t size) = 0;
+    // Nothing when the system cannot tell.
+    virtual std::optional<FileIdentity> Identity() = 0;
 };
 
+// One writer, any readers: a file open for writing lets others only read it, and a file
+// open for reading lets others write it, so that no reader keeps the writer out. What a
+// reader parsed can thus fall behind the file: check Identity and the header before
+// acting on it.
 enum class Access { Read, ReadWrite, CreateNew };
 
 // The platform's file; null with a reason in *pError when it cannot be opened.

@@ -42,6 +42,12 @@ public:
         return ::fstat(m_fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     }
     bool Resize(std::uint64_t size) override { return ::ftruncate(m_fd, static_cast<off_t>(size)) == 0; }
+    std::optional<FileIdentity> Identity() override {
+        struct stat st{};
+        if (::fstat(m_fd, &st) != 0)
+            return std::nullopt;
+        return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    }
 
 private:
     int m_fd;

@@ -72,6 +72,16 @@ public:
         to.QuadPart = static_cast<LONGLONG>(size);
         return ::SetFilePointerEx(m_h, to, nullptr, FILE_BEGIN) && ::SetEndOfFile(m_h);
     }
+    // A file index of 0 is what file systems without stable indexes give.
+    std::optional<FileIdentity> Identity() override {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(m_h, &info))
+            return std::nullopt;
+        const std::uint64_t index = std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+        if (index == 0)
+            return std::nullopt;
+        return FileIdentity{info.dwVolumeSerialNumber, index};
+    }
 
 private:
     // Placed by the file pointer: under Wine a read given its offset in an OVERLAPPED
@@ -107,8 +117,9 @@ std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access,
         return nullptr;
     }
     const DWORD desired = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    const DWORD share = access == Access::Read ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
     const DWORD disposition = access == Access::CreateNew ? CREATE_NEW : OPEN_EXISTING;
-    HANDLE h = ::CreateFileW(wide.c_str(), desired, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ::CreateFileW(wide.c_str(), desired, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         if (pError)
             *pError = SystemMessage(::GetLastError());

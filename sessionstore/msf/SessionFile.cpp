@@ -384,6 +384,11 @@ std::uint32_t DefaultCapacityBlocks(std::uint64_t freeBytes) {
     return static_cast<std::uint32_t>(std::min(usable, kMaxFileBytes) / kBlockSize);
 }
 
+bool SameCommit(const FileHeader& a, const FileHeader& b) {
+    return a.generation == b.generation && a.capacityBlocks == b.capacityBlocks && a.sessionCount == b.sessionCount &&
+           a.endBlock == b.endBlock && BitCast<std::uint64_t>(a.createdDate) == BitCast<std::uint64_t>(b.createdDate);
+}
+
 std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate) {
     std::string reason;
     const std::optional<ReplacedFile> replaced = CheckCanCreate(path, &reason);

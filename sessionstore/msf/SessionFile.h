@@ -77,6 +77,9 @@ struct FileHeader {
     double createdDate = 0;                        // OLE automation date
 };
 
+// Whether two headers are one commit: every field equal, the date bit for bit.
+bool SameCommit(const FileHeader& a, const FileHeader& b);
+
 class SessionFile {
 public:
     // Reads and checks the header and every session record (not the session data);

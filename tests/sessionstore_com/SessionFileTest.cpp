@@ -237,6 +237,40 @@ TEST_F(ComSessionFile, AFileInUseElsewhereIsNotReplaced) {
     EXPECT_EQ(other->GetSessionCount(), 3);
 }
 
+TEST_F(ComSessionFile, AFileChangedSinceItWasOpenedIsNotEmptiedAndIsClosed) {
+    Open(m_path);
+    {
+        // The device appending a session, as the card's writer, while the store shows the file.
+        std::string reason;
+        std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(Utf8(m_path), msf::Access::ReadWrite, &reason);
+        ASSERT_TRUE(file) << "a writer cannot open the file the store reads: " << reason;
+        msf::SessionFile::Open(std::move(file)).Append(SampleSessions()[1]);
+    }
+    const std::vector<unsigned char> changed = ReadBytes(m_path);
+    const Refused refused = RefusalOf([&] { Init(m_path, SMF_EMPTY_OPEN_FILE); });
+    EXPECT_EQ(refused.hr, SS_E_FILE_CHANGED);
+    EXPECT_EQ(refused.description, "Cannot empty " + Ansi(m_path) +
+                                       ": the file there is no longer the session file that was opened; nothing was "
+                                       "changed.");
+    EXPECT_EQ(ReadBytes(m_path), changed);
+    EXPECT_EQ(CountRefusal().hr, SS_E_NO_FILE);
+}
+
+TEST_F(ComSessionFile, TheEmptiedFileStaysOpenForReadersAndTheSamePathServesAgain) {
+    Open(m_path);
+    Init(m_path, SMF_EMPTY_OPEN_FILE);
+    EXPECT_EQ(ReadSessionFile(m_path).SessionCount(), 0u) << "another reader of the emptied file";
+
+    Init(m_path, SMF_EMPTY_OPEN_FILE);
+    EXPECT_EQ(store().GetSessionCount(), 0);
+    Open(m_path);
+    EXPECT_EQ(store().GetFileInfo().CapacityBlocks, 1024u);
+    Init(m_path, SMF_EMPTY_OPEN_FILE);
+    const CapacitySetting capacity(64);
+    Init(m_path, SMF_CREATE_FILE);
+    EXPECT_EQ(ReadSessionFile(m_path).header().capacityBlocks, 64u);
+}
+
 TEST_F(ComSessionFile, EmptyingTheOpenFileKeepsItOpenWithNoSessions) {
     Open(m_path);
     store().SelectSession(1);
