@@ -11,7 +11,6 @@ namespace sessionstore {
 namespace {
 
 HMODULE g_module = nullptr;
-LONG g_references = 0;
 
 // The one factory of the DLL; its references count as the module's.
 class ClassFactory final : public IClassFactory {
@@ -63,12 +62,6 @@ ClassFactory g_factory;
 }  // namespace
 
 HMODULE ModuleHandle() { return g_module; }
-
-void AddModuleReference() { ::InterlockedIncrement(&g_references); }
-
-void ReleaseModuleReference() { ::InterlockedDecrement(&g_references); }
-
-bool ModuleInUse() { return ::InterlockedCompareExchange(&g_references, 0, 0) != 0; }
 
 }  // namespace sessionstore
 

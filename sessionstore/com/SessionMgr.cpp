@@ -102,7 +102,7 @@ double Now() {
 
 }  // namespace
 
-SessionMgr::SessionMgr() { AddModuleReference(); }
+SessionMgr::SessionMgr(FileOpener openFile) : m_openFile(std::move(openFile)) { AddModuleReference(); }
 
 SessionMgr::~SessionMgr() { ReleaseModuleReference(); }
 
@@ -230,7 +230,7 @@ void SessionMgr::Close() {
 
 void SessionMgr::OpenReadOnly(const std::wstring& shownPath, const std::wstring& fullPath) {
     std::string reason;
-    std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(Utf8FromWide(fullPath), msf::Access::Read, &reason);
+    std::unique_ptr<msf::BlockFile> file = m_openFile(Utf8FromWide(fullPath), msf::Access::Read, &reason);
     if (!file)
         throw Refusal{SS_E_CANNOT_OPEN, L"Cannot open " + shownPath + L": " + WideFromUtf8(reason) + L"."};
     try {
@@ -251,15 +251,27 @@ void SessionMgr::CreateSessionFileAt(const std::wstring& path) {
     if (m_file && SamePath(fullPath, m_fullPath))
         Close();
     const std::string utf8 = Utf8FromWide(fullPath);
-    std::uint32_t capacity = 0;
-    if (std::optional<std::uint32_t> configured = ConfiguredCapacity())
-        capacity = *configured;
-    else
-        capacity = msf::DefaultCapacityBlocks(msf::FreeSpaceFor(utf8));
     try {
-        msf::CreateSessionFile(utf8, capacity, Now());
+        msf::CreateSessionFile(utf8, ConfiguredCapacity().value_or(0), Now());
     } catch (const msf::Error& e) {
         throw Refusal{SS_E_CANNOT_WRITE, L"Cannot create " + path + L": " + Reason(e, "cannot create " + utf8 + ": ") + L"."};
+    }
+}
+
+bool SessionMgr::IsMarkedFile(msf::SessionFile& file, const FileMark& mark) {
+    const std::optional<msf::FileIdentity> identity = file.file().Identity();
+    return identity && mark.identity && *identity == *mark.identity && msf::SameCommit(file.header(), mark.header);
+}
+
+// After an empty that failed: the file open again as it was read, if it is still there.
+void SessionMgr::ReopenIfUnchanged(const std::wstring& shownPath, const std::wstring& fullPath,
+                                   const FileMark& mark) noexcept {
+    try {
+        OpenReadOnly(shownPath, fullPath);
+        if (!IsMarkedFile(*m_file, mark))
+            Close();
+    } catch (...) {
+        Close();
     }
 }
 
@@ -270,28 +282,46 @@ void SessionMgr::EmptyOpenFile(const std::wstring& path) {
         throw Refusal{SS_E_NOT_OPEN_FILE, L"Cannot empty " + path + L": it is not the open session file " + m_shownPath + L"."};
     const std::wstring shownPath = m_shownPath;
     const std::wstring fullPath = m_fullPath;
-    // The read-only handle shares no writing: it goes before the file opens for writing.
+    const std::wstring cannotEmpty = L"Cannot empty " + shownPath + L": ";
+    const FileMark mark{m_file->file().Identity(), m_file->header()};
+    // The open handle goes first: after an earlier empty it is the writable one, which
+    // lets no other handle write.
     Close();
-    try {
-        std::string reason;
-        std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(Utf8FromWide(fullPath), msf::Access::ReadWrite, &reason);
-        if (!file)
-            throw Refusal{SS_E_CANNOT_WRITE, L"Cannot empty " + shownPath + L": " + WideFromUtf8(reason) + L"."};
-        try {
-            msf::SessionFile writable = msf::SessionFile::Open(std::move(file));
-            writable.Empty();
-        } catch (const msf::Error& e) {
-            throw Refusal{SS_E_CANNOT_WRITE, L"Cannot empty " + shownPath + L": " + WideFromUtf8(e.what()) + L"."};
-        }
-    } catch (...) {
-        // Emptying commits atomically, so the file is whole either way: keep it open.
-        try {
-            OpenReadOnly(shownPath, fullPath);
-        } catch (...) {
-        }
-        throw;
+    std::string reason;
+    std::unique_ptr<msf::BlockFile> file = m_openFile(Utf8FromWide(fullPath), msf::Access::ReadWrite, &reason);
+    if (!file) {
+        ReopenIfUnchanged(shownPath, fullPath, mark);
+        throw Refusal{SS_E_CANNOT_WRITE, cannotEmpty + WideFromUtf8(reason) + L"."};
     }
-    OpenReadOnly(shownPath, fullPath);
+    std::optional<msf::SessionFile> writable;
+    try {
+        writable.emplace(msf::SessionFile::Open(std::move(file)));
+    } catch (const msf::Error& e) {
+        ReopenIfUnchanged(shownPath, fullPath, mark);
+        throw Refusal{SS_E_CANNOT_WRITE, cannotEmpty + WideFromUtf8(e.what()) + L"."};
+    }
+    // Another card in the reader, or the file changed since it was read: the caller shows
+    // sessions that are not the ones there, so none are deleted, and nothing stays open.
+    if (!mark.identity || !writable->file().Identity())
+        throw Refusal{SS_E_FILE_CHANGED, cannotEmpty +
+                                             L"the system cannot tell whether the file there is still the session "
+                                             L"file that was opened; nothing was changed."};
+    if (!IsMarkedFile(*writable, mark))
+        throw Refusal{SS_E_FILE_CHANGED, cannotEmpty +
+                                             L"the file there is no longer the session file that was opened; "
+                                             L"nothing was changed."};
+    try {
+        writable->Empty();
+    } catch (const msf::Error& e) {
+        writable.reset();
+        ReopenIfUnchanged(shownPath, fullPath, mark);
+        throw Refusal{SS_E_CANNOT_WRITE, cannotEmpty + WideFromUtf8(e.what()) + L"."};
+    }
+    // The emptied file stays open on the handle it was emptied with: opened again by path,
+    // it could fail, or be another file, once the sessions are gone.
+    m_file = std::move(writable);
+    m_shownPath = shownPath;
+    m_fullPath = fullPath;
 }
 
 // ISessionMgr

@@ -1,6 +1,7 @@
 // The session manager: the COM object behind CLSID_SessionMgr. It holds at most one
-// session file, opened read-only and parsed once when it is opened, and a current
-// session within it; every read answers from that parsed copy.
+// session file, parsed once when it is opened (read-only) or emptied (on the handle it
+// was emptied with), and a current session within it; every read answers from that
+// parsed copy.
 #pragma once
 
 #include "store/ISessionMgr.h"
@@ -8,14 +9,21 @@
 #include "SessionFile.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace sessionstore {
 
+// How the manager opens the files it reads and empties: msf::OpenBlockFile, or in tests
+// files whose failures and changes the test decides.
+using FileOpener =
+    std::function<std::unique_ptr<msf::BlockFile>(const std::string& path, msf::Access access, std::string* pError)>;
+
 class SessionMgr final : public ISessionMgr, public ISupportErrorInfo {
 public:
-    SessionMgr();
+    explicit SessionMgr(FileOpener openFile = msf::OpenBlockFile);
     ~SessionMgr();
     SessionMgr(const SessionMgr&) = delete;
     SessionMgr& operator=(const SessionMgr&) = delete;
@@ -76,15 +84,24 @@ private:
     const msf::Property& Value(long nProperty, long nIndex, msf::ValueType type) const;
     const msf::Property& Builtin(msf::BuiltinProperty id, msf::ValueType type, const wchar_t* pszName) const;
 
+    // What is known of the open file to tell later whether a file is still that one.
+    struct FileMark {
+        std::optional<msf::FileIdentity> identity;
+        msf::FileHeader header;
+    };
+    static bool IsMarkedFile(msf::SessionFile& file, const FileMark& mark);
+
     void Close();
     void OpenReadOnly(const std::wstring& shownPath, const std::wstring& fullPath);
+    void ReopenIfUnchanged(const std::wstring& shownPath, const std::wstring& fullPath, const FileMark& mark) noexcept;
     void CreateSessionFileAt(const std::wstring& path);
     void EmptyOpenFile(const std::wstring& path);
 
+    FileOpener m_openFile;
     LONG m_refs = 1;
     std::optional<msf::SessionFile> m_file;
     std::wstring m_shownPath;  // the open file's path as the caller gave it, for messages
-    std::wstring m_fullPath;   // and its absolute form, which the file is reopened by
+    std::wstring m_fullPath;   // and its absolute form, which it is opened by
     long m_selected = -1;      // current session, -1 for none
 };
 

@@ -12,6 +12,10 @@
 //   SS_E_BAD_FILE         0x80040207  the file opened but is damaged or no session file
 //   SS_E_NOT_OPEN_FILE    0x80040208  InitSessionFile mode 0 with a path other than the open file's
 //   SS_E_CANNOT_WRITE     0x80040209  creating or emptying a session file failed
+//   SS_E_FILE_CHANGED     0x8004020A  InitSessionFile mode 0 found at the open file's path a file other
+//                                     than the one opened (another card in the reader), or the same
+//                                     file changed since it was read, or could not tell: nothing was
+//                                     emptied, and no file is open afterwards
 //   E_INVALIDARG          an InitSessionFile mode other than 0 and 1, or no path to create
 //   E_POINTER             a null result pointer
 //   E_OUTOFMEMORY         memory ran out
@@ -33,6 +37,7 @@ constexpr HRESULT SS_E_CANNOT_OPEN = SessionStoreError(0x0206);
 constexpr HRESULT SS_E_BAD_FILE = SessionStoreError(0x0207);
 constexpr HRESULT SS_E_NOT_OPEN_FILE = SessionStoreError(0x0208);
 constexpr HRESULT SS_E_CANNOT_WRITE = SessionStoreError(0x0209);
+constexpr HRESULT SS_E_FILE_CHANGED = SessionStoreError(0x020A);
 
 // Where the server reads its settings, under HKEY_CURRENT_USER.
 #define SESSIONSTORE_SETTINGS_KEY L"Software\\Quillmark Ltd\\SessionStore"

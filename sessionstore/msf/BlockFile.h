@@ -6,9 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace msf {
+
+// Which file a handle reaches: equal for two handles of one file, whatever paths they
+// were opened by, and different for two files, even one put where the other was.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
 
 class BlockFile {
 public:
@@ -21,14 +30,31 @@ public:
     virtual std::uint64_t Size() = 0;
     // Extends (or cuts) the file without writing the bytes in between.
     virtual bool Resize(std::uint64_t size) = 0;
+    // Nothing when the system cannot tell.
+    virtual std::optional<FileIdentity> Identity() = 0;
 };
 
+// One writer, any readers: a file open for writing lets others only read it, and a file
+// open for reading lets others write it, so that no reader keeps the writer out. What a
+// reader parsed can thus fall behind the file: check Identity and the header before
+// acting on it.
 enum class Access { Read, ReadWrite, CreateNew };
 
 // The platform's file; null with a reason in *pError when it cannot be opened.
 std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access, std::string* pError);
-bool RemoveFile(const std::string& path);
-// Free bytes of the volume holding path (a file that may not exist yet); 0 when unknown.
-std::uint64_t FreeSpaceFor(const std::string& path);
+// False with the reason in *pError when the file stays.
+bool RemoveFile(const std::string& path, std::string* pError = nullptr);
+// Free bytes of the volume holding path (a file that may not exist yet); nothing when unknown.
+std::optional<std::uint64_t> FreeSpaceFor(const std::string& path);
+
+// The file that a new file at a path would replace.
+struct ReplacedFile {
+    bool exists = false;
+    std::uint64_t occupiedBytes = 0;  // its space on the volume, which removing it frees
+};
+// Checks, changing nothing, that a new file can be put at path: its folder exists, path is
+// no folder, and a file there may be written and removed now (not denied, not read-only,
+// not open elsewhere). Nothing, with the reason in *pError, when it cannot.
+std::optional<ReplacedFile> CheckCanCreate(const std::string& path, std::string* pError);
 
 }  // namespace msf

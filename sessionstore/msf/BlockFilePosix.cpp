@@ -42,10 +42,22 @@ public:
         return ::fstat(m_fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     }
     bool Resize(std::uint64_t size) override { return ::ftruncate(m_fd, static_cast<off_t>(size)) == 0; }
+    std::optional<FileIdentity> Identity() override {
+        struct stat st{};
+        if (::fstat(m_fd, &st) != 0)
+            return std::nullopt;
+        return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    }
 
 private:
     int m_fd;
 };
+
+// The folder that holds what path names.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
 
 }  // namespace
 
@@ -67,14 +79,48 @@ std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access,
     return std::make_unique<PosixFile>(fd);
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path, std::string* pError) {
+    if (::unlink(path.c_str()) == 0)
+        return true;
+    if (pError)
+        *pError = std::strerror(errno);
+    return false;
+}
 
-std::uint64_t FreeSpaceFor(const std::string& path) {
-    std::string folder = path;
-    const size_t slash = folder.find_last_of('/');
-    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+std::optional<std::uint64_t> FreeSpaceFor(const std::string& path) {
     struct statvfs vfs{};
-    return ::statvfs(folder.c_str(), &vfs) == 0 ? std::uint64_t{vfs.f_bavail} * vfs.f_frsize : 0;
+    if (::statvfs(FolderOf(path).c_str(), &vfs) != 0)
+        return std::nullopt;
+    return std::uint64_t{vfs.f_bavail} * vfs.f_frsize;
+}
+
+std::optional<ReplacedFile> CheckCanCreate(const std::string& path, std::string* pError) {
+    const auto refuse = [pError](std::string reason) -> std::optional<ReplacedFile> {
+        if (pError)
+            *pError = std::move(reason);
+        return std::nullopt;
+    };
+    const std::string folder = FolderOf(path);
+    struct stat st{};
+    const bool found = ::stat(folder.c_str(), &st) == 0;
+    if (!found && errno != ENOENT && errno != ENOTDIR)
+        return refuse(std::strerror(errno));
+    if (!found || !S_ISDIR(st.st_mode))
+        return refuse("the folder " + folder + " does not exist");
+    // Removing a file and creating one are both writes to its folder.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return refuse(std::strerror(errno));
+    // The entry itself, which is what removing it takes away.
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return ReplacedFile{};
+        return refuse(std::strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode))
+        return refuse("it is a folder");
+    if (::access(path.c_str(), W_OK) != 0)
+        return refuse(errno == EACCES ? "the file there is read-only" : std::strerror(errno));
+    return ReplacedFile{true, static_cast<std::uint64_t>(st.st_blocks) * 512};
 }
 
 }  // namespace msf

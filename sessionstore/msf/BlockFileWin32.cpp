@@ -14,6 +14,32 @@ std::wstring Wide(const std::string& utf8) {
     return w;
 }
 
+std::string Narrow(const std::wstring& wide) {
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(n > 0 ? static_cast<size_t>(n) : 1, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, utf8.data(), n, nullptr, nullptr);
+    utf8.resize(utf8.size() - 1);
+    return utf8;
+}
+
+// A path made absolute, and the folder that holds what it names.
+struct PathParts {
+    std::wstring full;
+    std::wstring folder;
+};
+
+std::optional<PathParts> Parts(const std::string& path) {
+    const std::wstring wide = Wide(path);
+    std::wstring full(32768, L'\0');
+    wchar_t* name = nullptr;
+    const DWORD n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), &name);
+    if (n == 0 || n >= full.size())
+        return std::nullopt;
+    const std::size_t folderLength = name ? static_cast<std::size_t>(name - full.data()) : n;
+    full.resize(n);
+    return PathParts{full, full.substr(0, folderLength)};
+}
+
 std::string SystemMessage(DWORD code) {
     char* text = nullptr;
     DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -45,6 +71,16 @@ public:
         LARGE_INTEGER to{};
         to.QuadPart = static_cast<LONGLONG>(size);
         return ::SetFilePointerEx(m_h, to, nullptr, FILE_BEGIN) && ::SetEndOfFile(m_h);
+    }
+    // A file index of 0 is what file systems without stable indexes give.
+    std::optional<FileIdentity> Identity() override {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(m_h, &info))
+            return std::nullopt;
+        const std::uint64_t index = std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+        if (index == 0)
+            return std::nullopt;
+        return FileIdentity{info.dwVolumeSerialNumber, index};
     }
 
 private:
@@ -81,8 +117,9 @@ std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access,
         return nullptr;
     }
     const DWORD desired = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    const DWORD share = access == Access::Read ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
     const DWORD disposition = access == Access::CreateNew ? CREATE_NEW : OPEN_EXISTING;
-    HANDLE h = ::CreateFileW(wide.c_str(), desired, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ::CreateFileW(wide.c_str(), desired, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         if (pError)
             *pError = SystemMessage(::GetLastError());
@@ -91,19 +128,65 @@ std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access,
     return std::make_unique<Win32File>(h);
 }
 
-bool RemoveFile(const std::string& path) { return ::DeleteFileW(Wide(path).c_str()) != FALSE; }
+bool RemoveFile(const std::string& path, std::string* pError) {
+    if (::DeleteFileW(Wide(path).c_str()))
+        return true;
+    if (pError)
+        *pError = SystemMessage(::GetLastError());
+    return false;
+}
 
-std::uint64_t FreeSpaceFor(const std::string& path) {
-    const std::wstring wide = Wide(path);
-    wchar_t full[32768];
-    wchar_t* name = nullptr;
-    DWORD n = ::GetFullPathNameW(wide.c_str(), 32768, full, &name);
-    if (n == 0 || n >= 32768)
-        return 0;
-    if (name)
-        *name = L'\0';  // the folder that will hold the file
+std::optional<std::uint64_t> FreeSpaceFor(const std::string& path) {
+    const std::optional<PathParts> parts = Parts(path);
     ULARGE_INTEGER available{};
-    return ::GetDiskFreeSpaceExW(full, &available, nullptr, nullptr) ? available.QuadPart : 0;
+    if (!parts || !::GetDiskFreeSpaceExW(parts->folder.c_str(), &available, nullptr, nullptr))
+        return std::nullopt;
+    return available.QuadPart;
+}
+
+std::optional<ReplacedFile> CheckCanCreate(const std::string& path, std::string* pError) {
+    const auto refuse = [pError](std::string reason) -> std::optional<ReplacedFile> {
+        if (pError)
+            *pError = std::move(reason);
+        return std::nullopt;
+    };
+    const std::optional<PathParts> parts = Parts(path);
+    if (!parts)
+        return refuse("the path is not valid");
+    const DWORD folder = ::GetFileAttributesW(parts->folder.c_str());
+    if (folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY)) {
+        const DWORD error = folder == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_PATH_NOT_FOUND;
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_DRIVE)
+            return refuse(SystemMessage(error));
+        return refuse("the folder " + Narrow(parts->folder) + " does not exist");
+    }
+    const DWORD attributes = ::GetFileAttributesW(parts->full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return ReplacedFile{};
+        return refuse(SystemMessage(error));
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return refuse("it is a folder");
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return refuse("the file there is read-only");
+    // Opened for writing and removal, sharing everything: this fails where the removal
+    // would, when access is denied or another handle shares no deletion.
+    HANDLE h = ::CreateFileW(parts->full.c_str(), GENERIC_WRITE | DELETE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        return refuse(error == ERROR_SHARING_VIOLATION ? "the file there is in use" : SystemMessage(error));
+    }
+    FILE_STANDARD_INFO info{};
+    const BOOL known = ::GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info);
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(h);
+    if (!known)
+        return refuse(SystemMessage(error));
+    return ReplacedFile{true, static_cast<std::uint64_t>(info.AllocationSize.QuadPart)};
 }
 
 }  // namespace msf

@@ -36,6 +36,10 @@ public:
         bytes.resize(static_cast<std::size_t>(size));
         return true;
     }
+    // The image it works on: two files over one image are one file.
+    std::optional<FileIdentity> Identity() override {
+        return FileIdentity{0, reinterpret_cast<std::uintptr_t>(&bytes)};
+    }
 
 private:
     std::vector<unsigned char> m_owned;

@@ -49,6 +49,13 @@ T BitCast(const U& u) {
 
 std::uint64_t BlockOffset(std::uint32_t block) { return std::uint64_t{block} * kBlockSize; }
 
+void CheckCapacity(std::uint32_t capacityBlocks) {
+    if (capacityBlocks <= kFirstSessionBlock)
+        throw Error("a session file needs more than " + std::to_string(kFirstSessionBlock) + " blocks");
+    if (BlockOffset(capacityBlocks) > kMaxFileBytes)
+        throw Error("a session file holds at most " + std::to_string(kMaxFileBytes) + " bytes");
+}
+
 // Header slot layout: see FORMAT.md.
 void EncodeHeader(const FileHeader& h, unsigned char* slot) {
     std::memset(slot, 0, kBlockSize);
@@ -315,10 +322,7 @@ SessionFile SessionFile::Open(std::unique_ptr<BlockFile> file) {
 }
 
 void SessionFile::Create(BlockFile& file, std::uint32_t capacityBlocks, double createdDate) {
-    if (capacityBlocks <= kFirstSessionBlock)
-        throw Error("a session file needs more than " + std::to_string(kFirstSessionBlock) + " blocks");
-    if (BlockOffset(capacityBlocks) > kMaxFileBytes)
-        throw Error("a session file holds at most " + std::to_string(kMaxFileBytes) + " bytes");
+    CheckCapacity(capacityBlocks);
     if (file.Size() != 0)
         throw Error("a session file is laid out on an empty file only");
     if (!file.Resize(BlockOffset(capacityBlocks)))
@@ -380,21 +384,45 @@ std::uint32_t DefaultCapacityBlocks(std::uint64_t freeBytes) {
     return static_cast<std::uint32_t>(std::min(usable, kMaxFileBytes) / kBlockSize);
 }
 
-void CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate) {
-    RemoveFile(path);  // replacing: the old file's space goes to the new one
-    if (capacityBlocks == 0)
-        capacityBlocks = DefaultCapacityBlocks(FreeSpaceFor(path));
+bool SameCommit(const FileHeader& a, const FileHeader& b) {
+    return a.generation == b.generation && a.capacityBlocks == b.capacityBlocks && a.sessionCount == b.sessionCount &&
+           a.endBlock == b.endBlock && BitCast<std::uint64_t>(a.createdDate) == BitCast<std::uint64_t>(b.createdDate);
+}
+
+std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate) {
     std::string reason;
+    const std::optional<ReplacedFile> replaced = CheckCanCreate(path, &reason);
+    if (!replaced)
+        throw Error(reason);
+    // Replacing: the old file's space goes to the new one.
+    const std::optional<std::uint64_t> free = FreeSpaceFor(path);
+    const std::optional<std::uint64_t> room = free ? std::optional(*free + replaced->occupiedBytes) : std::nullopt;
+    if (capacityBlocks == 0) {
+        if (!room)
+            throw Error("the free space of its volume is unknown");
+        capacityBlocks = DefaultCapacityBlocks(*room);
+        if (capacityBlocks <= kFirstSessionBlock)
+            throw Error("its volume has too little free space for a session file (" + std::to_string(*room) +
+                        " bytes free)");
+    }
+    CheckCapacity(capacityBlocks);
+    if (room && BlockOffset(capacityBlocks) > *room)
+        throw Error(std::to_string(capacityBlocks) + " blocks do not fit: its volume has room for " +
+                    std::to_string(*room / kBlockSize));
+    if (replaced->exists && !RemoveFile(path, &reason))
+        throw Error("cannot remove the file there: " + reason);
     std::unique_ptr<BlockFile> file = OpenBlockFile(path, Access::CreateNew, &reason);
     if (!file)
         throw Error("cannot create " + path + ": " + reason);
     try {
         SessionFile::Create(*file, capacityBlocks, createdDate);
-    } catch (...) {
+    } catch (const Error& e) {
         file.reset();
-        RemoveFile(path);
+        if (!RemoveFile(path, &reason))
+            throw Error(std::string(e.what()) + "; the unfinished file stays: " + reason);
         throw;
     }
+    return capacityBlocks;
 }
 
 }  // namespace msf

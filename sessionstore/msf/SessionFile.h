@@ -77,6 +77,9 @@ struct FileHeader {
     double createdDate = 0;                        // OLE automation date
 };
 
+// Whether two headers are one commit: every field equal, the date bit for bit.
+bool SameCommit(const FileHeader& a, const FileHeader& b);
+
 class SessionFile {
 public:
     // Reads and checks the header and every session record (not the session data);
@@ -110,8 +113,11 @@ private:
 // at most kMaxFileBytes, in whole blocks.
 std::uint32_t DefaultCapacityBlocks(std::uint64_t freeBytes);
 
-// Creates a session file at path, replacing one that exists; leaves no file when it fails.
-// A capacity of 0 takes DefaultCapacityBlocks of the volume's free space once the old file is gone.
-void CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate);
+// Creates a session file at path, replacing one that exists, and returns its capacity. A
+// capacity of 0 takes DefaultCapacityBlocks of the volume's free space counting what the
+// old file frees. Whatever can be known in advance is checked before the old file goes
+// (the folder, the file there, the capacity and whether the volume holds it), so that a
+// refusal leaves it as it was; a failure after that leaves no file.
+std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate);
 
 }  // namespace msf

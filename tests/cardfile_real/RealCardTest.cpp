@@ -5,27 +5,9 @@
 #include "res/resource.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellTest.h"
+#include "support/Cards.h"
 
 namespace {
-bool IsSmallRemovableCard(const char* root, ULONGLONG limit) {
-    ULARGE_INTEGER total{};
-    return ::GetDriveTypeA(root) == DRIVE_REMOVABLE &&
-           ::GetDiskFreeSpaceExA(root, nullptr, &total, nullptr) && total.QuadPart <= limit;
-}
-
-void EmptyCard(const char* root) {
-    WIN32_FIND_DATAA data;
-    const std::string pattern = std::string(root) + "*.*";
-    HANDLE h = ::FindFirstFileA(pattern.c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            ::DeleteFileA((std::string(root) + data.cFileName).c_str());
-    } while (::FindNextFileA(h, &data));
-    ::FindClose(h);
-}
-
 void WriteCard(const std::string& path, int sessions) {
     msf::CreateSessionFile(path, 4000, 46000.0);
     std::string error;

@@ -1,4 +1,6 @@
 // The real msftool.exe, run as a child process: exit codes, and what it says where.
+#include "SessionFile.h"
+#include "support/Cards.h"
 #include "support/LanguageModules.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,50 @@ TEST_F(MsftoolRun, AddsASessionAsTheDeviceDoes) {
     EXPECT_EQ(Lines(list.out)[0],
               "1  2026-06-01 10:00:00  0:00:30  device ?  client 5 \"AB\"  type ?  open session, digital  blocks 8..608");
     EXPECT_EQ(Msftool({"verify", file}).out, "ok: 1 session, 608 of 2000 blocks used\r\n");
+}
+
+TEST_F(MsftoolRun, ARefusedCreationLeavesTheFileItWouldReplace) {
+    const std::string file = Path("card.msf");
+    Write("card.json", R"({"capacity_blocks": 2000, "sessions": [{"duration_s": 2}, {"duration_s": 3}]})");
+    ASSERT_EQ(Msftool({"build", Path("card.json"), file}).exitCode, 0u);
+    const std::string before = ReadAll(file);
+    Write("tiny.json", R"({"capacity_blocks": 5, "sessions": []})");
+    struct Case {
+        std::vector<std::string> args;
+        std::string stderrPart;
+    };
+    const Case cases[] = {
+        {{"create", file, "--capacity-blocks", "4"}, "needs more than 8 blocks"},
+        {{"create", file, "--capacity-blocks", "3906251"}, "holds at most 2000000000 bytes"},
+        {{"build", Path("tiny.json"), file}, "needs more than 8 blocks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        const Outcome run = Msftool(c.args);
+        EXPECT_EQ(run.exitCode, 1u) << run.err;
+        EXPECT_TRUE(Contains(run.err, file + ": a session file " + c.stderrPart)) << run.err;
+        EXPECT_EQ(ReadAll(file), before);
+    }
+}
+
+TEST_F(MsftoolRun, CreatingOverAFullSizeFileOnTheSmallCardMakesAFullSizeOne) {
+    constexpr char kCard[] = "F:\\";
+    if (!IsSmallRemovableCard(kCard, 64ull << 20))
+        GTEST_SKIP() << "F: is not a small removable card here (scripts/test mounts a tmpfs when it may)";
+    EmptyCard(kCard);
+    const std::string file = "F:\\Old.msf";
+    const std::uint32_t oldCapacity = FillCardWithSessionFile(kCard, file);
+    const Outcome create = Msftool({"create", file});
+    EXPECT_EQ(create.exitCode, 0u) << create.err;
+    std::string error;
+    std::unique_ptr<msf::BlockFile> created = msf::OpenBlockFile(file, msf::Access::Read, &error);
+    ASSERT_TRUE(created) << error;
+    const std::uint32_t capacity = msf::SessionFile::Open(std::move(created)).header().capacityBlocks;
+    EmptyCard(kCard);
+    // The old file was a little under the full size, so the new one may be a little larger.
+    EXPECT_GE(capacity, oldCapacity);
+    EXPECT_LE(capacity, oldCapacity + 64);
+    EXPECT_TRUE(Contains(create.out, "created " + file + ": " + std::to_string(capacity) + " blocks")) << create.out;
 }
 
 TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {

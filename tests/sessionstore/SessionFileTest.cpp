@@ -64,6 +64,7 @@ public:
     bool Flush() override { return !m_cut; }
     std::uint64_t Size() override { return m_disk.Size(); }
     bool Resize(std::uint64_t size) override { return m_disk.Resize(size); }
+    std::optional<FileIdentity> Identity() override { return m_disk.Identity(); }
     int writes = 0;
 
 private:

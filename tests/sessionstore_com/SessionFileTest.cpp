@@ -2,6 +2,7 @@
 #include "StoreFixture.h"
 
 #include <functional>
+#include <optional>
 #include <random>
 
 namespace {
@@ -176,6 +177,98 @@ TEST_F(ComSessionFile, ACreationThatFailsSaysWhyAndLeavesNoFile) {
     EXPECT_EQ(refused.hr, SS_E_CANNOT_WRITE);
     EXPECT_EQ(refused.description, "Cannot create " + Ansi(path) + ": a session file needs more than 8 blocks.");
     EXPECT_FALSE(Exists(path));
+}
+
+TEST_F(ComSessionFile, ACreationThatCannotSucceedIsRefusedBeforeTheFileThereGoes) {
+    struct Case {
+        std::wstring path;
+        std::optional<DWORD> capacity;
+        std::function<void(const std::wstring&)> make;
+        std::string reason;
+    };
+    const auto nothing = [](const std::wstring&) {};
+    const auto sessionFile = [](const std::wstring& path) { WriteSessionFile(path, SampleSessions()); };
+    wchar_t unusedDrive = L'Q';
+    while (unusedDrive < L'Z' && (::GetLogicalDrives() & (1u << (unusedDrive - L'A'))))
+        ++unusedDrive;
+    const std::wstring noVolume = std::wstring(1, unusedDrive) + L":\\";
+    const Case cases[] = {
+        {Path(L"Missing\\Flash.msf"), 64, nothing, "the folder " + Ansi(Path(L"Missing\\")) + " does not exist"},
+        {noVolume + L"Flash.msf", 64, nothing, "the folder " + Ansi(noVolume) + " does not exist"},
+        {Path(L"Folder.msf"), 64, [](const std::wstring& path) { ::CreateDirectoryW(path.c_str(), nullptr); },
+         "it is a folder"},
+        {Path(L"ReadOnly.msf"), 64,
+         [&](const std::wstring& path) {
+             sessionFile(path);
+             ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         "the file there is read-only"},
+        {Path(L"TooSmall.msf"), 4, sessionFile, "a session file needs more than 8 blocks"},
+        {Path(L"TooLarge.msf"), 3906251, sessionFile, "a session file holds at most 2000000000 bytes"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring& path = c.path;
+        SCOPED_TRACE(Ansi(path));
+        c.make(path);
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        const bool isFile = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+        const std::vector<unsigned char> before = isFile ? ReadBytes(path) : std::vector<unsigned char>();
+        const CapacitySetting capacity(c.capacity);
+        const Refused refused = RefusalOf([&] { Init(path, SMF_CREATE_FILE); });
+        EXPECT_EQ(refused.hr, SS_E_CANNOT_WRITE);
+        EXPECT_EQ(refused.description, "Cannot create " + Ansi(path) + ": " + c.reason + ".");
+        EXPECT_EQ(::GetFileAttributesW(path.c_str()), attributes);
+        if (isFile) {
+            EXPECT_EQ(ReadBytes(path), before);
+        }
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST_F(ComSessionFile, AFileInUseElsewhereIsNotReplaced) {
+    const CapacitySetting capacity(64);
+    const std::vector<unsigned char> before = ReadBytes(m_path);
+    const ISessionMgrPtr other = CreateStore();
+    other->OpenSessionFile(Ansi(m_path).c_str());
+    const Refused refused = RefusalOf([&] { Init(m_path, SMF_CREATE_FILE); });
+    EXPECT_EQ(refused.hr, SS_E_CANNOT_WRITE);
+    EXPECT_EQ(refused.description, "Cannot create " + Ansi(m_path) + ": the file there is in use.");
+    EXPECT_EQ(ReadBytes(m_path), before);
+    EXPECT_EQ(other->GetSessionCount(), 3);
+}
+
+TEST_F(ComSessionFile, AFileChangedSinceItWasOpenedIsNotEmptiedAndIsClosed) {
+    Open(m_path);
+    {
+        // The device appending a session, as the card's writer, while the store shows the file.
+        std::string reason;
+        std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(Utf8(m_path), msf::Access::ReadWrite, &reason);
+        ASSERT_TRUE(file) << "a writer cannot open the file the store reads: " << reason;
+        msf::SessionFile::Open(std::move(file)).Append(SampleSessions()[1]);
+    }
+    const std::vector<unsigned char> changed = ReadBytes(m_path);
+    const Refused refused = RefusalOf([&] { Init(m_path, SMF_EMPTY_OPEN_FILE); });
+    EXPECT_EQ(refused.hr, SS_E_FILE_CHANGED);
+    EXPECT_EQ(refused.description, "Cannot empty " + Ansi(m_path) +
+                                       ": the file there is no longer the session file that was opened; nothing was "
+                                       "changed.");
+    EXPECT_EQ(ReadBytes(m_path), changed);
+    EXPECT_EQ(CountRefusal().hr, SS_E_NO_FILE);
+}
+
+TEST_F(ComSessionFile, TheEmptiedFileStaysOpenForReadersAndTheSamePathServesAgain) {
+    Open(m_path);
+    Init(m_path, SMF_EMPTY_OPEN_FILE);
+    EXPECT_EQ(ReadSessionFile(m_path).SessionCount(), 0u) << "another reader of the emptied file";
+
+    Init(m_path, SMF_EMPTY_OPEN_FILE);
+    EXPECT_EQ(store().GetSessionCount(), 0);
+    Open(m_path);
+    EXPECT_EQ(store().GetFileInfo().CapacityBlocks, 1024u);
+    Init(m_path, SMF_EMPTY_OPEN_FILE);
+    const CapacitySetting capacity(64);
+    Init(m_path, SMF_CREATE_FILE);
+    EXPECT_EQ(ReadSessionFile(m_path).header().capacityBlocks, 64u);
 }
 
 TEST_F(ComSessionFile, EmptyingTheOpenFileKeepsItOpenWithNoSessions) {

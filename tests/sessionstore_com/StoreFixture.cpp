@@ -131,12 +131,16 @@ void WriteBytes(const std::wstring& path, const std::vector<unsigned char>& byte
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-CapacitySetting::CapacitySetting(DWORD blocks) {
+CapacitySetting::CapacitySetting(std::optional<DWORD> blocks) {
     DWORD size = sizeof m_previous;
     m_hadValue = ::RegGetValueW(HKEY_CURRENT_USER, SESSIONSTORE_SETTINGS_KEY, SESSIONSTORE_CAPACITY_VALUE,
                                 RRF_RT_REG_DWORD, nullptr, &m_previous, &size) == ERROR_SUCCESS;
+    if (!blocks) {
+        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, SESSIONSTORE_SETTINGS_KEY, SESSIONSTORE_CAPACITY_VALUE);
+        return;
+    }
     EXPECT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, SESSIONSTORE_SETTINGS_KEY, SESSIONSTORE_CAPACITY_VALUE, REG_DWORD,
-                                &blocks, sizeof blocks),
+                                &*blocks, sizeof *blocks),
               ERROR_SUCCESS);
 }
 
@@ -155,15 +159,22 @@ void ComTest::SetUp() {
 
 void ComTest::TearDown() { ::CoUninitialize(); }
 
+ISessionMgrPtr CreateStore() {
+    ISessionMgr* p = nullptr;
+    EXPECT_EQ(::CoCreateInstance(CLSID_SessionMgr, nullptr, CLSCTX_INPROC_SERVER, IID_ISessionMgr,
+                                 reinterpret_cast<void**>(&p)),
+              S_OK);
+    ISessionMgrPtr store;
+    store.Attach(p);
+    return store;
+}
+
 void StoreTest::SetUp() {
     ComTest::SetUp();
     if (HasFatalFailure())
         return;
-    ISessionMgr* p = nullptr;
-    ASSERT_EQ(::CoCreateInstance(CLSID_SessionMgr, nullptr, CLSCTX_INPROC_SERVER, IID_ISessionMgr,
-                                 reinterpret_cast<void**>(&p)),
-              S_OK);
-    m_store.Attach(p);
+    m_store = CreateStore();
+    ASSERT_TRUE(m_store);
 }
 
 void StoreTest::TearDown() {

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,11 @@ std::vector<unsigned char> ReadBytes(const std::wstring& path);
 void WriteBytes(const std::wstring& path, const std::vector<unsigned char>& bytes);
 bool Exists(const std::wstring& path);
 
-// The value CreateCapacityBlocks set for the object's life, then put back as it was.
+// The value CreateCapacityBlocks set (nothing: removed) for the object's life, then put
+// back as it was.
 class CapacitySetting {
 public:
-    explicit CapacitySetting(DWORD blocks);
+    explicit CapacitySetting(std::optional<DWORD> blocks);
     ~CapacitySetting();
     CapacitySetting(const CapacitySetting&) = delete;
     CapacitySetting& operator=(const CapacitySetting&) = delete;
@@ -105,6 +107,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+// A session manager from CoCreateInstance.
+ISessionMgrPtr CreateStore();
 
 // A session manager from CoCreateInstance and a scratch folder.
 class StoreTest : public ComTest {

@@ -31,7 +31,8 @@ const char kHelp[] =
     "\n"
     "  create FILE [--capacity-blocks N]\n"
     "      Creates an empty session file of N blocks of 512 bytes, replacing FILE. By\n"
-    "      default it takes the volume's free space less a reserve, as the utility does.\n"
+    "      default it takes the volume's free space less a reserve, as the utility does,\n"
+    "      counting the space FILE frees. Nothing is removed when the file cannot be made.\n"
     "  build CARD.json FILE [--capacity-blocks N]\n"
     "      Writes a whole session file from a card description, replacing FILE: the\n"
     "      sessions in order, as the device records them. N overrides the card's\n"
@@ -403,17 +404,9 @@ int Create(const std::vector<std::string>& args) {
     const CommandLine cl = ParseCommandLine(args, true);
     ExpectArguments(cl, 1, "create FILE [--capacity-blocks N]");
     const std::string& path = cl.positional[0];
-    std::uint32_t capacity;
-    if (cl.capacityBlocks) {
-        capacity = *cl.capacityBlocks;
-    } else {
-        const std::uint64_t free = msf::FreeSpaceFor(path);
-        if (free == 0)
-            throw Failure{kFailed, path + ": the free space of its volume is unknown; give --capacity-blocks"};
-        capacity = msf::DefaultCapacityBlocks(free);
-    }
+    std::uint32_t capacity = 0;
     try {
-        msf::CreateSessionFile(path, capacity, NowOleDate());
+        capacity = msf::CreateSessionFile(path, cl.capacityBlocks.value_or(0), NowOleDate());
     } catch (const msf::Error& e) {
         throw Failure{kFailed, path + ": " + e.what()};
     }
@@ -429,6 +422,12 @@ card::Card ReadCardFile(const std::string& path) {
     } catch (const json::Error& e) {
         throw Failure{kBadInput, path + ":" + e.what()};
     }
+}
+
+// Removes a file left part-written, and says how that went.
+std::string RemovePartialFile(const std::string& path) {
+    std::string reason;
+    return msf::RemoveFile(path, &reason) ? path + " removed" : path + " could not be removed: " + reason;
 }
 
 int Build(const std::vector<std::string>& args) {
@@ -452,14 +451,12 @@ int Build(const std::vector<std::string>& args) {
         std::cout << "built " << path << ": " << Plural(sf.SessionCount(), "session", "sessions") << ", "
                   << Usage(sf.header()) << "\n";
     } catch (const msf::Error& e) {
-        msf::RemoveFile(path);
         const json::Position at = c.sessions[appended].at;
         throw Failure{kFailed, cardPath + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
-                                   ": session " + std::to_string(appended + 1) + ": " + e.what() + "; " + path +
-                                   " removed"};
-    } catch (const Failure&) {
-        msf::RemoveFile(path);
-        throw;
+                                   ": session " + std::to_string(appended + 1) + ": " + e.what() + "; " +
+                                   RemovePartialFile(path)};
+    } catch (const Failure& f) {
+        throw Failure{f.code, f.message + "; " + RemovePartialFile(path)};
     }
     return kOk;
 }

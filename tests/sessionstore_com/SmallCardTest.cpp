@@ -1,0 +1,58 @@
+// Replacing the session file that fills the test prefix's small card (F:, a 24 MiB tmpfs):
+// the new file takes the space the old one frees, and a size the card cannot hold is
+// refused while the old file is still there.
+#include "StoreFixture.h"
+
+#include "support/Cards.h"
+
+namespace {
+
+constexpr char kCard[] = "F:\\";
+constexpr wchar_t kOldFile[] = L"F:\\Old.msf";
+
+class SmallCard : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!IsSmallRemovableCard(kCard, 64ull << 20))
+            GTEST_SKIP() << "F: is not a small removable card here (scripts/test mounts a tmpfs when it may)";
+        EmptyCard(kCard);
+        m_oldCapacity = FillCardWithSessionFile(kCard, Utf8(kOldFile));
+    }
+    void TearDown() override {
+        if (m_oldCapacity)
+            EmptyCard(kCard);
+        StoreTest::TearDown();
+    }
+
+    void Create() { store().InitSessionFile(Ansi(kOldFile).c_str(), SMF_CREATE_FILE); }
+
+    std::uint32_t m_oldCapacity = 0;
+};
+
+TEST_F(SmallCard, ReplacingAFullSizeFileMakesAFullSizeOneAgain) {
+    const CapacitySetting unset(std::nullopt);
+    Create();
+    const msf::SessionFile created = ReadSessionFile(kOldFile);
+    EXPECT_EQ(created.SessionCount(), 0u);
+    // The old file was a little under the full size, so the new one may be a little larger.
+    EXPECT_GE(created.header().capacityBlocks, m_oldCapacity);
+    EXPECT_LE(created.header().capacityBlocks, m_oldCapacity + 64);
+}
+
+TEST_F(SmallCard, ASizeTheCardCannotHoldIsRefusedWithTheOldFileKept) {
+    const CapacitySetting twice(2 * m_oldCapacity);
+    const std::vector<unsigned char> before = ReadBytes(kOldFile);
+    const Refused refused = RefusalOf([&] { Create(); });
+    EXPECT_EQ(refused.hr, SS_E_CANNOT_WRITE);
+    EXPECT_EQ(refused.description.rfind("Cannot create " + Ansi(kOldFile) + ": " + std::to_string(2 * m_oldCapacity) +
+                                            " blocks do not fit: its volume has room for ",
+                                        0),
+              0u)
+        << refused.description;
+    EXPECT_EQ(ReadBytes(kOldFile), before);
+}
+
+}  // namespace

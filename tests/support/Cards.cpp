@@ -1,0 +1,56 @@
+#include "Cards.h"
+
+#include "SessionFile.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+bool IsSmallRemovableCard(const char* root, ULONGLONG limit) {
+    ULARGE_INTEGER total{};
+    return ::GetDriveTypeA(root) == DRIVE_REMOVABLE &&
+           ::GetDiskFreeSpaceExA(root, nullptr, &total, nullptr) && total.QuadPart <= limit;
+}
+
+void EmptyCard(const char* root) {
+    WIN32_FIND_DATAA data;
+    const std::string pattern = std::string(root) + "*.*";
+    HANDLE h = ::FindFirstFileA(pattern.c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ::DeleteFileA((std::string(root) + data.cFileName).c_str());
+    } while (::FindNextFileA(h, &data));
+    ::FindClose(h);
+}
+
+std::uint32_t FillCardWithSessionFile(const char* root, const std::string& path) {
+    constexpr std::uint32_t kUnderFullSize = 32;
+    ULARGE_INTEGER free{};
+    if (!::GetDiskFreeSpaceExA(root, &free, nullptr, nullptr))
+        throw std::runtime_error(std::string("cannot read the free space of ") + root);
+    const std::uint32_t capacity = msf::DefaultCapacityBlocks(free.QuadPart) - kUnderFullSize;
+    msf::CreateSessionFile(path, capacity, 46000.0);
+    std::string error;
+    std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(path, msf::Access::ReadWrite, &error);
+    if (!file)
+        throw std::runtime_error("cannot open " + path + ": " + error);
+    const std::vector<unsigned char> zeros(1 << 20);
+    const std::uint64_t end = std::uint64_t{capacity} * msf::kBlockSize;
+    for (std::uint64_t at = std::uint64_t{msf::kFirstSessionBlock} * msf::kBlockSize; at < end; at += zeros.size()) {
+        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), end - at));
+        if (!file->Write(at, zeros.data(), size))
+            throw std::runtime_error("cannot write " + path);
+    }
+    msf::SessionFile sessions = msf::SessionFile::Open(std::move(file));
+    for (int i = 0; i < 2; ++i) {
+        msf::NewSession s;
+        s.properties = {msf::Property::Int(msf::PROP_DEVICE_TYPE, 0, 7),
+                        msf::Property::Date(msf::PROP_START_DATE, 0, 46080.5 + i),
+                        msf::Property::Real(msf::PROP_DURATION, 0, 600.0f)};
+        sessions.Append(s);
+    }
+    return capacity;
+}

@@ -1,0 +1,21 @@
+// The card drives of the test prefix (scripts/test): E:, a removable drive whose card is
+// the folder build/cards/e, and F:, one whose card is a 24 MiB tmpfs when the machine
+// allows the mount. Tests that use them take the session_store lock.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+// Whether root is a removable drive of at most limit bytes.
+bool IsSmallRemovableCard(const char* root, ULONGLONG limit);
+// Removes the files at the card's root; folders stay.
+void EmptyCard(const char* root);
+
+// Fills the empty card at root with a session file at path holding two sessions, every
+// block of it written so that it takes its space on the card (as a device leaves it),
+// and returns its capacity. It is a little under the size the store makes, so that what
+// stays free is more than the store's reserve: a capacity reckoned from that alone would
+// be a small file, not none.
+std::uint32_t FillCardWithSessionFile(const char* root, const std::string& path);
