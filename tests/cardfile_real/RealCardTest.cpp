@@ -23,6 +23,19 @@ void WriteCard(const std::string& path, int sessions) {
     }
 }
 
+std::string Ansi(const std::wstring& wide) {
+    std::string text(wide.size() * 2 + 1, '\0');
+    text.resize(static_cast<size_t>(::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text.data(),
+                                                         static_cast<int>(text.size()), nullptr, nullptr) - 1));
+    return text;
+}
+
+std::size_t SessionsIn(const std::string& path) {
+    std::string error;
+    auto file = msf::OpenBlockFile(path, msf::Access::Read, &error);
+    return file ? msf::SessionFile::Open(std::move(file)).SessionCount() : 0;
+}
+
 class RealCardTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -81,6 +94,31 @@ TEST_F(RealCardTest, DeleteAllEmptiesTheFileAndKeepsItOpen) {
     Press(IDC_OPEN_BUTTON);  // close, then read the card's file directly
     std::string error;
     EXPECT_EQ(msf::SessionFile::Open(msf::OpenBlockFile("E:\\Flash.msf", msf::Access::Read, &error)).SessionCount(), 0u);
+}
+
+// The store refuses to empty a file that is not the one it opened, and has none open
+// afterwards: the window closes instead of showing the first card's sessions.
+TEST_F(RealCardTest, DeleteAllAfterTheCardWasSwappedEmptiesNeitherCard) {
+    const std::wstring reader = CardFolderOfE(), first = reader + L"-first", second = reader + L"-second";
+    ASSERT_TRUE(::CreateDirectoryW(second.c_str(), nullptr));
+    WriteCard(Ansi(second) + "\\Flash.msf", 2);
+    WriteCard("E:\\Flash.msf", 3);
+    Press(IDC_OPEN_BUTTON);
+    ASSERT_EQ(dlg().m_lcSessions.GetItemCount(), 3);
+    {
+        const SwappedCards other(reader, first, second);
+        ASSERT_TRUE(other.swapped()) << "the folder behind E: could not be swapped";
+        prompts.answers = {IDYES};
+        Press(IDC_DELETE_ALL_BUTTON);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages.back().text, "Session deletion failed.");
+        EXPECT_FALSE(dlg().m_bFileOpen);
+        EXPECT_EQ(dlg().m_lcSessions.GetItemCount(), 0);
+        EXPECT_EQ(SessionsIn("E:\\Flash.msf"), 2u);
+        EXPECT_EQ(SessionsIn(Ansi(first) + "\\Flash.msf"), 3u);
+    }
+    ::DeleteFileW((second + L"\\Flash.msf").c_str());
+    ::RemoveDirectoryW(second.c_str());
 }
 
 TEST_F(RealCardTest, CreatesAFileThatFillsASmallCard) {

@@ -4,21 +4,13 @@
 // changes cards while the first one's sessions are shown.
 #include "StoreFixture.h"
 
-#include "support/LanguageModules.h"
+#include "support/Cards.h"
 
 #include <filesystem>
 
 namespace {
 
 constexpr wchar_t kOpenedPath[] = L"e:\\Flash.msf";
-
-std::wstring CardFolder() {
-    std::wstring path = std::filesystem::path(TestProgramFolder() + CARD_E_FOLDER_FROM_TESTS).lexically_normal().wstring();
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
-    return path;
-}
 
 // Whether a file made on E: shows in the folder.
 bool IsFolderOfE(const std::wstring& folder) {
@@ -29,32 +21,13 @@ bool IsFolderOfE(const std::wstring& folder) {
     return seen;
 }
 
-// The card's folder and another card's trade places for the object's life.
-class SwappedCards {
-public:
-    SwappedCards(std::wstring card, std::wstring first, std::wstring second)
-        : m_card(std::move(card)), m_first(std::move(first)), m_second(std::move(second)) {
-        EXPECT_TRUE(::MoveFileW(m_card.c_str(), m_first.c_str()));
-        EXPECT_TRUE(::MoveFileW(m_second.c_str(), m_card.c_str()));
-    }
-    ~SwappedCards() {
-        EXPECT_TRUE(::MoveFileW(m_card.c_str(), m_second.c_str()));
-        EXPECT_TRUE(::MoveFileW(m_first.c_str(), m_card.c_str()));
-    }
-    SwappedCards(const SwappedCards&) = delete;
-    SwappedCards& operator=(const SwappedCards&) = delete;
-
-private:
-    std::wstring m_card, m_first, m_second;
-};
-
 class CardSwap : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_card = CardFolder();
+        m_card = CardFolderOfE();
         m_first = m_card + L"-first";
         m_second = m_card + L"-second";
         if (::GetDriveTypeW(L"E:\\") != DRIVE_REMOVABLE || !IsFolderOfE(m_card))
@@ -95,6 +68,7 @@ TEST_F(CardSwap, DeleteAllLeavesBothCardsAsTheyWereAndNoFileOpen) {
         store().OpenSessionFile(Ansi(kOpenedPath).c_str());
         {
             const SwappedCards swapped(m_card, m_first, m_second);
+            ASSERT_TRUE(swapped.swapped());
             const Refused refused = RefusalOf([&] { store().InitSessionFile(Ansi(kOpenedPath).c_str(), SMF_EMPTY_OPEN_FILE); });
             EXPECT_EQ(refused.hr, SS_E_FILE_CHANGED);
             EXPECT_EQ(refused.description,

@@ -19,3 +19,23 @@ void EmptyCard(const char* root);
 // stays free is more than the store's reserve: a capacity reckoned from that alone would
 // be a small file, not none.
 std::uint32_t FillCardWithSessionFile(const char* root, const std::string& path);
+
+// The folder behind E: (build\\cards\\e), found from the test program's place: every test
+// program lives one folder below build\\tests.
+std::wstring CardFolderOfE();
+
+// A card's folder and another card's trade places for the object's life, as when the
+// clinician changes the card in the reader.
+class SwappedCards {
+public:
+    SwappedCards(std::wstring card, std::wstring first, std::wstring second);
+    ~SwappedCards();
+    SwappedCards(const SwappedCards&) = delete;
+    SwappedCards& operator=(const SwappedCards&) = delete;
+
+    bool swapped() const { return m_bSwapped; }
+
+private:
+    std::wstring m_card, m_first, m_second;
+    bool m_bSwapped = false;
+};
