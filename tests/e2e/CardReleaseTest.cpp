@@ -120,8 +120,9 @@ TEST_F(CardReleaseTest, AfterCreateOpenFindAndCloseTheCardCanBeUnmounted) {
     ASSERT_TRUE(hSave) << "create did not offer the small card";
     ChooseInFileDialog(hSave, "f:\\Flash.msf");
     ASSERT_TRUE(WaitUntilGone(hSave));
+    // The main window takes clicks again as soon as the dialog goes, before the store is done.
+    ASSERT_TRUE(WaitUntil([] { return ::GetFileAttributesA("F:\\Flash.msf") != INVALID_FILE_ATTRIBUTES; }));
     ASSERT_TRUE(commandEnded());
-    ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA("F:\\Flash.msf"));
 
     PressButton(hMain, IDC_OPEN_BUTTON);
     ASSERT_TRUE(WaitUntil([&] { return ItemText(hMain, IDC_FILE_NAME) == "f:\\Flash.msf"; }));
