@@ -116,6 +116,17 @@ void ReadPhase(Phase& phase, long i, long& d, long& j, const bool (&bChannel)[CH
     }
 }
 
+// The list's client width as it is without a vertical scroll bar: its window width less
+// its borders. The rows of the session shown before are still in the list, and with
+// drawing off the list keeps their scroll bar after they go.
+int WidthWithoutScrollBar(const CListCtrl& list) {
+    RECT rcWindow, rcBorders{};
+    ::GetWindowRect(list, &rcWindow);
+    const DWORD style = static_cast<DWORD>(::GetWindowLongA(list, GWL_STYLE)) & ~(WS_VSCROLL | WS_HSCROLL);
+    ::AdjustWindowRectEx(&rcBorders, style, FALSE, static_cast<DWORD>(::GetWindowLongA(list, GWL_EXSTYLE)));
+    return (rcWindow.right - rcWindow.left) - (rcBorders.right - rcBorders.left);
+}
+
 void SetupList(CListCtrl& list, int nOldColumns, const UINT* pHeadings, const int* pFormats, const int* pShares,
                int nDivisor, int nColumns, int w, const char* pszFirstSuffix) {
     list.DeleteAllItems();
@@ -216,9 +227,7 @@ void CCFUtilityDlg::ShowSessionDetails(int nSession) {
             redrawOff[1 + ch].emplace(*lists[ch]);
     }
 
-    RECT rc;
-    m_lcScript.GetClientRect(&rc);
-    const int w = SessionListSharedWidth(rc.right - rc.left);
+    const int w = SessionListSharedWidth(WidthWithoutScrollBar(m_lcScript));
     static constexpr UINT kScriptHeadings[] = {IDS_ACTIVITY, IDS_NB_OF_SETS, IDS_PHASE_DURATION};
     static constexpr int kScriptFormats[] = {LVCFMT_LEFT, LVCFMT_CENTER, LVCFMT_CENTER};
     static constexpr int kScriptShares[] = {120, 80, 80};

@@ -62,6 +62,14 @@ protected:
             ++n;
         return n;
     }
+    std::vector<int> ColumnWidths(CListCtrl& list) {
+        std::vector<int> widths;
+        CString heading;
+        int format = 0, width = 0;
+        while (list.GetColumn(static_cast<int>(widths.size()), heading, format, width))
+            widths.push_back(width);
+        return widths;
+    }
     // The statistics records read, in order.
     std::vector<long> RecordsRead(long prop) {
         std::vector<long> indexes;
