@@ -20,6 +20,9 @@ constexpr Layout kLayouts[] = {Layout::Text, Layout::Csv, Layout::Html};
 enum PhaseKind { PHASE_PRE_BASELINE = 1, PHASE_FAST_FLICKS, PHASE_WORK_REST, PHASE_ENDURANCE, PHASE_POST_BASELINE };
 enum { CHANNEL_A = 0, CHANNEL_B = 1, CHANNELS = 2 };
 const CString kOneSet("1");  // the sets of a phase done once
+// More phases than any script has: the bound when the store gives no property count, and
+// the most phases read whatever count it gives.
+constexpr long kMaxPhases = 1000;
 
 UINT PhaseName(long nKind) {
     switch (nKind) {
@@ -53,6 +56,75 @@ void ReadRecord(Record& record, long& nCursor, int nValues, bool bOneDecimalMin 
         record[static_cast<size_t>(k)] = k == 0 && bOneDecimalMin ? FormatStatisticOneDecimal(v) : FormatStatistic(v);
     }
     ++nCursor;
+}
+
+// The most phases the selected session can hold: each phase has at least its kind
+// property, so no more than the session's properties, and never more than kMaxPhases.
+long PhaseBound() {
+    ULONG nProperties = 0;
+    try {
+        nProperties = g_pSessionMgr->GetSessionInfo().PropertyCount;
+    } catch (const _com_error&) {
+    }
+    return nProperties != 0 && nProperties < kMaxPhases ? static_cast<long>(nProperties) : kMaxPhases;
+}
+
+// One phase of the script: every text starts as the placeholder of a failed read and
+// every statistic as 0.0.
+struct Phase {
+    explicit Phase(const CString& strError) : name(strError), sets(strError), duration(strError) {
+        for (auto& channelRecords : records)
+            for (Record& r : channelRecords)
+                r.fill("0.0");
+    }
+    long nKind = 0;
+    CString name, sets, duration;
+    Record records[CHANNELS][2];  // a work/rest phase's work and rest records, else the first only
+};
+
+// Reads phase i at the cursors of the period durations (d) and of the statistics records (j).
+void ReadPhase(Phase& phase, long i, long& d, long& j, const bool (&bChannel)[CHANNELS]) {
+    try {
+        phase.nKind = g_pSessionMgr->GetIntValue(SMP_PHASE_KIND, i);
+        if (UINT nName = PhaseName(phase.nKind))
+            phase.name = LoadLangString(nName);
+        if (phase.nKind == PHASE_WORK_REST) {
+            const long nWork = g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d);
+            phase.duration = FormatWorkRest(nWork, g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d + 1));
+            phase.sets.Format("%d", static_cast<int>(g_pSessionMgr->GetIntValue(SMP_PHASE_SETS, i)));
+            for (int ch = 0; ch < CHANNELS; ++ch) {
+                if (bChannel[ch]) {
+                    ReadRecord(phase.records[ch][0], j, 4);
+                    ReadRecord(phase.records[ch][1], j, 4);
+                }
+            }
+            d += 2;
+        } else if (PhaseName(phase.nKind)) {
+            phase.duration = FormatPeriod(g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d));
+            if (phase.nKind == PHASE_FAST_FLICKS)
+                phase.sets.Format("%d", static_cast<int>(g_pSessionMgr->GetIntValue(SMP_PHASE_SETS, i)));
+            else
+                phase.sets = kOneSet;
+            d += 1;
+            for (int ch = 0; ch < CHANNELS; ++ch) {
+                if (bChannel[ch])
+                    ReadRecord(phase.records[ch][0], j, 4);
+            }
+        }
+    } catch (const _com_error&) {
+        // The phase keeps what was read; the cursors stay where they reached.
+    }
+}
+
+// The list's client width as it is without a vertical scroll bar: its window width less
+// its borders. The rows of the session shown before are still in the list, and with
+// drawing off the list keeps their scroll bar after they go.
+int WidthWithoutScrollBar(const CListCtrl& list) {
+    RECT rcWindow, rcBorders{};
+    ::GetWindowRect(list, &rcWindow);
+    const DWORD style = static_cast<DWORD>(::GetWindowLongA(list, GWL_STYLE)) & ~(WS_VSCROLL | WS_HSCROLL);
+    ::AdjustWindowRectEx(&rcBorders, style, FALSE, static_cast<DWORD>(::GetWindowLongA(list, GWL_EXSTYLE)));
+    return (rcWindow.right - rcWindow.left) - (rcBorders.right - rcBorders.left);
 }
 
 void SetupList(CListCtrl& list, int nOldColumns, const UINT* pHeadings, const int* pFormats, const int* pShares,
@@ -155,9 +227,7 @@ void CCFUtilityDlg::ShowSessionDetails(int nSession) {
             redrawOff[1 + ch].emplace(*lists[ch]);
     }
 
-    RECT rc;
-    m_lcScript.GetClientRect(&rc);
-    const int w = SessionListSharedWidth(rc.right - rc.left);
+    const int w = SessionListSharedWidth(WidthWithoutScrollBar(m_lcScript));
     static constexpr UINT kScriptHeadings[] = {IDS_ACTIVITY, IDS_NB_OF_SETS, IDS_PHASE_DURATION};
     static constexpr int kScriptFormats[] = {LVCFMT_LEFT, LVCFMT_CENTER, LVCFMT_CENTER};
     static constexpr int kScriptShares[] = {120, 80, 80};
@@ -182,58 +252,30 @@ void CCFUtilityDlg::ShowSessionDetails(int nSession) {
         const CString strError = LoadLangString(IDS_ERROR);
         const CString strPreBaseline = LoadLangString(IDS_PRE_BASELINE);
         const CString strPostBaseline = LoadLangString(IDS_POST_BASELINE);
+        // A count beyond what the record can hold is damage: one unreadable phase stands for
+        // the script, and nothing more is read.
+        const bool bCountDamaged = nPhases < 0 || nPhases > PhaseBound();
+        const long nRows = bCountDamaged ? 1 : nPhases;
         long d = 0, j = 0;  // cursors of the period durations and of the statistics records
-        for (long i = 0; i < nPhases; ++i) {
-            CString name = strError, sets = strError, duration = strError;
-            Record records[CHANNELS][2];
-            for (auto& channelRecords : records)
-                for (Record& r : channelRecords)
-                    r.fill("0.0");
-            long nKind = 0;
-            try {
-                nKind = g_pSessionMgr->GetIntValue(SMP_PHASE_KIND, i);
-                if (UINT nName = PhaseName(nKind))
-                    name = LoadLangString(nName);
-                if (nKind == PHASE_WORK_REST) {
-                    const long nWork = g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d);
-                    duration = FormatWorkRest(nWork, g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d + 1));
-                    sets.Format("%d", static_cast<int>(g_pSessionMgr->GetIntValue(SMP_PHASE_SETS, i)));
-                    for (int ch = 0; ch < CHANNELS; ++ch) {
-                        if (bChannel[ch]) {
-                            ReadRecord(records[ch][0], j, 4);
-                            ReadRecord(records[ch][1], j, 4);
-                        }
-                    }
-                    d += 2;
-                } else if (PhaseName(nKind)) {
-                    duration = FormatPeriod(g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d));
-                    if (nKind == PHASE_FAST_FLICKS)
-                        sets.Format("%d", static_cast<int>(g_pSessionMgr->GetIntValue(SMP_PHASE_SETS, i)));
-                    else
-                        sets = kOneSet;
-                    d += 1;
-                    for (int ch = 0; ch < CHANNELS; ++ch) {
-                        if (bChannel[ch])
-                            ReadRecord(records[ch][0], j, 4);
-                    }
-                }
-            } catch (const _com_error&) {
-                // The phase keeps what was read; the cursors stay where they reached.
-            }
+        for (long i = 0; i < nRows; ++i) {
+            Phase phase(strError);
+            if (!bCountDamaged)
+                ReadPhase(phase, i, d, j, bChannel);
+            const CString& name = phase.name;
 
             CString number;
             number.Format("%d", static_cast<int>(i + 1));
-            AppendRow(m_lcScript, number, {name, sets, duration});
+            AppendRow(m_lcScript, number, {name, phase.sets, phase.duration});
             for (Layout layout : kLayouts)
-                sequence[layout] += report::PhaseLine(layout, static_cast<int>(i + 1), name, sets, duration);
+                sequence[layout] += report::PhaseLine(layout, static_cast<int>(i + 1), name, phase.sets, phase.duration);
 
             for (int ch = 0; ch < CHANNELS; ++ch) {
                 if (!bChannel[ch])
                     continue;
-                if (nKind == PHASE_WORK_REST) {
+                if (phase.nKind == PHASE_WORK_REST) {
                     const CString labelsWR[2] = {texts.work, texts.rest};
                     for (int k = 0; k < 2; ++k) {
-                        const Record& r = records[ch][k];
+                        const Record& r = phase.records[ch][k];
                         AppendRow(*lists[ch], number, {labelsWR[k], r[0], r[1], r[2], r[3]});
                         for (Layout layout : kLayouts)
                             channel[ch][layout] += report::WorkRestRow(layout, labelsWR[k], r[0], r[1], r[2], r[3]);
@@ -241,7 +283,7 @@ void CCFUtilityDlg::ShowSessionDetails(int nSession) {
                 } else if (name == strPreBaseline || name == strPostBaseline) {
                     AppendRow(*lists[ch], number, {name, "--", "--", "--", "--"});
                 } else {
-                    const Record& r = records[ch][0];
+                    const Record& r = phase.records[ch][0];
                     AppendRow(*lists[ch], number, {name, r[0], r[1], r[2], r[3]});
                     for (Layout layout : kLayouts)
                         channel[ch][layout] += report::StatisticsRow(layout, name, r[0], r[1], r[2], r[3]);

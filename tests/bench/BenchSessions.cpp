@@ -69,6 +69,16 @@ msf::NewSession TenPhaseSession() {
     return s;
 }
 
+msf::NewSession DamagedPhaseCountSession() {
+    msf::NewSession s = TenPhaseSession();
+    for (Property& p : s.properties) {
+        if (p.id == SMP_PHASE_COUNT)
+            p.intValue = 1000000;
+    }
+    s.endBlock += 64;
+    return s;
+}
+
 void WriteSessionFile(const std::string& path, const std::vector<msf::NewSession>& sessions) {
     auto image = std::make_unique<msf::MemoryBlockFile>();
     msf::MemoryBlockFile* raw = image.get();

@@ -16,6 +16,9 @@ std::vector<msf::NewSession> CardSessions(int count);
 // with every statistic and period duration the details view reads; the first session
 // of its file.
 msf::NewSession TenPhaseSession();
+// The ten-phase session with its phase count damaged to a million, second in its file
+// after TenPhaseSession.
+msf::NewSession DamagedPhaseCountSession();
 
 // Writes a session file of the sessions at path, replacing one there: built in memory
 // and written in one go, as a full card would be copied.

@@ -1,7 +1,8 @@
 // Benchmark: ShowSessionDetails of a ten-phase session recorded on both channels, read
 // through the registered store, against the list views' own work for the same content:
 // the same columns and texts set into the same three list views, drawing off around
-// each list as the details view does.
+// each list as the details view does. Then the same session with a phase count of a
+// million on the card, against the ten-phase session: the count must not drive the work.
 #include "BenchSessions.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
@@ -60,7 +61,7 @@ void SetContent(CListCtrl& list, const ListContent& content) {
 
 int Run() {
     const bench::WorkFile file("details_bench.msf");
-    bench::WriteSessionFile(file.path(), {bench::TenPhaseSession()});
+    bench::WriteSessionFile(file.path(), {bench::TenPhaseSession(), bench::DamagedPhaseCountSession()});
     bench::BenchWindow window;
     window.Find(file.path());  // the list shows the session and its details
     CCFUtilityDlg& dlg = window.dlg;
@@ -72,13 +73,16 @@ int Run() {
     if (contents[0].rows.size() != 10 || contents[1].rows.size() != 13 || contents[2].rows.size() != 13)
         throw std::runtime_error("the details do not show the ten phases on both channels");
 
-    const double detailsSeconds = bench::MedianOf(kRuns, [&] {
-        return bench::SecondsOf([&] {
-                   for (int i = 0; i < kCallsPerRun; ++i)
-                       dlg.ShowSessionDetails(1);
-               }) /
-               kCallsPerRun;
-    });
+    const auto detailsSecondsOf = [&](int nSession) {
+        return bench::MedianOf(kRuns, [&] {
+            return bench::SecondsOf([&] {
+                       for (int i = 0; i < kCallsPerRun; ++i)
+                           dlg.ShowSessionDetails(nSession);
+                   }) /
+                   kCallsPerRun;
+        });
+    };
+    const double detailsSeconds = detailsSecondsOf(1);
     const double bareSeconds = bench::MedianOf(kRuns, [&] {
         return bench::SecondsOf([&] {
                    for (int i = 0; i < kCallsPerRun; ++i)
@@ -89,6 +93,13 @@ int Run() {
     });
     bench::PrintRow("ShowSessionDetails, 10 phases, 2 channels, per call", {detailsSeconds * 1e3, "ms"}, kRuns,
                     "same texts into the same list views", {bareSeconds * 1e3, "ms"});
+
+    dlg.ShowSessionDetails(2);
+    if (dlg.m_lcScript.GetItemCount() != 1)
+        throw std::runtime_error("a million phases on the card do not show as one unreadable phase");
+    const double damagedSeconds = detailsSecondsOf(2);
+    bench::PrintRow("ShowSessionDetails, phase count 1,000,000 on the card, per call", {damagedSeconds * 1e3, "ms"},
+                    kRuns, "10 phases, 2 channels", {detailsSeconds * 1e3, "ms"});
     window.CloseFile();
     return 0;
 }
