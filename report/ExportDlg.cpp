@@ -1,12 +1,10 @@
 #include "report/ExportDlg.h"
 
+#include "report/ReportFileName.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/Language.h"
-
-#include <cstring>
-#include <string>
 
 namespace {
 const char* const kFormatHtml = "html (*.html)";
@@ -20,22 +18,13 @@ const char* FormatExtension(int nFormat) {
     }
 }
 
-bool IsForbiddenInFileName(char ch) {
-    const unsigned char uch = static_cast<unsigned char>(ch);
-    return uch < 0x20 || std::strchr("\\/:*?\"<>|", ch) != nullptr;
+// Whether a file is there that the report would replace: a folder is not one. The report's
+// name never names a device.
+bool IsExistingFile(const char* pszPath) {
+    const DWORD nAttributes = ::GetFileAttributesA(pszPath);
+    return nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 }  // namespace
-
-CString SafeReportFileName(const CString& strTyped) {
-    std::string name = strTyped.str();
-    const size_t dot = name.find('.');
-    if (dot != std::string::npos)
-        name[dot] = '_';
-    for (char& ch : name)
-        if (IsForbiddenInFileName(ch))
-            ch = '_';
-    return CString(name);
-}
 
 CExportDlg::CExportDlg(CWnd* pParent) : CDialog(IDD_EXPORT, pParent) {}
 
@@ -103,11 +92,10 @@ void CExportDlg::OnOK() {
 
     CString strPath = g_strAppDir;
     strPath += "\\export\\";
-    strPath += SafeReportFileName(m_edFileName.GetWindowText());
-    strPath += FormatExtension(m_nFormat);
+    strPath += SafeReportFileName(m_edFileName.GetWindowText(), FormatExtension(m_nFormat));
     m_strFilePath = strPath;
 
-    if (::GetFileAttributesA(m_strFilePath) != INVALID_FILE_ATTRIBUTES) {
+    if (IsExistingFile(m_strFilePath)) {
         const int nAnswer = MessageBox(LoadLangString(IDS_OVERWRITE), LoadLangString(IDS_EXPORT),
                                        MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
         if (nAnswer != IDYES)

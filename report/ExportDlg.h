@@ -48,6 +48,3 @@ inline constexpr const char* PROFILE_EXPORT_FORMAT = "ExportFormatIndex";
 inline constexpr const char* PROFILE_EXPORT_CLINIC = "ClinicInfo";
 inline constexpr const char* PROFILE_EXPORT_OPEN = "OpenFile";
 
-// The report's file name as it goes into the path: the first "." and every character a
-// file name may not hold (\ / : * ? " < > | and control characters) become "_".
-CString SafeReportFileName(const CString& strTyped);

@@ -4,8 +4,10 @@
 // Values keep their bytes in the text layout. In the HTML layout every value (a cell of
 // the session list, a statistic, a typed entry, a localized text) is escaped, while the
 // fixed tags stay as written. In the CSV layout each line is built from its cells, and a
-// cell that holds a comma or a double quote is quoted with its quotes doubled; a typed
-// entry of several lines gives one cell per line.
+// cell that holds a comma, a double quote or a line break (CR or LF) is quoted with its
+// quotes doubled; a text cell that a spreadsheet would take for a formula gets an
+// apostrophe in front, while statistics stay numbers; a typed entry of several lines
+// gives one cell per line.
 #include "report/ReportLayout.h"
 
 #include "res/resource.h"
@@ -48,9 +50,16 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 
 // ---- CSV -------------------------------------------------------------------------------
 
-std::string CsvCell(std::string_view cell) {
-    if (cell.find_first_of(",\"") == std::string_view::npos)
-        return std::string(cell);
+// A spreadsheet runs a text cell that begins with one of these as a formula, or takes it
+// specially; an apostrophe in front keeps it the text it is.
+bool StartsLikeAFormula(std::string_view value) {
+    return !value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos;
+}
+
+// The cell quoted when it holds a separator, a quote or a line break, its quotes doubled.
+std::string Quoted(std::string cell) {
+    if (cell.find_first_of(",\"\r\n") == std::string::npos)
+        return cell;
     std::string out = "\"";
     for (char ch : cell) {
         if (ch == '"')
@@ -61,32 +70,61 @@ std::string CsvCell(std::string_view cell) {
     return out;
 }
 
-// The cells joined by the separator, then the line end.
-std::string CsvLine(std::initializer_list<std::string_view> cells) {
+// A cell the layout writes as text: a card value, a typed entry, a localized text.
+std::string TextCell(std::string_view value) {
+    std::string cell;
+    if (StartsLikeAFormula(value))
+        cell += '\'';
+    cell += value;
+    return Quoted(std::move(cell));
+}
+
+// A statistic: it stays a number, whatever its sign.
+std::string NumberCell(std::string_view value) { return Quoted(std::string(value)); }
+
+// The cells, each written already, joined by the separator, then the line end.
+std::string CsvLine(std::initializer_list<std::string> cells) {
     std::string line;
     bool first = true;
-    for (std::string_view cell : cells) {
+    for (const std::string& cell : cells) {
         if (!first)
             line += ',';
-        line += CsvCell(cell);
+        line += cell;
         first = false;
     }
     line += kCrLf;
     return line;
 }
 
-// A text of several lines ("\r\n" between them): each line a cell of its own, the line
-// breaks kept where they were, no line end added.
+// A text of several lines ("\r\n" between them): each line a text cell of its own, the
+// line breaks kept where they were, no line end added.
 std::string CsvLines(std::string_view text) {
     std::string out;
     for (;;) {
         const size_t end = text.find(kCrLf);
-        out += CsvCell(text.substr(0, end));
+        out += TextCell(text.substr(0, end));
         if (end == std::string_view::npos)
             return out;
         out += kCrLf;
         text.remove_prefix(end + kCrLf.size());
     }
+}
+
+// The description line (see DescriptionLine): the line breaks around it kept, the line
+// itself one cell, whatever its type and script cells hold.
+std::string CsvDescription(std::string_view line) {
+    std::string out;
+    if (line.starts_with(kCrLf)) {
+        out += kCrLf;
+        line.remove_prefix(kCrLf.size());
+    }
+    const bool bLineEnd = line.ends_with(kCrLf);
+    if (bLineEnd)
+        line.remove_suffix(kCrLf.size());
+    out += TextCell(line);
+    if (bLineEnd)
+        out += kCrLf;
+    return out;
 }
 
 // ---- Shared pieces ---------------------------------------------------------------------
@@ -134,7 +172,7 @@ enum class PlainKind { Text, Reduced, Csv };
 CString PlainDocument(PlainKind kind, const ReportTexts& t, const ReportContent& c) {
     const bool csv = kind == PlainKind::Csv;
     // One cell of a line (the caller writes the line end), and a typed text of several lines.
-    auto cell = [csv](std::string_view value) { return csv ? CsvCell(value) : std::string(value); };
+    auto cell = [csv](std::string_view value) { return csv ? TextCell(value) : std::string(value); };
     auto lines = [csv](std::string_view value) { return csv ? CsvLines(value) : std::string(value); };
 
     std::string doc;
@@ -150,7 +188,7 @@ CString PlainDocument(PlainKind kind, const ReportTexts& t, const ReportContent&
     doc += kCrLf;
     doc += cell(S(t.duration) + ": " + S(c.duration));
     doc += kCrLf;
-    doc += lines(S(c.description));
+    doc += csv ? CsvDescription(S(c.description)) : S(c.description);
     if (!c.sessionDescription.IsEmpty()) {
         doc += lines(S(c.sessionDescription));
         doc += kCrLf;
@@ -248,7 +286,7 @@ CString DescriptionLine(const ReportTexts& t, const CString& typeCell, const CSt
 CString SequenceHeading(Layout layout, const ReportTexts& t) {
     switch (layout) {
     case Layout::Text: return CString(S(t.sequence) + "\r\n");
-    case Layout::Csv: return CString(CsvLine({S(t.sequence)}));
+    case Layout::Csv: return CString(CsvLine({TextCell(S(t.sequence))}));
     case Layout::Html:
         return CString("<H3>" + Html(t.sequence) + "</H3>\r\n<BLOCKQUOTE>\r\n<H3>" + std::string(kHtmlTypedFont));
     }
@@ -263,7 +301,7 @@ CString PhaseLine(Layout layout, int n, const CString& name, const CString& sets
     case Layout::Csv: {
         const std::string activity = number + ". " + S(name);
         const std::string length = IsOnce(sets) ? S(duration) : S(sets) + " x " + S(duration);
-        return CString(CsvLine({activity, length}));
+        return CString(CsvLine({TextCell(activity), TextCell(length)}));
     }
     case Layout::Html:
         return CString(number + ". " + Html(name) + ": " + (IsOnce(sets) ? "" : Html(sets) + " x ") + Html(duration) +
@@ -281,10 +319,11 @@ CString ChannelHeader(Layout layout, const ReportTexts& t, const CString& captio
         return CString(header + "\r\n");
     }
     case Layout::Csv: {
-        std::string header = CsvLine({S(caption) + ":"});
-        const std::string activity = S(t.activity) + " (uV)";
-        header += scriptSession ? CsvLine({activity, S(t.min), S(t.max), S(t.mean), S(t.sdev)})
-                                : CsvLine({activity, S(t.min), S(t.max), S(t.mean)});
+        std::string header = CsvLine({TextCell(S(caption) + ":")});
+        const std::string activity = TextCell(S(t.activity) + " (uV)");
+        const std::string min = TextCell(S(t.min)), max = TextCell(S(t.max)), mean = TextCell(S(t.mean));
+        header += scriptSession ? CsvLine({activity, min, max, mean, TextCell(S(t.sdev))})
+                                : CsvLine({activity, min, max, mean});
         return CString(std::move(header));
     }
     case Layout::Html: {
@@ -317,7 +356,9 @@ CString StatisticsRow(Layout layout, const CString& name, const CString& min, co
     switch (layout) {
     case Layout::Text:
         return CString(S(name) + "\t" + S(min) + "\t" + S(max) + "\t" + S(mean) + "\t" + S(sdev) + "\r\n");
-    case Layout::Csv: return CString(CsvLine({S(name), S(min), S(max), S(mean), S(sdev)}));
+    case Layout::Csv:
+        return CString(CsvLine({TextCell(S(name)), NumberCell(S(min)), NumberCell(S(max)), NumberCell(S(mean)),
+                                NumberCell(S(sdev))}));
     case Layout::Html: return CString(HtmlStatisticsRow(Html(name), min, max, mean, &sdev));
     }
     return CString();
@@ -335,7 +376,7 @@ CString OpenSessionRow(Layout layout, const CString& min, const CString& max, co
     // The activity cell stays empty.
     switch (layout) {
     case Layout::Text: return CString("\t" + S(min) + "\t" + S(max) + "\t" + S(mean) + "\r\n");
-    case Layout::Csv: return CString(CsvLine({"", S(min), S(max), S(mean)}));
+    case Layout::Csv: return CString(CsvLine({"", NumberCell(S(min)), NumberCell(S(max)), NumberCell(S(mean))}));
     case Layout::Html: return CString(HtmlStatisticsRow("", min, max, mean, nullptr));
     }
     return CString();

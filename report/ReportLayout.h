@@ -1,7 +1,8 @@
 // The report layouts: the fragments that the details view builds for a session and the
 // whole documents that the report writer puts together, as functions of plain values.
 // Every value that goes into an HTML layout is escaped (& < > "); a CSV cell that holds
-// a comma or a double quote is quoted, its quotes doubled.
+// a comma, a double quote, a CR or a LF is quoted, its quotes doubled, and a text cell
+// that begins with = + - @, a tab or a CR gets an apostrophe in front.
 #pragma once
 
 #include "framework/CString.h"

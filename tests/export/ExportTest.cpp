@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -29,6 +30,30 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+// The names of the files in a folder, as the folder lists them; folders left out.
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE hFind = ::FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            names.emplace_back(found.cFileName);
+    } while (::FindNextFileA(hFind, &found));
+    ::FindClose(hFind);
+    return names;
+}
+// The text in the ANSI code page, or nothing when the code page lacks a character of it.
+std::optional<std::string> InAnsiCodePage(const std::wstring& text) {
+    char bytes[64];
+    BOOL bDefaultUsed = FALSE;
+    const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), static_cast<int>(text.size()), bytes,
+                                        sizeof bytes, nullptr, &bDefaultUsed);
+    if (n <= 0 || bDefaultUsed)
+        return std::nullopt;
+    return std::string(bytes, static_cast<size_t>(n));
+}
 std::string Lang(UINT id) { return LoadLangString(id).str(); }
 
 void RemoveTree(const std::string& dir) {
@@ -380,10 +405,15 @@ protected:
     std::string SavedMessage(const std::string& path) const {
         return FormatChecked(LoadLangString(IDS_REPORT_SAVED), "s", path.c_str()).str();
     }
-    // The failure is the last message and nothing follows it; before it at most the
-    // overwrite question.
-    void ExpectCreationFailedOnly(size_t nMessages = 1) const {
-        ASSERT_EQ(prompts.messages.size(), nMessages);
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const RecordedMessage& m : prompts.messages)
+            texts.push_back(m.text);
+        return texts;
+    }
+    // The failure is the only message: no question before it, nothing after it.
+    void ExpectCreationFailedOnly() const {
+        ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages.back().text, Lang(IDS_FILE_CREATION_FAILED));
         EXPECT_EQ(prompts.messages.back().caption, Lang(IDS_EXPORT));
         EXPECT_EQ(prompts.messages.back().type, static_cast<UINT>(MB_ICONERROR));
@@ -505,12 +535,75 @@ TEST_F(ExportCommand, WithoutAnExportFolderOnlyCreationFails) {
     EXPECT_EQ(StoredInt("Export", "OpenFile"), 0);
 }
 
+// A folder is no file to overwrite: nothing is asked, and the report cannot be made.
 TEST_F(ExportCommand, AFolderInThePlaceOfTheFileFails) {
-    ASSERT_TRUE(::CreateDirectoryA((exportDir + "\\Session07JD3.html").c_str(), nullptr));
+    const std::string folder = exportDir + "\\Session07JD3.html";
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
     prompts.answers = {IDYES};
     Export({});
-    ExpectCreationFailedOnly(2);
-    EXPECT_EQ(prompts.messages[0].text, Lang(IDS_OVERWRITE));
+    ExpectCreationFailedOnly();
+    EXPECT_NE(::GetFileAttributesA(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
+
+// Names that Windows would take for a device, or would shorten by the dots and spaces at
+// their end: the report is an ordinary file, the one the message names, and no overwrite
+// question comes first.
+TEST_F(ExportCommand, TheMessageNamesTheFileMadeWhateverTheTypedName) {
+    const std::string text = Lang(IDS_FORMAT_TEXT), csv = Lang(IDS_FORMAT_CSV);
+    const char* const html = "html (*.html)";
+    struct Case {
+        std::string typed;
+        const char* format;  // null: no format chosen
+        std::string file;
+    };
+    std::vector<Case> cases = {
+        {"NUL", text.c_str(), "NUL_.txt"},
+        {"COM1", nullptr, "COM1_"},
+        {"aux", csv.c_str(), "aux_.csv"},
+        {"CON", html, "CON_.html"},
+        {"pRn", nullptr, "pRn_"},
+        {"Lpt9", text.c_str(), "Lpt9_.txt"},
+        {"CONIN$", nullptr, "CONIN$_"},
+        {"conout$", text.c_str(), "conout$_.txt"},
+        // Windows reads the device name before the spaces that end it.
+        {"com5 ", text.c_str(), "com5_ .txt"},
+        {"NUL ", nullptr, "NUL_"},
+        {"nul.txt", text.c_str(), "nul_txt.txt"},
+        {"AUX..", nullptr, "AUX__"},
+        // Names close to a device's are files as they are.
+        {"COM0", nullptr, "COM0"},
+        {"LPT10", nullptr, "LPT10"},
+        {"NULL", nullptr, "NULL"},
+        {"CONSOLE", text.c_str(), "CONSOLE.txt"},
+        // The dots and spaces that would end the name; before an extension they stay.
+        {"report.v2.", nullptr, "report_v2_"},
+        {"report  ", nullptr, "report__"},
+        {"a. .", nullptr, "a___"},
+        {"spaced ", text.c_str(), "spaced .txt"},
+        {"a.b..", html, "a_b...html"},
+    };
+    // COM and LPT with a superscript digit are devices too, where the code page can spell them.
+    for (const wchar_t* device : {L"COM\u00B9", L"COM\u00B2", L"LPT\u00B3", L"lpt\u00B9"}) {
+        if (const std::optional<std::string> name = InAnsiCodePage(device))
+            cases.push_back({*name, nullptr, *name + "_"});
+        else
+            RecordProperty("not in the ANSI code page", testing::PrintToString(std::wstring(device)));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE("typed \"" + c.typed + "\"");
+        RemoveTree(exportDir);
+        ASSERT_TRUE(::CreateDirectoryA(exportDir.c_str(), nullptr));
+        if (!c.format)
+            AfxGetApp()->WriteProfileInt("Export", "ExportFormatIndex", 5);
+        prompts.messages.clear();
+        const Entries e{.format = c.format, .fileName = c.typed.c_str(), .openCheck = BST_UNCHECKED};
+        Export(e);
+        const std::string path = exportDir + "\\" + c.file;
+        EXPECT_EQ(dlg().m_strRptFilePath.str(), path);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{SavedMessage(path)});
+        EXPECT_EQ(FilesIn(exportDir), std::vector<std::string>{c.file});
+        EXPECT_EQ(ReadBytes(path), Expected(dlg().m_nRptFormat, e));
+    }
 }
 
 // A card that fills up while the report is written: reported as a failure, and the cut

@@ -130,8 +130,9 @@ TEST(ReportFragments, RowsOfEachLayout) {
     });
 }
 
-// HTML escapes every value and localized text, CSV quotes a cell that holds a comma or a
-// quote, the text layout writes the bytes as they are.
+// HTML escapes every value and localized text, CSV quotes a cell that holds a comma, a
+// quote, a CR or a LF and puts an apostrophe before a text cell that a spreadsheet would
+// run, the text layout writes the bytes as they are.
 TEST(ReportFragments, ValuesAreEscapedForHtmlAndQuotedForCsv) {
     ReportTexts t = EnglishTexts();
     t.activity = "Act & \"Co\"";
@@ -149,6 +150,16 @@ TEST(ReportFragments, ValuesAreEscapedForHtmlAndQuotedForCsv) {
         {"phase text", [] { return PhaseLine(Layout::Text, 2, "<W&R>, \"x\"", "3", "1s"); }, "2. <W&R>, \"x\": 3 x 1s\r\n"},
         {"statistics csv", [] { return StatisticsRow(Layout::Csv, "Fast \"Flicks\"", "1,5", "2", "3", "4"); },
          "\"Fast \"\"Flicks\"\"\",\"1,5\",2,3,4\r\n"},
+        {"phase csv line breaks", [] { return PhaseLine(Layout::Csv, 1, "Pre\nB", "1", "6\r0s"); },
+         "\"1. Pre\nB\",\"6\r0s\"\r\n"},
+        {"phase csv negative sets", [] { return PhaseLine(Layout::Csv, 1, "Hold", "-3", "5s"); }, "1. Hold,'-3 x 5s\r\n"},
+        // The name is text, the statistics stay numbers.
+        {"statistics csv formula", [] { return StatisticsRow(Layout::Csv, "=Hold", "-1.5", "-0.0", "3", "4"); },
+         "'=Hold,-1.5,-0.0,3,4\r\n"},
+        {"statistics csv formula quoted", [] { return StatisticsRow(Layout::Csv, "@a,\"b\"", "1", "2", "3", "-4"); },
+         "\"'@a,\"\"b\"\"\",1,2,3,-4\r\n"},
+        {"work csv tab", [] { return WorkRestRow(Layout::Csv, "\tWork", "1", "2", "3", "4"); }, "'\tWork,1,2,3,4\r\n"},
+        {"rest csv cr", [] { return WorkRestRow(Layout::Csv, "\rRest", "1", "2", "3", "4"); }, "\"'\rRest\",1,2,3,4\r\n"},
         {"statistics html", [] { return StatisticsRow(Layout::Html, "<i>", "&", "\"", ">", "a&b"); },
          "<TR>" + white + "&lt;i&gt;" + white + "&amp;" + white + "&quot;" + plain + "&gt;" + plain + "a&amp;b"},
         {"statistics text", [] { return StatisticsRow(Layout::Text, "<i>,", "&", "\"", ">", "1"); }, "<i>,\t&\t\"\t>\t1\r\n"},
@@ -160,6 +171,8 @@ TEST(ReportFragments, ValuesAreEscapedForHtmlAndQuotedForCsv) {
          "<TR>" + white + white + "&lt;" + white + "&gt;" + plain + "&amp;"},
         {"header csv", [&] { return ChannelHeader(Layout::Csv, t, "Canal \"A\"", false); },
          "\"Canal \"\"A\"\":\"\r\n\"Act & \"\"Co\"\" (uV)\",\"Min, <low>\",Max.,Mean\r\n"},
+        {"header csv formula", [&] { return ChannelHeader(Layout::Csv, t, "+A\nB", false); },
+         "\"'+A\nB:\"\r\n\"Act & \"\"Co\"\" (uV)\",\"Min, <low>\",Max.,Mean\r\n"},
         {"header html", [&] { return ChannelHeader(Layout::Html, t, "A&B", false); },
          "<TABLE BORDER=2 BORDERCOLOR=#000000 FRAME=BOX RULES=ALL WIDTH=650><TBODY><TR><TD COLSPAN=5 "
          "BGCOLOR=#004000CC><B><FONT COLOR=#FFFFFF>A&amp;B:</FONT></B> <TR>" +
