@@ -1,5 +1,7 @@
 #include "Card.h"
 
+#include "OleDate.h"
+
 #include <cfloat>
 #include <chrono>
 #include <cmath>
@@ -13,7 +15,6 @@ namespace {
 using json::Kind;
 using json::Value;
 
-constexpr int kOleEpochFromUnix = 25569;   // 1899-12-30 is day -25569 of the Unix epoch
 constexpr long long kFirstOleDay = -657434;  // 0100-01-01
 constexpr long long kLastOleDay = 2958465;    // 9999-12-31
 // OLE dates strictly between these lie in years 100 to 9999.
@@ -312,15 +313,10 @@ std::optional<double> OleDateFromText(std::string_view s) {
     if (!Digits(s, 0, 4, y) || !Digits(s, 5, 2, mo) || !Digits(s, 8, 2, d) || !Digits(s, 11, 2, h) ||
         !Digits(s, 14, 2, mi) || !Digits(s, 17, 2, sec))
         return std::nullopt;
-    using namespace std::chrono;
-    const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
-    if (y < 100 || !ymd.ok() || h > 23 || mi > 59 || sec > 59)
+    const msf::LocalTime t{y, mo, d, h, mi, sec};
+    if (y < 100 || !msf::IsValidTime(t))
         return std::nullopt;
-    const long long dayNumber = sys_days{ymd}.time_since_epoch().count() + kOleEpochFromUnix;
-    const long long seconds = h * 3600LL + mi * 60LL + sec;
-    // Before 1899-12-30 the day counts down while the time of day still counts up.
-    const long long total = dayNumber * 86400 + (dayNumber < 0 ? -seconds : seconds);
-    return static_cast<double>(total) / 86400.0;  // exact numerator: one rounding
+    return msf::OleDateOf(t);
 }
 
 std::optional<std::string> OleDateToText(double date) {
@@ -336,7 +332,7 @@ std::optional<std::string> OleDateToText(double date) {
     if (dayNumber < kFirstOleDay || dayNumber > kLastOleDay)
         return std::nullopt;
     using namespace std::chrono;
-    const year_month_day ymd{sys_days{days{dayNumber - kOleEpochFromUnix}}};
+    const year_month_day ymd{sys_days{days{dayNumber - msf::kOleEpochFromUnix}}};
     char text[32];
     const int parts[6] = {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
                           static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(seconds / 3600),

@@ -3,6 +3,7 @@
 // or a failed operation, 2 a usage error, 3 a card or session description that is not
 // valid JSON or names wrong fields or values.
 #include "Card.h"
+#include "OleDate.h"
 #include "SessionFile.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ void ExpectArguments(const CommandLine& cl, std::size_t n, const char* form) {
         throw UsageError{std::string("expected: msftool ") + form};
 }
 
-double NowOleDate() {
+msf::LocalTime NowLocalTime() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
 #ifdef _WIN32
@@ -147,10 +148,11 @@ double NowOleDate() {
 #else
     ::localtime_r(&t, &local);
 #endif
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return card::OleDateFromText(text).value_or(0.0);
+    // A leap second reads as the second before it.
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)};
 }
+
+double NowOleDate() { return msf::OleDateOf(NowLocalTime()); }
 
 // A description file's text; a file too large for any description is refused unread.
 std::string ReadDescription(const std::string& path) {
