@@ -425,4 +425,76 @@ std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityB
     return capacityBlocks;
 }
 
+void SessionFile::ReadSessionBytes(std::size_t index, std::uint64_t offset, void* data, std::size_t size) {
+    const Session& s = m_sessions.at(index);
+    const std::uint64_t length = BlockOffset(s.endBlock - s.startBlock);
+    if (offset > length || size > length - offset)
+        throw Error(SessionName(index) + ": bytes " + std::to_string(offset) + " to " + std::to_string(offset + size) +
+                    " lie past its " + std::to_string(length));
+    if (!m_file->Read(BlockOffset(s.startBlock) + offset, data, size))
+        throw Error(SessionName(index) + ": cannot read its bytes from " + std::to_string(offset));
+}
+
+std::vector<unsigned char> SessionFile::RecordCopyAt(std::size_t index, std::uint32_t startBlock) {
+    const Session& s = m_sessions.at(index);
+    const std::uint32_t blocks = s.endBlock - s.startBlock;
+    if (startBlock > 4294967295u - blocks)
+        throw Error(SessionName(index) + ": a copy at block " + std::to_string(startBlock) + " would run past the largest file");
+    std::vector<unsigned char> rec(BlockOffset(s.recordBlocks));
+    ReadSessionBytes(index, 0, rec.data(), rec.size());
+    // The record as it was opened, whole: a fresh checksum must never cover bytes changed
+    // or misread since.
+    unsigned char* p = rec.data();
+    const std::uint32_t recordBytes = Get32(p + 4);
+    if (std::memcmp(p, kRecordMagic, sizeof kRecordMagic) != 0 || Get32(p + 8) != s.recordBlocks ||
+        Get32(p + 12) != s.endBlock || recordBytes < kRecordHeaderBytes || recordBytes > rec.size())
+        throw Error(SessionName(index) + ": its record changed since the file was opened");
+    DecodeRecord(rec, recordBytes, s.startBlock, s.recordBlocks, s.endBlock, index);
+    Put32(p + 12, startBlock + blocks);
+    Put32(p + 20, 0);
+    Put32(p + 20, Crc32(p, recordBytes));
+    return rec;
+}
+
+void SessionFile::AppendCopies(SessionFile& source, const std::vector<std::size_t>& indexes,
+                               const std::function<void(std::uint64_t bytes)>& copied) {
+    if (indexes.empty())
+        return;
+    std::uint64_t endBlock = m_header.endBlock;
+    for (const std::size_t i : indexes)
+        endBlock += source.session(i).endBlock - source.session(i).startBlock;
+    if (endBlock > m_header.capacityBlocks)
+        throw Error("the session file is full: the copies need blocks up to " + std::to_string(endBlock) + " of " +
+                    std::to_string(m_header.capacityBlocks));
+    std::vector<Session> copies;
+    std::vector<unsigned char> buffer(kCopyChunkBytes);
+    std::uint32_t start = m_header.endBlock;
+    for (const std::size_t i : indexes) {
+        const Session& from = source.session(i);
+        const std::vector<unsigned char> rec = source.RecordCopyAt(i, start);
+        if (!m_file->Write(BlockOffset(start), rec.data(), rec.size()))
+            throw Error("cannot write the copy of " + SessionName(i) + "'s record");
+        copied(rec.size());
+        const std::uint64_t length = BlockOffset(from.endBlock - from.startBlock);
+        for (std::uint64_t at = rec.size(); at < length;) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length - at));
+            source.ReadSessionBytes(i, at, buffer.data(), n);
+            if (!m_file->Write(BlockOffset(start) + at, buffer.data(), n))
+                throw Error("cannot write the copy of " + SessionName(i) + "'s data");
+            at += n;
+            copied(n);
+        }
+        const std::uint32_t end = start + (from.endBlock - from.startBlock);
+        copies.push_back(DecodeRecord(rec, Get32(rec.data() + 4), start, from.recordBlocks, end,
+                                      m_sessions.size() + copies.size()));
+        start = end;
+    }
+    FileHeader h = m_header;
+    h.generation += 1;
+    h.sessionCount += static_cast<std::uint32_t>(copies.size());
+    h.endBlock = start;
+    CommitHeader(h);
+    m_sessions.insert(m_sessions.end(), std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
+}
+
 }  // namespace msf

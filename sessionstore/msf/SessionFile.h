@@ -5,6 +5,7 @@
 #include "BlockFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -97,6 +98,22 @@ public:
     // The file must have been opened for writing.
     void Append(const NewSession& session);
     void Empty();
+
+    // Reads size bytes of session index as the file holds them, from offset bytes after
+    // its start block: its record, then its recorded data. Throws Error when they lie
+    // past the session or cannot be read.
+    void ReadSessionBytes(std::size_t index, std::uint64_t offset, void* data, std::size_t size);
+    // The record of session index as its copy reads at startBlock: the same bytes, but for
+    // its end block and checksum, which follow the new place. Throws Error when the record
+    // read is not the one opened.
+    std::vector<unsigned char> RecordCopyAt(std::size_t index, std::uint32_t startBlock);
+    // Appends copies of these sessions of source, in this order, whole and byte for byte
+    // but for what RecordCopyAt renumbers, and commits them at once as Append commits.
+    // copied is told the bytes of each piece written, and may throw to stop before the commit.
+    void AppendCopies(SessionFile& source, const std::vector<std::size_t>& indexes,
+                      const std::function<void(std::uint64_t bytes)>& copied);
+    // The largest piece AppendCopies reads and writes at once.
+    static constexpr std::size_t kCopyChunkBytes = 4u << 20;
 
     BlockFile& file() { return *m_file; }
 
