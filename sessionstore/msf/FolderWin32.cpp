@@ -1,0 +1,106 @@
+// Folder operations on the Win32 API, through its wide functions.
+#include "Folder.h"
+#include "Win32Text.h"
+
+#include <windows.h>
+
+namespace msf {
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Fail(DWORD error, std::string* pError) {
+    if (pError)
+        *pError = SystemMessage(error);
+    return false;
+}
+
+// Makes full (absolute, without a trailing separator) after the folders above it.
+bool CreateFull(const std::wstring& full, std::string* pError) {
+    if (IsFolder(full))
+        return true;
+    const std::size_t last = full.find_last_of(L"\\/");
+    if (last != std::wstring::npos && last > 0 && !IsSeparator(full[last - 1])) {
+        std::wstring parent = full.substr(0, last);
+        if (parent.back() == L':')
+            parent += L'\\';  // "F:" alone names the drive's current folder, not its root
+        if (!CreateFull(parent, pError))
+            return false;
+    }
+    if (!::CreateDirectoryW(full.c_str(), nullptr) && !IsFolder(full))
+        return Fail(::GetLastError(), pError);
+    return true;
+}
+
+}  // namespace
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '\\' || folder.back() == '/')
+        return folder + name;
+    return folder + "\\" + name;
+}
+
+bool CreateFolders(const std::string& folder, std::string* pError) {
+    std::wstring full(32768, L'\0');
+    const DWORD n = ::GetFullPathNameW(Wide(folder).c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0 || n >= full.size()) {
+        if (pError)
+            *pError = "the path is not valid";
+        return false;
+    }
+    full.resize(n);
+    while (full.size() > 3 && IsSeparator(full.back()))
+        full.pop_back();
+    return CreateFull(full, pError);
+}
+
+std::optional<std::vector<std::string>> ListFiles(const std::string& folder, std::string* pError) {
+    WIN32_FIND_DATAW data;
+    HANDLE h = ::FindFirstFileW(Wide(JoinPath(folder, "*")).c_str(), &data);
+    std::vector<std::string> names;
+    if (h == INVALID_HANDLE_VALUE) {
+        // A drive's empty root holds not even "." and "..".
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND)
+            return names;
+        Fail(::GetLastError(), pError);
+        return std::nullopt;
+    }
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(Narrow(data.cFileName));
+    } while (::FindNextFileW(h, &data));
+    const DWORD error = ::GetLastError();
+    ::FindClose(h);
+    if (error != ERROR_NO_MORE_FILES) {
+        Fail(error, pError);
+        return std::nullopt;
+    }
+    return names;
+}
+
+bool RenameDurably(const std::string& from, const std::string& to, std::string* pError) {
+    // Without MOVEFILE_REPLACE_EXISTING a file at to stays and the call fails.
+    if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return true;
+    return Fail(::GetLastError(), pError);
+}
+
+bool SetReadOnly(const std::string& path, bool readOnly, std::string* pError) {
+    const std::wstring wide = Wide(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return Fail(::GetLastError(), pError);
+    DWORD changed = readOnly ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
+    if (changed == 0)
+        changed = FILE_ATTRIBUTE_NORMAL;
+    if (changed != attributes && !::SetFileAttributesW(wide.c_str(), changed))
+        return Fail(::GetLastError(), pError);
+    return true;
+}
+
+}  // namespace msf

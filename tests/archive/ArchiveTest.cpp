@@ -1,0 +1,157 @@
+// Archiving a card: what the archive file holds, which sessions count as archived, the
+// names in the archive folder, and what the scan of the folder reads.
+#include "ArchiveFixture.h"
+
+#include "ArchiveName.h"
+#include "Folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    ScratchFolder scratch;
+    const std::string card = scratch.Path("card.msf");
+    // Two folders deep and with a space: the run makes them.
+    const std::string folder = msf::JoinPath(scratch.Path("archives"), "card one");
+};
+
+TEST_F(ArchiveTest, TheDemoCardArchivedHoldsEverySessionWholeInAReadOnlyFileNamedAfterTheRun) {
+    ASSERT_EQ(BuildCard(card, DemoCardDescription()), 21u);
+    const std::uint64_t before = ContentDigest(card);
+    const msf::ArchiveResult r = msf::ArchiveCard(card, folder, RunTime());
+    EXPECT_EQ(r.archived, 21u);
+    EXPECT_EQ(r.alreadyArchived, 0u);
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_TRUE(r.unreadable.empty());
+    EXPECT_EQ(r.file, msf::JoinPath(folder, "2026-12-18 09-41-07.msf"));
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"2026-12-18 09-41-07.msf"});
+    ExpectArchiveOf(r.file, card, FirstSessions(21));
+    EXPECT_TRUE(IsReadOnly(r.file));
+#ifdef _WIN32
+    // The store creates no file in its place. (Windows also refuses to open it for
+    // writing; Wine lets root, as the tests run, do so.)
+    EXPECT_THROW(msf::CreateSessionFile(r.file, 1000, 46000.0), msf::Error);
+    ExpectArchiveOf(r.file, card, FirstSessions(21));
+#endif
+    EXPECT_EQ(ContentDigest(card), before);
+    std::string reason;
+    EXPECT_EQ(msf::SessionFile::Open(msf::OpenBlockFile(r.file, msf::Access::Read, &reason)).header().createdDate,
+              (46374 * 86400.0 + 34867) / 86400)
+        << "created at the run's time";
+}
+
+TEST_F(ArchiveTest, ASecondRunArchivesNothingAndMakesNoFile) {
+    BuildCard(card, DemoCardDescription());
+    const std::string first = msf::ArchiveCard(card, folder, RunTime()).file;
+    const std::uint64_t firstDigest = ContentDigest(first), cardDigest = ContentDigest(card);
+    const msf::ArchiveResult again = msf::ArchiveCard(card, folder, RunTime(8));
+    EXPECT_EQ(again.archived, 0u);
+    EXPECT_EQ(again.alreadyArchived, 21u);
+    EXPECT_EQ(again.file, "");
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"2026-12-18 09-41-07.msf"});
+    EXPECT_EQ(ContentDigest(first), firstDigest);
+    EXPECT_EQ(ContentDigest(card), cardDigest);
+}
+
+TEST_F(ArchiveTest, ThreeNewSessionsOnTheCardGoIntoANewFileOfTheirOwn) {
+    BuildCard(card, CardJson(20000, {SessionJson(1, 30), SessionJson(2, 45)}));
+    const std::string first = msf::ArchiveCard(card, folder, RunTime()).file;
+    const std::uint64_t firstDigest = ContentDigest(first);
+    AddToCard(card, {SessionJson(3, 12), SessionJson(4, 0.5), SessionJson(5, 70)});
+    const std::uint64_t cardDigest = ContentDigest(card);
+
+    const msf::ArchiveResult r = msf::ArchiveCard(card, folder, RunTime(8));
+    EXPECT_EQ(r.archived, 3u);
+    EXPECT_EQ(r.alreadyArchived, 2u);
+    EXPECT_EQ(r.file, msf::JoinPath(folder, "2026-12-18 09-41-08.msf"));
+    ExpectArchiveOf(r.file, card, {2, 3, 4});
+    ExpectArchiveOf(first, card, {0, 1});
+    EXPECT_EQ(ContentDigest(first), firstDigest);
+    EXPECT_EQ(ContentDigest(card), cardDigest);
+}
+
+TEST_F(ArchiveTest, ASessionIsTheSameOneWhenItsDeviceTypeSerialAndStartAre) {
+    const std::string archived = R"({"device_type": 7, "serial": "OX-1", "start": 46024.5, "duration_s": 2, "client_id": 1})";
+    const struct {
+        const char* name;
+        const char* session;
+        std::size_t archivedNow;
+    } cases[] = {
+        {"everything else differs", R"({"device_type": 7, "serial": "OX-1", "start": 46024.5, "duration_s": 3, "client_id": 2})", 0},
+        {"another device type", R"({"device_type": 5, "serial": "OX-1", "start": 46024.5, "duration_s": 2, "client_id": 1})", 1},
+        {"another serial", R"({"device_type": 7, "serial": "OX-2", "start": 46024.5, "duration_s": 2, "client_id": 1})", 1},
+        {"another start", R"({"device_type": 7, "serial": "OX-1", "start": 46024.50001, "duration_s": 2, "client_id": 1})", 1},
+        {"no serial", R"({"device_type": 7, "start": 46024.5, "duration_s": 2, "client_id": 1})", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder run;
+        const std::string first = run.Path("first.msf"), second = run.Path("second.msf"), archive = run.Path("archive");
+        BuildCard(first, CardJson(1000, {archived}));
+        msf::ArchiveCard(first, archive, RunTime());
+        BuildCard(second, CardJson(1000, {c.session}));
+        const msf::ArchiveResult r = msf::ArchiveCard(second, archive, RunTime(8));
+        EXPECT_EQ(r.archived, c.archivedNow);
+        EXPECT_EQ(r.alreadyArchived, 1 - c.archivedNow);
+        EXPECT_EQ(ArchiveFilesIn(archive).size(), 1 + c.archivedNow);
+    }
+}
+
+TEST_F(ArchiveTest, TheScanReadsArchiveFilesOnlyAndTheNewFileTakesAFreeName) {
+    std::filesystem::create_directories(folder);
+    // An archive of another card under this run's name.
+    const std::string other = scratch.Path("other.msf");
+    BuildCard(other, CardJson(1000, {SessionJson(50, 1)}));
+    msf::ArchiveCard(other, folder, RunTime());
+    // The card itself, in the folder: no archive of its own sessions.
+    const std::string inFolder = msf::JoinPath(folder, "card.msf");
+    BuildCard(inFolder, CardJson(1000, {SessionJson(1, 2), SessionJson(2, 1)}));
+    // What a crash leaves: a whole copy of the card under a temporary's name, read-only.
+    const std::string stale = msf::JoinPath(folder, "2026-12-01 10-00-00.msf.partial");
+    std::filesystem::copy_file(inFolder, stale);
+    ASSERT_TRUE(msf::SetReadOnly(stale, true, nullptr));
+    std::ofstream(msf::JoinPath(folder, "notes.msf")) << "not a session file";
+    std::ofstream(msf::JoinPath(folder, "readme.txt")) << "an archive folder";
+
+    const msf::ArchiveResult r = msf::ArchiveCard(inFolder, folder, RunTime());
+    EXPECT_EQ(r.archived, 2u);
+    EXPECT_EQ(r.alreadyArchived, 0u);
+    EXPECT_EQ(r.file, msf::JoinPath(folder, "2026-12-18 09-41-07 (2).msf"));
+    ASSERT_EQ(r.unreadable.size(), 1u);
+    EXPECT_EQ(r.unreadable[0].rfind(msf::JoinPath(folder, "notes.msf: "), 0), 0u) << r.unreadable[0];
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"2026-12-18 09-41-07 (2).msf", "2026-12-18 09-41-07.msf",
+                                                         "card.msf", "notes.msf", "readme.txt"}));
+    ExpectArchiveOf(r.file, inFolder, {0, 1});
+}
+
+TEST(ArchiveName, TheFirstNameThatNeitherAFileNorItsTemporaryTakes) {
+    const struct {
+        std::vector<std::string> taken;
+        const char* name;
+    } cases[] = {
+        {{}, "2026-12-18 09-41-07.msf"},
+        {{"2026-12-18 09-41-08.msf", "2026-12-18 09-41-07.txt"}, "2026-12-18 09-41-07.msf"},
+        {{"2026-12-18 09-41-07.msf"}, "2026-12-18 09-41-07 (2).msf"},
+        {{"2026-12-18 09-41-07.MSF"}, "2026-12-18 09-41-07 (2).msf"},
+        {{"2026-12-18 09-41-07.msf.partial"}, "2026-12-18 09-41-07 (2).msf"},
+        {{"2026-12-18 09-41-07 (2).msf", "2026-12-18 09-41-07.msf"}, "2026-12-18 09-41-07 (3).msf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(msf::FreeArchiveName(RunTime(), c.taken), c.name) << (c.taken.empty() ? "" : c.taken[0]);
+    EXPECT_EQ(msf::FreeArchiveName({987, 1, 2, 3, 4, 5}, {}), "0987-01-02 03-04-05.msf");
+}
+
+TEST_F(ArchiveTest, ARunTimeThatIsNoDateIsRefusedBeforeAnythingIsMade) {
+    BuildCard(card, CardJson(1000, {SessionJson(1, 1)}));
+    for (const msf::LocalTime& t : {msf::LocalTime{2026, 2, 29, 10, 0, 0}, msf::LocalTime{2026, 12, 18, 24, 0, 0},
+                                    msf::LocalTime{0, 1, 1, 0, 0, 0}, msf::LocalTime{2026, 12, 18, 9, 41, 60}})
+        EXPECT_THROW(msf::ArchiveCard(card, folder, t), msf::Error);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+}  // namespace
