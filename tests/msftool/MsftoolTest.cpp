@@ -1,4 +1,5 @@
 // The real msftool.exe, run as a child process: exit codes, and what it says where.
+#include "Folder.h"
 #include "SessionFile.h"
 #include "support/Cards.h"
 #include "support/LanguageModules.h"
@@ -203,6 +204,36 @@ TEST_F(MsftoolRun, CreatingOverAFullSizeFileOnTheSmallCardMakesAFullSizeOne) {
     EXPECT_TRUE(Contains(create.out, "created " + file + ": " + std::to_string(capacity) + " blocks")) << create.out;
 }
 
+TEST_F(MsftoolRun, ArchivesTheDemoCardIntoAFileThatListsAndVerifiesAsTheCard) {
+    const std::string card = Path("demo.msf");
+    const std::string folder = Path("archive folder");
+    ASSERT_EQ(Msftool({"build", TestProgramFolder() + "card.json", card}).exitCode, 0u);
+
+    const Outcome archive = Msftool({"archive", card, folder});
+    EXPECT_EQ(archive.exitCode, 0u) << archive.err;
+    EXPECT_TRUE(archive.err.empty()) << archive.err;
+    const std::vector<std::string> lines = Lines(archive.out);
+    ASSERT_EQ(lines.size(), 2u) << archive.out;
+    EXPECT_EQ(lines[0], "21 sessions archived, 0 already were");
+    ASSERT_EQ(lines[1].rfind("made " + folder + "\\", 0), 0u) << lines[1];
+    const std::string file = lines[1].substr(5);
+    // Named after the time of the run: "YYYY-MM-DD HH-MM-SS.msf".
+    const std::string name = file.substr(folder.size() + 1);
+    EXPECT_EQ(name.size(), 23u) << name;
+    EXPECT_EQ(name.find_first_not_of("0123456789- "), 19u) << name;
+    EXPECT_EQ(name.substr(19), ".msf");
+
+    EXPECT_EQ(Msftool({"verify", file}).out, "ok: 21 sessions, 209601 of 209601 blocks used\r\n");
+    EXPECT_EQ(Msftool({"list", file}).out, Msftool({"list", card}).out);
+    EXPECT_EQ(Msftool({"show", file, "21"}).out, Msftool({"show", card, "21"}).out);
+
+    const Outcome again = Msftool({"archive", card, folder});
+    EXPECT_EQ(again.exitCode, 0u) << again.err;
+    EXPECT_EQ(again.out, "0 sessions archived, 21 already were\r\nno archive file made\r\n");
+    // Archive files are read-only; the folder goes with the test.
+    msf::SetReadOnly(file, false, nullptr);
+}
+
 TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {
     Write("bad.json", "{\"sessions\": [\n  {\"client_id\": 1,}\n]}");
     Write("typo.json", "{\"sessions\": [{\"seriall\": \"x\"}]}");
@@ -228,6 +259,8 @@ TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {
         {{"verify", Path("missing.msf")}, 1, "cannot open"},
         {{"build", Path("missing.json"), Path("out.msf")}, 1, "cannot open"},
         {{"build", Path("full.json"), Path("out.msf")}, 1, "session 2: the session file is full"},
+        {{"archive", Path("junk.msf")}, 2, "msftool archive CARD ARCHIVE-FOLDER"},
+        {{"archive", Path("junk.msf"), Path("archive")}, 1, "junk.msf: not a session file"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -244,6 +277,7 @@ TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {
     const Outcome help = Msftool({"--help"});
     EXPECT_EQ(help.exitCode, 0u);
     EXPECT_TRUE(Contains(help.out, "build CARD.json FILE")) << help.out;
+    EXPECT_TRUE(Contains(help.out, "archive CARD ARCHIVE-FOLDER")) << help.out;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// msftool: makes, fills, lists and checks session files from the command line, for
+// msftool: makes, fills, lists, checks and archives session files from the command line, for
 // whoever prepares and tests cards. Exit codes: 0 done, 1 a damaged or unreadable file
 // or a failed operation, 2 a usage error, 3 a card or session description that is not
 // valid JSON or names wrong fields or values.
+#include "Archive.h"
 #include "Card.h"
 #include "OleDate.h"
 #include "SessionFile.h"
@@ -28,7 +29,7 @@ enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2, kBadInput = 3 };
 
 const char kHelp[] =
     "Usage: msftool COMMAND ARGUMENTS\n"
-    "Makes, fills, lists and checks Orvexa session files (.msf).\n"
+    "Makes, fills, lists, checks and archives Orvexa session files (.msf).\n"
     "\n"
     "  create FILE [--capacity-blocks N]\n"
     "      Creates an empty session file of N blocks of 512 bytes, replacing FILE. By\n"
@@ -47,6 +48,12 @@ const char kHelp[] =
     "      Every property that session N (from 1) holds: id, index, type and value.\n"
     "  verify FILE\n"
     "      Checks the header and every session record.\n"
+    "  archive CARD ARCHIVE-FOLDER\n"
+    "      Copies the sessions of CARD that no archive file in ARCHIVE-FOLDER holds yet\n"
+    "      (the same device type, serial and start) into a new archive file there, named\n"
+    "      after the date and time (\"2026-12-18 09-41-07.msf\"), itself a session file.\n"
+    "      It is checked against the card before it takes its name, and made read-only.\n"
+    "      The folder is made when missing; CARD is only read.\n"
     "\n"
     "Card description (JSON; a field left out is not recorded):\n"
     "  { \"capacity_blocks\": 100000, \"created\": \"2026-01-05 08:00:00\",\n"
@@ -532,6 +539,23 @@ int Verify(const std::vector<std::string>& args) {
     return kOk;
 }
 
+int Archive(const std::vector<std::string>& args) {
+    const CommandLine cl = ParseCommandLine(args, false);
+    ExpectArguments(cl, 2, "archive CARD ARCHIVE-FOLDER");
+    msf::ArchiveResult result;
+    try {
+        result = msf::ArchiveCard(cl.positional[0], cl.positional[1], NowLocalTime());
+    } catch (const msf::Error& e) {
+        throw Failure{kFailed, e.what()};
+    }
+    for (const std::string& file : result.unreadable)
+        std::cerr << "msftool: not read as an archive file: " << file << "\n";
+    std::cout << Plural(result.archived, "session", "sessions") << " archived, " << result.alreadyArchived << " already "
+              << (result.alreadyArchived == 1 ? "was" : "were") << "\n"
+              << (result.file.empty() ? "no archive file made" : "made " + result.file) << "\n";
+    return kOk;
+}
+
 int Run(const std::vector<std::string>& args) {
     if (args.empty())
         throw UsageError{"no command given"};
@@ -546,6 +570,7 @@ int Run(const std::vector<std::string>& args) {
     if (command == "list") return List(args);
     if (command == "show") return Show(args);
     if (command == "verify") return Verify(args);
+    if (command == "archive") return Archive(args);
     throw UsageError{"unknown command \"" + command + "\""};
 }
 
