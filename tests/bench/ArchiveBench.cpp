@@ -1,0 +1,119 @@
+// Benchmark: archiving a full card of some 200 MB of recorded data with the session file
+// library (ArchiveCard: copy, flush, read back and compare, rename), against CopyFile of
+// the same card file into the same folder, as it is and flushed to the disk.
+#include "BenchSupport.h"
+
+#include "Archive.h"
+#include "Folder.h"
+#include "SessionFile.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kRuns = 3;
+constexpr std::uint32_t kSessions = 100;
+constexpr std::uint32_t kSessionBlocks = 4096;  // 2 MiB a session: 204.8 seconds of data
+constexpr std::uint32_t kCapacityBlocks = msf::kFirstSessionBlock + kSessions * kSessionBlocks;
+
+// A full card, every block of it written as a device leaves it.
+void MakeCard(const std::string& path) {
+    msf::CreateSessionFile(path, kCapacityBlocks, 46000.0);
+    std::string reason;
+    std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(path, msf::Access::ReadWrite, &reason);
+    if (!file)
+        throw std::runtime_error("cannot open " + path + ": " + reason);
+    msf::SessionFile card = msf::SessionFile::Open(std::move(file));
+    std::vector<std::uint32_t> data((4u << 20) / 4);
+    for (std::uint32_t i = 0; i < kSessions; ++i) {
+        msf::NewSession s;
+        s.properties = {msf::Property::Int(msf::PROP_DEVICE_TYPE, 0, 7), msf::Property::Text(msf::PROP_DEVICE_SERIAL, 0, "OX-1"),
+                        msf::Property::Date(msf::PROP_START_DATE, 0, 46080.5 + i),
+                        msf::Property::Real(msf::PROP_DURATION, 0, kSessionBlocks / 20.0f)};
+        s.endBlock = card.header().endBlock + kSessionBlocks;
+        card.Append(s);
+        const msf::Session& added = card.session(i);
+        const std::uint64_t from = std::uint64_t{added.startBlock + added.recordBlocks} * msf::kBlockSize;
+        const std::uint64_t to = std::uint64_t{added.endBlock} * msf::kBlockSize;
+        for (std::uint64_t at = from; at < to; at += data.size() * 4) {
+            for (std::size_t w = 0; w < data.size(); ++w)
+                data[w] = static_cast<std::uint32_t>((at / 4 + w) * 2654435761u);
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(data.size() * 4, to - at));
+            if (!card.file().Write(at, data.data(), n))
+                throw std::runtime_error("cannot write " + path);
+        }
+    }
+}
+
+// Removes an archive file, read-only as the run leaves it, for the next run.
+void TakeAway(const std::string& path) {
+    msf::SetReadOnly(path, false, nullptr);
+    if (!::DeleteFileA(path.c_str()))
+        throw std::runtime_error("cannot remove " + path);
+}
+
+// The runs' archive folder in the benchmarks' folder, emptied and removed with the object.
+class ArchiveFolder {
+public:
+    ArchiveFolder() : m_path(bench::ProgramFolder() + "bench_files\\archive_bench_archive") {}
+    ~ArchiveFolder() {
+        for (const std::string& name : msf::ListFiles(m_path, nullptr).value_or(std::vector<std::string>{})) {
+            msf::SetReadOnly(msf::JoinPath(m_path, name), false, nullptr);
+            ::DeleteFileA(msf::JoinPath(m_path, name).c_str());
+        }
+        ::RemoveDirectoryA(m_path.c_str());
+    }
+    ArchiveFolder(const ArchiveFolder&) = delete;
+    ArchiveFolder& operator=(const ArchiveFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+int Run() {
+    const bench::WorkFile card("archive_bench_card.msf");
+    const bench::WorkFile copy("archive_bench_copy.msf");
+    const ArchiveFolder folder;
+    MakeCard(card.path());
+    const std::uint64_t dataBytes = std::uint64_t{kSessions} * kSessionBlocks * msf::kBlockSize;
+    const double archiveSeconds = bench::MedianOf(kRuns, [&] {
+        msf::ArchiveResult result;
+        const double seconds =
+            bench::SecondsOf([&] { result = msf::ArchiveCard(card.path(), folder.path(), {2026, 12, 18, 9, 41, 7}); });
+        if (result.archived != kSessions)
+            throw std::runtime_error(std::to_string(result.archived) + " sessions archived, not " + std::to_string(kSessions));
+        TakeAway(result.file);
+        return seconds;
+    });
+    // CopyFile leaves the copy in the cache; ArchiveCard's file is on the disk when it returns.
+    const auto copySeconds = [&](bool flush) {
+        return bench::MedianOf(kRuns, [&] {
+            const double seconds = bench::SecondsOf([&] {
+                if (!::CopyFileA(card.path().c_str(), copy.path().c_str(), TRUE))
+                    throw std::runtime_error("cannot copy " + card.path());
+                if (flush) {
+                    HANDLE h = ::CreateFileA(copy.path().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+                    const bool flushed = h != INVALID_HANDLE_VALUE && ::FlushFileBuffers(h);
+                    if (h == INVALID_HANDLE_VALUE || !::CloseHandle(h) || !flushed)
+                        throw std::runtime_error("cannot flush " + copy.path());
+                }
+            });
+            TakeAway(copy.path());
+            return seconds;
+        });
+    };
+    const std::string measure = "archive a full card, " + std::to_string(dataBytes / 1000000) + " MB of sessions (ArchiveCard)";
+    bench::PrintRow(measure, {archiveSeconds * 1e3, "ms"}, kRuns, "CopyFile of the card file", {copySeconds(false) * 1e3, "ms"});
+    bench::PrintRow(measure, {archiveSeconds * 1e3, "ms"}, kRuns, "CopyFile, then FlushFileBuffers of the copy",
+                    {copySeconds(true) * 1e3, "ms"});
+    return 0;
+}
+}  // namespace
+
+int main() { return bench::RunBench(Run); }
