@@ -83,3 +83,10 @@ std::string Utf8(const std::wstring& text) {
     ::WideCharToMultiByte(CP_UTF8, 0, text.data(), nText, bytes.data(), nBytes, nullptr, nullptr);
     return bytes;
 }
+
+std::string AnsiToUtf8(const std::string& text) {
+    const int nText = static_cast<int>(text.size());
+    std::wstring wide(static_cast<size_t>(::MultiByteToWideChar(CP_ACP, 0, text.data(), nText, nullptr, 0)), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), nText, wide.data(), static_cast<int>(wide.size()));
+    return Utf8(wide);
+}

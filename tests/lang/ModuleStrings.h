@@ -27,5 +27,6 @@ std::vector<UINT> StringTableIds(HMODULE hModule);
 std::wstring TableText(HMODULE hModule, UINT nID);
 // The printf conversions of a format in order, each as written: "%s", "%2.2f", "%%".
 std::vector<std::string> PrintfConversions(const std::wstring& text);
-// A table text in UTF-8, for messages.
+// A table text, or a text in the ANSI code page, in UTF-8 for messages.
 std::string Utf8(const std::wstring& text);
+std::string AnsiToUtf8(const std::string& text);
