@@ -73,30 +73,77 @@ void EncodeHeader(const FileHeader& h, unsigned char* slot) {
 
 // What a header slot holds: a header, nothing usable (never written, or torn by a cut
 // write: the other slot then holds the current header), or a whole header whose
-// values cannot be, which makes the file damaged.
+// values cannot be, which makes the file damaged unless a valid slot is newer.
 enum class SlotState { Valid, Unwritten, Damaged };
 
-SlotState DecodeHeader(const unsigned char* slot, FileHeader& h, std::string& reason) {
+struct Slot {
+    SlotState state = SlotState::Unwritten;
+    FileHeader header;
+    bool generationKnown = false;  // a damaged slot of another version or layout has none
+    std::string reason;            // why it is not valid
+};
+
+Slot DecodeHeader(const unsigned char* slot) {
+    Slot s;
+    const auto fail = [&s](SlotState state, std::string reason) {
+        s.state = state;
+        s.reason = std::move(reason);
+        return s;
+    };
     if (std::memcmp(slot, kHeaderMagic, sizeof kHeaderMagic) != 0)
-        return reason = "not a session file (no session file signature)", SlotState::Unwritten;
+        return fail(SlotState::Unwritten, "not a session file (no session file signature)");
     if (Get32(slot + kBlockSize - 4) != Crc32(slot, kBlockSize - 4))
-        return reason = "header checksum mismatch", SlotState::Unwritten;
+        return fail(SlotState::Unwritten, "header checksum mismatch");
     if (Get32(slot + 8) != kVersion)
-        return reason = "unsupported format version " + std::to_string(Get32(slot + 8)), SlotState::Damaged;
+        return fail(SlotState::Damaged, "unsupported format version " + std::to_string(Get32(slot + 8)));
     if (Get32(slot + 12) != kBlockSize || Get32(slot + 28) != kFirstSessionBlock)
-        return reason = "unsupported block layout", SlotState::Damaged;
+        return fail(SlotState::Damaged, "unsupported block layout");
+    FileHeader& h = s.header;
     h.generation = Get64(slot + 16);
+    s.generationKnown = true;
     h.capacityBlocks = Get32(slot + 24);
     h.sessionCount = Get32(slot + 32);
     h.endBlock = Get32(slot + 36);
     h.createdDate = BitCast<double>(Get64(slot + 40));
     if (h.capacityBlocks < kFirstSessionBlock)
-        return reason = "capacity smaller than the header area", SlotState::Damaged;
+        return fail(SlotState::Damaged, "capacity smaller than the header area");
     if (h.endBlock < kFirstSessionBlock || h.endBlock > h.capacityBlocks)
-        return reason = "end of the sessions lies outside the file", SlotState::Damaged;
+        return fail(SlotState::Damaged, "end of the sessions lies outside the file");
     if (h.sessionCount > h.endBlock - kFirstSessionBlock)
-        return reason = "more sessions than blocks in use", SlotState::Damaged;
-    return SlotState::Valid;
+        return fail(SlotState::Damaged, "more sessions than blocks in use");
+    s.state = SlotState::Valid;
+    return s;
+}
+
+// The slots whose sessions a reader tries, newest first; throws the reason when the
+// header area itself refuses the file.
+std::vector<const Slot*> CandidateSlots(const Slot (&slots)[kHeaderSlots]) {
+    for (std::uint32_t i = 0; i < kHeaderSlots; ++i) {
+        const Slot& self = slots[i];
+        const Slot& other = slots[1 - i];
+        // A damaged slot only a newer valid one outweighs: one of another version could
+        // be the newest commit of a writer that this reader does not understand.
+        const bool outweighed = other.state == SlotState::Valid && self.generationKnown &&
+                                self.header.generation < other.header.generation;
+        if (self.state == SlotState::Damaged && !outweighed)
+            throw Error(self.reason);
+    }
+    std::vector<const Slot*> valid;
+    for (const Slot& slot : slots) {
+        if (slot.state == SlotState::Valid)
+            valid.push_back(&slot);
+    }
+    if (valid.empty())
+        throw Error(slots[0].reason);
+    if (valid.size() == 2) {
+        // The writer gives every commit the next generation in the other slot: two slots
+        // of one generation are no state it ever left.
+        if (valid[0]->header.generation == valid[1]->header.generation)
+            throw Error("both header slots hold generation " + std::to_string(valid[0]->header.generation));
+        if (valid[1]->header.generation > valid[0]->header.generation)
+            std::swap(valid[0], valid[1]);
+    }
+    return valid;
 }
 
 std::uint32_t ValueBytes(const Property& p) {
@@ -229,6 +276,45 @@ std::vector<unsigned char> EncodeRecord(std::vector<Property> props, std::uint32
     return rec;
 }
 
+// Reads and checks every session that a header counts.
+std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uint64_t size) {
+    if (BlockOffset(h.capacityBlocks) > size)
+        throw Error("the file is shorter than its capacity of " + std::to_string(h.capacityBlocks) + " blocks");
+    std::vector<Session> sessions;
+    sessions.reserve(h.sessionCount);
+    std::uint32_t start = kFirstSessionBlock;
+    std::vector<unsigned char> rec;
+    for (std::uint32_t i = 0; i < h.sessionCount; ++i) {
+        if (start >= h.endBlock)
+            throw Error(SessionName(i) + " lies past the end of the sessions");
+        unsigned char first[kBlockSize];
+        if (!file.Read(BlockOffset(start), first, sizeof first))
+            throw Error(SessionName(i) + ": cannot read its record");
+        if (std::memcmp(first, kRecordMagic, sizeof kRecordMagic) != 0)
+            throw Error(SessionName(i) + ": no session record at block " + std::to_string(start));
+        const std::uint32_t recordBytes = Get32(first + 4);
+        const std::uint32_t recordBlocks = Get32(first + 8);
+        const std::uint32_t endBlock = Get32(first + 12);
+        if (recordBlocks == 0 || recordBlocks > kMaxRecordBlocks || recordBlocks > h.endBlock - start)
+            throw Error(SessionName(i) + ": record size out of bounds");
+        if (recordBytes < kRecordHeaderBytes || recordBytes > recordBlocks * kBlockSize)
+            throw Error(SessionName(i) + ": record length out of bounds");
+        if (endBlock < start + recordBlocks || endBlock > h.endBlock)
+            throw Error(SessionName(i) + ": its data overlaps the next session or runs past the end");
+        rec.resize(std::size_t{recordBlocks} * kBlockSize);
+        std::memcpy(rec.data(), first, kBlockSize);
+        if (recordBlocks > 1 &&
+            !file.Read(BlockOffset(start + 1), rec.data() + kBlockSize, rec.size() - kBlockSize))
+            throw Error(SessionName(i) + ": cannot read its record");
+        sessions.push_back(DecodeRecord(rec, recordBytes, start, recordBlocks, endBlock, i));
+        start = endBlock;
+    }
+    if (start != h.endBlock)
+        throw Error("the sessions end at block " + std::to_string(start) + ", the header says " +
+                    std::to_string(h.endBlock));
+    return sessions;
+}
+
 }  // namespace
 
 Property Property::Int(std::uint32_t id, std::uint32_t index, std::int32_t v) {
@@ -260,65 +346,37 @@ const Property* Session::Find(std::uint32_t id, std::uint32_t index) const {
 }
 
 SessionFile SessionFile::Open(std::unique_ptr<BlockFile> file) {
-    const std::uint64_t size = file->Size();
+    SessionFile sf;
+    sf.m_file = std::move(file);
+    sf.Load();
+    return sf;
+}
+
+void SessionFile::Load() {
+    const std::uint64_t size = m_file->Size();
     if (size < BlockOffset(kFirstSessionBlock))
         throw Error(size == 0 ? "the file is empty" : "the file is shorter than a session file's header");
-
-    unsigned char slots[kHeaderSlots][kBlockSize];
-    if (!file->Read(0, slots, sizeof slots))
+    unsigned char blocks[kHeaderSlots][kBlockSize];
+    if (!m_file->Read(0, blocks, sizeof blocks))
         throw Error("cannot read the header");
-    FileHeader headers[kHeaderSlots];
-    bool valid[kHeaderSlots];
-    std::string reasons[kHeaderSlots];
-    for (std::uint32_t i = 0; i < kHeaderSlots; ++i) {
-        const SlotState state = DecodeHeader(slots[i], headers[i], reasons[i]);
-        if (state == SlotState::Damaged)
-            throw Error(reasons[i]);
-        valid[i] = state == SlotState::Valid;
+    const Slot slots[kHeaderSlots] = {DecodeHeader(blocks[0]), DecodeHeader(blocks[1])};
+    // The previous generation stays whole beside the newest: when the newest header's
+    // sessions do not check (its record never reached the card), the file is still as
+    // that commit left it.
+    std::optional<Error> newestFailure;
+    for (const Slot* slot : CandidateSlots(slots)) {
+        try {
+            std::vector<Session> sessions = ReadSessions(*m_file, slot->header, size);
+            m_header = slot->header;
+            m_headerSlot = static_cast<std::uint32_t>(slot - slots);
+            m_sessions = std::move(sessions);
+            return;
+        } catch (const Error& e) {
+            if (!newestFailure)
+                newestFailure = e;
+        }
     }
-    if (!valid[0] && !valid[1])
-        throw Error(reasons[0]);
-
-    SessionFile sf;
-    sf.m_headerSlot = !valid[0] || (valid[1] && headers[1].generation > headers[0].generation) ? 1 : 0;
-    sf.m_header = headers[sf.m_headerSlot];
-    const FileHeader& h = sf.m_header;
-    if (BlockOffset(h.capacityBlocks) > size)
-        throw Error("the file is shorter than its capacity of " + std::to_string(h.capacityBlocks) + " blocks");
-
-    sf.m_sessions.reserve(h.sessionCount);
-    std::uint32_t start = kFirstSessionBlock;
-    std::vector<unsigned char> rec;
-    for (std::uint32_t i = 0; i < h.sessionCount; ++i) {
-        if (start >= h.endBlock)
-            throw Error(SessionName(i) + " lies past the end of the sessions");
-        unsigned char first[kBlockSize];
-        if (!file->Read(BlockOffset(start), first, sizeof first))
-            throw Error(SessionName(i) + ": cannot read its record");
-        if (std::memcmp(first, kRecordMagic, sizeof kRecordMagic) != 0)
-            throw Error(SessionName(i) + ": no session record at block " + std::to_string(start));
-        const std::uint32_t recordBytes = Get32(first + 4);
-        const std::uint32_t recordBlocks = Get32(first + 8);
-        const std::uint32_t endBlock = Get32(first + 12);
-        if (recordBlocks == 0 || recordBlocks > kMaxRecordBlocks || recordBlocks > h.endBlock - start)
-            throw Error(SessionName(i) + ": record size out of bounds");
-        if (recordBytes < kRecordHeaderBytes || recordBytes > recordBlocks * kBlockSize)
-            throw Error(SessionName(i) + ": record length out of bounds");
-        if (endBlock < start + recordBlocks || endBlock > h.endBlock)
-            throw Error(SessionName(i) + ": its data overlaps the next session or runs past the end");
-        rec.resize(std::size_t{recordBlocks} * kBlockSize);
-        std::memcpy(rec.data(), first, kBlockSize);
-        if (recordBlocks > 1 &&
-            !file->Read(BlockOffset(start + 1), rec.data() + kBlockSize, rec.size() - kBlockSize))
-            throw Error(SessionName(i) + ": cannot read its record");
-        sf.m_sessions.push_back(DecodeRecord(rec, recordBytes, start, recordBlocks, endBlock, i));
-        start = endBlock;
-    }
-    if (start != h.endBlock)
-        throw Error("the sessions end at block " + std::to_string(start) + ", the header says " +
-                    std::to_string(h.endBlock));
-    sf.m_file = std::move(file);
-    return sf;
+    throw *newestFailure;
 }
 
 void SessionFile::Create(BlockFile& file, std::uint32_t capacityBlocks, double createdDate) {
@@ -342,10 +400,10 @@ void SessionFile::Create(BlockFile& file, std::uint32_t capacityBlocks, double c
 void SessionFile::CommitHeader(const FileHeader& header) {
     // The new header goes into the other slot, so the current one stays whole until the
     // new one is: a torn write leaves the previous generation to open.
-    const int slot = 1 - m_headerSlot;
+    const std::uint32_t slot = 1 - m_headerSlot;
     unsigned char block[kBlockSize];
     EncodeHeader(header, block);
-    if (!m_file->Flush() || !m_file->Write(BlockOffset(static_cast<std::uint32_t>(slot)), block, sizeof block) ||
+    if (!m_file->Flush() || !m_file->Write(BlockOffset(slot), block, sizeof block) ||
         !m_file->Flush())
         throw Error("cannot write the header");
     m_header = header;

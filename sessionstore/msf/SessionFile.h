@@ -82,8 +82,10 @@ bool SameCommit(const FileHeader& a, const FileHeader& b);
 
 class SessionFile {
 public:
-    // Reads and checks the header and every session record (not the session data);
-    // throws Error with the reason for a damaged or foreign file. Never writes.
+    // Reads and checks the current header and every session record it counts (not the
+    // session data), falling back to the previous generation when the newest header's
+    // sessions do not check; throws Error with the reason for a damaged or foreign file.
+    // Never writes.
     static SessionFile Open(std::unique_ptr<BlockFile> file);
     // Lays out an empty session file of capacityBlocks on an empty file: extends it,
     // then writes the header last.
@@ -101,11 +103,14 @@ public:
     BlockFile& file() { return *m_file; }
 
 private:
+    SessionFile() = default;
+    // Reads the file's current content into this object, or throws and leaves it as it was.
+    void Load();
     void CommitHeader(const FileHeader& header);
 
     std::unique_ptr<BlockFile> m_file;
     FileHeader m_header;
-    int m_headerSlot = 0;  // slot holding m_header
+    std::uint32_t m_headerSlot = 0;  // slot holding m_header
     std::vector<Session> m_sessions;
 };
 

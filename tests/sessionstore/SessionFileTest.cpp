@@ -1,9 +1,11 @@
+// The session file's format: what it records, what it refuses and which header it opens by.
 #include "Crc32.h"
 #include "MemoryBlockFile.h"
 #include "SessionImages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -146,11 +148,18 @@ void RewriteHeaderChecksum(std::vector<unsigned char>& b, std::size_t slot) {
     for (int i = 0; i < 4; ++i)
         b[slot * kBlockSize + kBlockSize - 4 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(crc >> (8 * i));
 }
-// The slot of the newest header of a two-session image (three commits: slot 0).
+// The slots of a two-session image: the creation's header went into slot 0, then one
+// append into each slot.
 constexpr std::size_t kNewestSlot = 0;
+constexpr std::size_t kOlderSlot = 1;
 void Put32At(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
+}
+// A header field changed, the slot's checksum made right again.
+void SetHeaderField(std::vector<unsigned char>& b, std::size_t slot, std::size_t offset, std::uint32_t v) {
+    Put32At(b, slot * kBlockSize + offset, v);
+    RewriteHeaderChecksum(b, slot);
 }
 void RewriteRecordChecksum(std::vector<unsigned char>& b, std::size_t block) {
     const std::size_t at = block * kBlockSize;
@@ -173,12 +182,18 @@ TEST(SessionFile, RefusesDamagedFilesWithTheirReason) {
         {"foreign file", [](auto& b) { for (std::size_t i = 0; i < 16; ++i) b[i] = b[kBlockSize + i] = 'x'; },
          "not a session file"},
         {"both header checksums", [](auto& b) { b[40] ^= 1; b[kBlockSize + 40] ^= 1; }, "checksum"},
-        {"session count past the end", [](auto& b) { Put32At(b, kNewestSlot * kBlockSize + 32, 100000); RewriteHeaderChecksum(b, kNewestSlot); },
+        {"session count past the end", [](auto& b) { SetHeaderField(b, kNewestSlot, 32, 100000); },
          "more sessions than blocks"},
-        {"end past the capacity", [](auto& b) { Put32At(b, kNewestSlot * kBlockSize + 36, kCapacity + 1); RewriteHeaderChecksum(b, kNewestSlot); },
-         "outside the file"},
-        {"one more session than recorded", [](auto& b) { Put32At(b, kNewestSlot * kBlockSize + 32, 3); RewriteHeaderChecksum(b, kNewestSlot); },
-         "session 3"},
+        {"end past the capacity", [](auto& b) { SetHeaderField(b, kNewestSlot, 36, kCapacity + 1); }, "outside the file"},
+        // Neither slot's sessions check: the reason is the newest one's.
+        {"one more session than recorded, in both slots", [](auto& b) {
+             SetHeaderField(b, kNewestSlot, 32, 3);
+             SetHeaderField(b, kOlderSlot, 32, 2); }, "session 3"},
+        // Whatever generation it claims, a slot of another version may be a newer writer's latest.
+        {"older slot of another version", [](auto& b) { SetHeaderField(b, kOlderSlot, 8, 2); },
+         "unsupported format version 2"},
+        {"both slots of one generation", [](auto& b) { SetHeaderField(b, kOlderSlot, 16, 3); },
+         "both header slots hold generation 3"},
         {"record checksum", [](auto& b) { b[kFirstSessionBlock * kBlockSize + 40] ^= 0x10; }, "record checksum"},
         {"record signature", [](auto& b) { b[kFirstSessionBlock * kBlockSize] = 'X'; }, "no session record"},
         {"overlapping sessions", [](auto& b) {
@@ -207,6 +222,70 @@ TEST(SessionFile, ATornNewestHeaderFallsBackToThePreviousOne) {
     std::vector<unsigned char> bytes = TwoSessionImage();
     bytes[kNewestSlot * kBlockSize + 100] ^= 0xFF;
     EXPECT_EQ(OpenImage(bytes).SessionCount(), 1u);
+}
+
+namespace {
+// Where the second session's record of a two-session image lies.
+std::size_t SecondRecordAt(const std::vector<unsigned char>& image) {
+    return std::size_t{OpenImage(image).session(1).startBlock} * kBlockSize;
+}
+}  // namespace
+
+// The previous generation is opened as it was, and the next commit goes into the slot of
+// the newest, leaving the one opened whole.
+TEST(SessionFile, OpensThePreviousGenerationWhenTheNewestHeadersSessionsDoNotCheck) {
+    const std::vector<unsigned char> good = TwoSessionImage();
+    const std::size_t second = SecondRecordAt(good);
+    const struct {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> damage;
+    } cases[] = {
+        {"last record never written", [second](auto& b) { std::fill_n(b.begin() + second, kBlockSize, 0); }},
+        {"last record torn after its first properties", [second](auto& b) { std::fill_n(b.begin() + second + 64, kBlockSize - 64, 0); }},
+        {"one more session than recorded", [](auto& b) { SetHeaderField(b, kNewestSlot, 32, 3); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes = good;
+        c.damage(bytes);
+        const std::vector<unsigned char> opened(bytes.begin() + kOlderSlot * kBlockSize,
+                                                bytes.begin() + (kOlderSlot + 1) * kBlockSize);
+        auto file = std::make_unique<MemoryBlockFile>(bytes);
+        SessionFile sf = SessionFile::Open(std::move(file));
+        ASSERT_EQ(sf.SessionCount(), 1u);
+        EXPECT_EQ(sf.session(0).Find(PROP_DEVICE_SERIAL, 0)->text, "OX-1");
+        EXPECT_EQ(sf.header().generation, 2u);
+
+        sf.Append(MakeSession(8));
+        EXPECT_TRUE(std::equal(opened.begin(), opened.end(), bytes.begin() + kOlderSlot * kBlockSize));
+        const SessionFile reopened = OpenImage(bytes);
+        ASSERT_EQ(reopened.SessionCount(), 2u);
+        EXPECT_EQ(reopened.session(1).Find(PROP_DEVICE_SERIAL, 0)->text, "OX-8");
+    }
+}
+
+TEST(SessionFile, OpensTheNewestHeaderWhateverTheOlderSlotHolds) {
+    const std::vector<unsigned char> good = TwoSessionImage();
+    const struct {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> change;
+    } cases[] = {
+        {"capacity below the header area", [](auto& b) { SetHeaderField(b, kOlderSlot, 24, 4); }},
+        {"end past the capacity", [](auto& b) { SetHeaderField(b, kOlderSlot, 36, kCapacity + 1); }},
+        {"more sessions than blocks", [](auto& b) { SetHeaderField(b, kOlderSlot, 32, 100000); }},
+        {"sessions that do not check", [](auto& b) { SetHeaderField(b, kOlderSlot, 32, 2); }},
+        {"torn", [](auto& b) { b[kOlderSlot * kBlockSize + 100] ^= 0xFF; }},
+        {"nothing", [](auto& b) { std::fill_n(b.begin() + kOlderSlot * kBlockSize, kBlockSize, 0); }},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> bytes = good;
+        c.change(bytes);
+        try {
+            EXPECT_EQ(Content(OpenImage(bytes)), Content(OpenImage(good))) << c.name;
+        } catch (const Error& e) {
+            ADD_FAILURE() << c.name << ": " << e.what();
+        }
+    }
 }
 
 TEST(SessionFile, DefaultCapacityLeavesAReserveAndStaysUnderTwoBillionBytes) {

@@ -2,6 +2,8 @@
 
 #include "MemoryBlockFile.h"
 
+#include <sstream>
+
 using namespace msf;
 
 NewSession MakeSession(int n) {
@@ -41,4 +43,24 @@ std::vector<unsigned char> TwoSessionImage() {
 
 SessionFile OpenImage(const std::vector<unsigned char>& bytes) {
     return SessionFile::Open(std::make_unique<MemoryBlockFile>(std::vector<unsigned char>(bytes)));
+}
+
+std::string Content(const SessionFile& file) {
+    std::ostringstream text;
+    text << "capacity " << file.header().capacityBlocks << ":";
+    for (std::size_t i = 0; i < file.SessionCount(); ++i) {
+        const Session& s = file.session(i);
+        text << " [" << s.startBlock << ".." << s.endBlock;
+        for (const Property& p : s.properties) {
+            text << " " << p.id << "/" << p.index << "=";
+            switch (p.type) {
+            case ValueType::Int: text << p.intValue; break;
+            case ValueType::Real: text << p.realValue; break;
+            case ValueType::Date: text << p.dateValue; break;
+            case ValueType::Text: text << "'" << p.text << "'"; break;
+            }
+        }
+        text << "]";
+    }
+    return text.str();
 }

@@ -1,4 +1,5 @@
-// The sessions and session file images that the session file tests start from.
+// The sessions and session file images that the session file tests start from, and the
+// one text they compare what a file shows by.
 #pragma once
 
 #include "SessionFile.h"
@@ -13,7 +14,12 @@ constexpr std::uint32_t kCapacity = 4000;
 msf::NewSession MakeSession(int n);
 
 std::vector<unsigned char> EmptyImage();
-// Two sessions appended to an empty image.
+// Two sessions appended to an empty image: its newest header is in slot 0, the previous
+// one (a single session) in slot 1.
 std::vector<unsigned char> TwoSessionImage();
 
 msf::SessionFile OpenImage(const std::vector<unsigned char>& bytes);
+
+// Everything a reader of the file sees: the capacity and every session, where it lies
+// and every value, in one text.
+std::string Content(const msf::SessionFile& file);
