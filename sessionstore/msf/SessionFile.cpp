@@ -57,6 +57,10 @@ void CheckCapacity(std::uint32_t capacityBlocks) {
 }
 
 // Header slot layout: see FORMAT.md.
+constexpr std::size_t kFlagsAt = 48;
+constexpr std::size_t kLastRecordChecksumAt = 52;
+constexpr std::uint32_t kFlagLastRecordChecksum = 1;  // the header holds the last record's checksum
+
 void EncodeHeader(const FileHeader& h, unsigned char* slot) {
     std::memset(slot, 0, kBlockSize);
     std::memcpy(slot, kHeaderMagic, sizeof kHeaderMagic);
@@ -68,6 +72,10 @@ void EncodeHeader(const FileHeader& h, unsigned char* slot) {
     Put32(slot + 32, h.sessionCount);
     Put32(slot + 36, h.endBlock);
     Put64(slot + 40, BitCast<std::uint64_t>(h.createdDate));
+    if (h.lastRecordChecksum) {
+        Put32(slot + kFlagsAt, kFlagLastRecordChecksum);
+        Put32(slot + kLastRecordChecksumAt, *h.lastRecordChecksum);
+    }
     Put32(slot + kBlockSize - 4, Crc32(slot, kBlockSize - 4));
 }
 
@@ -105,6 +113,8 @@ Slot DecodeHeader(const unsigned char* slot) {
     h.sessionCount = Get32(slot + 32);
     h.endBlock = Get32(slot + 36);
     h.createdDate = BitCast<double>(Get64(slot + 40));
+    if ((Get32(slot + kFlagsAt) & kFlagLastRecordChecksum) && h.sessionCount > 0)
+        h.lastRecordChecksum = Get32(slot + kLastRecordChecksumAt);
     if (h.capacityBlocks < kFirstSessionBlock)
         return fail(SlotState::Damaged, "capacity smaller than the header area");
     if (h.endBlock < kFirstSessionBlock || h.endBlock > h.capacityBlocks)
@@ -276,13 +286,15 @@ std::vector<unsigned char> EncodeRecord(std::vector<Property> props, std::uint32
     return rec;
 }
 
-// Reads and checks every session that a header counts.
+// Reads and checks every session that a header counts, and that its last record is the
+// one the header committed.
 std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uint64_t size) {
     if (BlockOffset(h.capacityBlocks) > size)
         throw Error("the file is shorter than its capacity of " + std::to_string(h.capacityBlocks) + " blocks");
     std::vector<Session> sessions;
     sessions.reserve(h.sessionCount);
     std::uint32_t start = kFirstSessionBlock;
+    std::uint32_t lastChecksum = 0;
     std::vector<unsigned char> rec;
     for (std::uint32_t i = 0; i < h.sessionCount; ++i) {
         if (start >= h.endBlock)
@@ -307,11 +319,16 @@ std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uin
             !file.Read(BlockOffset(start + 1), rec.data() + kBlockSize, rec.size() - kBlockSize))
             throw Error(SessionName(i) + ": cannot read its record");
         sessions.push_back(DecodeRecord(rec, recordBytes, start, recordBlocks, endBlock, i));
+        lastChecksum = Get32(first + 20);
         start = endBlock;
     }
     if (start != h.endBlock)
         throw Error("the sessions end at block " + std::to_string(start) + ", the header says " +
                     std::to_string(h.endBlock));
+    // A whole record of its own at the right place can still be an older one, such as a
+    // deleted session's, when the card wrote the header before the record.
+    if (h.lastRecordChecksum && *h.lastRecordChecksum != lastChecksum)
+        throw Error(SessionName(h.sessionCount - 1) + ": not the record its header committed");
     return sessions;
 }
 
@@ -361,8 +378,8 @@ void SessionFile::Load() {
         throw Error("cannot read the header");
     const Slot slots[kHeaderSlots] = {DecodeHeader(blocks[0]), DecodeHeader(blocks[1])};
     // The previous generation stays whole beside the newest: when the newest header's
-    // sessions do not check (its record never reached the card), the file is still as
-    // that commit left it.
+    // sessions do not check (its record never reached the card, or the card put the
+    // header there first), the file is still as that commit left it.
     std::optional<Error> newestFailure;
     for (const Slot* slot : CandidateSlots(slots)) {
         try {
@@ -424,6 +441,7 @@ void SessionFile::Append(const NewSession& ns) {
     h.generation += 1;
     h.sessionCount += 1;
     h.endBlock = endBlock;
+    h.lastRecordChecksum = Get32(rec.data() + 20);
     CommitHeader(h);
     m_sessions.push_back(std::move(s));
 }
@@ -433,6 +451,7 @@ void SessionFile::Empty() {
     h.generation += 1;
     h.sessionCount = 0;
     h.endBlock = kFirstSessionBlock;
+    h.lastRecordChecksum.reset();
     CommitHeader(h);
     m_sessions.clear();
 }
@@ -444,7 +463,8 @@ std::uint32_t DefaultCapacityBlocks(std::uint64_t freeBytes) {
 
 bool SameCommit(const FileHeader& a, const FileHeader& b) {
     return a.generation == b.generation && a.capacityBlocks == b.capacityBlocks && a.sessionCount == b.sessionCount &&
-           a.endBlock == b.endBlock && BitCast<std::uint64_t>(a.createdDate) == BitCast<std::uint64_t>(b.createdDate);
+           a.endBlock == b.endBlock && BitCast<std::uint64_t>(a.createdDate) == BitCast<std::uint64_t>(b.createdDate) &&
+           a.lastRecordChecksum == b.lastRecordChecksum;
 }
 
 std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ struct FileHeader {
     std::uint32_t sessionCount = 0;
     std::uint32_t endBlock = kFirstSessionBlock;  // first free block
     double createdDate = 0;                        // OLE automation date
+    // The checksum of the last session's record, which the header commits; nothing when
+    // it counts no session or was written before headers recorded it.
+    std::optional<std::uint32_t> lastRecordChecksum;
 };
 
 // Whether two headers are one commit: every field equal, the date bit for bit.

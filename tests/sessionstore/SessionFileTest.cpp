@@ -242,6 +242,10 @@ TEST(SessionFile, OpensThePreviousGenerationWhenTheNewestHeadersSessionsDoNotChe
     } cases[] = {
         {"last record never written", [second](auto& b) { std::fill_n(b.begin() + second, kBlockSize, 0); }},
         {"last record torn after its first properties", [second](auto& b) { std::fill_n(b.begin() + second + 64, kBlockSize - 64, 0); }},
+        {"another whole record where the last one belongs", [second](auto& b) {
+             const auto serial = std::search(b.begin() + second, b.begin() + second + kBlockSize, "OX-2", "OX-2" + 4);
+             serial[3] = '7';
+             RewriteRecordChecksum(b, second / kBlockSize); }},
         {"one more session than recorded", [](auto& b) { SetHeaderField(b, kNewestSlot, 32, 3); }},
     };
     for (const auto& c : cases) {
@@ -286,6 +290,40 @@ TEST(SessionFile, OpensTheNewestHeaderWhateverTheOlderSlotHolds) {
             ADD_FAILURE() << c.name << ": " << e.what();
         }
     }
+}
+
+namespace {
+// The image as the writer left it before headers recorded the checksum of the last
+// record: bytes 48-55 of each header zero.
+std::vector<unsigned char> AsWrittenBeforeTheRecordChecksum(std::vector<unsigned char> image) {
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+        if (image[slot * kBlockSize] == 0)
+            continue;  // never written
+        std::fill_n(image.begin() + slot * kBlockSize + 48, 8, 0);
+        RewriteHeaderChecksum(image, slot);
+    }
+    return image;
+}
+}  // namespace
+
+// A header without the record checksum opens as before; one with it refuses a record
+// that is not the one it committed. The flag tells a checksum of 0 from none.
+TEST(SessionFile, HeadersWrittenBeforeTheRecordChecksumOpenAndTakeChanges) {
+    for (std::vector<unsigned char> image :
+         {AsWrittenBeforeTheRecordChecksum(EmptyImage()), AsWrittenBeforeTheRecordChecksum(TwoSessionImage())}) {
+        SessionFile sf = SessionFile::Open(std::make_unique<MemoryBlockFile>(image));
+        const std::size_t count = sf.SessionCount();
+        sf.Append(MakeSession(3));
+        EXPECT_EQ(OpenImage(image).SessionCount(), count + 1);
+        sf.Empty();
+        EXPECT_EQ(OpenImage(image).SessionCount(), 0u);
+    }
+    std::vector<unsigned char> unflagged = AsWrittenBeforeTheRecordChecksum(TwoSessionImage());
+    SetHeaderField(unflagged, kNewestSlot, 52, 0x12345678);
+    EXPECT_EQ(OpenImage(unflagged).SessionCount(), 2u) << "a checksum without its flag counts";
+    std::vector<unsigned char> zero = TwoSessionImage();
+    SetHeaderField(zero, kNewestSlot, 52, 0);
+    EXPECT_EQ(OpenImage(zero).SessionCount(), 1u) << "a flagged checksum of 0 was taken for none";
 }
 
 TEST(SessionFile, DefaultCapacityLeavesAReserveAndStaysUnderTwoBillionBytes) {
