@@ -402,15 +402,21 @@ void SessionFile::Create(BlockFile& file, std::uint32_t capacityBlocks, double c
         throw Error("a session file is laid out on an empty file only");
     if (!file.Resize(BlockOffset(capacityBlocks)))
         throw Error("cannot extend the file to " + std::to_string(BlockOffset(capacityBlocks)) + " bytes");
-    // Header last: a file cut short before this point opens as nothing. The other slot
-    // is still zero from the extension, so it holds no header.
+    // The extension may show what a file that lay here before left in both slots, and a
+    // slot of that file could outweigh a single new header. Slot 1 gets an empty header
+    // first and is flushed with the extension; slot 0 gets the creation's own, one
+    // generation above, last: once it is on the card, neither slot is the old file's.
     FileHeader h;
-    h.generation = 1;
+    h.generation = 0;
     h.capacityBlocks = capacityBlocks;
     h.createdDate = createdDate;
     unsigned char slot[kBlockSize];
     EncodeHeader(h, slot);
-    if (!file.Flush() || !file.Write(0, slot, sizeof slot) || !file.Flush())
+    if (!file.Write(BlockOffset(1), slot, sizeof slot) || !file.Flush())
+        throw Error("cannot write the header");
+    h.generation = 1;
+    EncodeHeader(h, slot);
+    if (!file.Write(BlockOffset(0), slot, sizeof slot) || !file.Flush())
         throw Error("cannot write the header");
 }
 
@@ -420,8 +426,7 @@ void SessionFile::CommitHeader(const FileHeader& header) {
     const std::uint32_t slot = 1 - m_headerSlot;
     unsigned char block[kBlockSize];
     EncodeHeader(header, block);
-    if (!m_file->Flush() || !m_file->Write(BlockOffset(slot), block, sizeof block) ||
-        !m_file->Flush())
+    if (!m_file->Write(BlockOffset(slot), block, sizeof block) || !m_file->Flush())
         throw Error("cannot write the header");
     m_header = header;
     m_headerSlot = slot;
@@ -434,7 +439,8 @@ void SessionFile::Append(const NewSession& ns) {
     if (endBlock > m_header.capacityBlocks)
         throw Error("the session file is full: the session needs blocks up to " + std::to_string(endBlock) +
                     " of " + std::to_string(m_header.capacityBlocks));
-    if (!m_file->Write(BlockOffset(start), rec.data(), rec.size()))
+    // The record is on the card before any header counts it.
+    if (!m_file->Write(BlockOffset(start), rec.data(), rec.size()) || !m_file->Flush())
         throw Error("cannot write the session record");
     Session s = DecodeRecord(rec, Get32(rec.data() + 4), start, recordBlocks, endBlock, m_sessions.size());
     FileHeader h = m_header;

@@ -92,7 +92,7 @@ public:
     // Never writes.
     static SessionFile Open(std::unique_ptr<BlockFile> file);
     // Lays out an empty session file of capacityBlocks on an empty file: extends it,
-    // then writes the header last.
+    // then writes both header slots, slot 0 last.
     static void Create(BlockFile& file, std::uint32_t capacityBlocks, double createdDate);
 
     const FileHeader& header() const { return m_header; }

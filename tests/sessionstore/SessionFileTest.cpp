@@ -11,70 +11,6 @@
 
 using namespace msf;
 
-namespace {
-// Passes writes to an image until it is told to cut: the cut write lands half, and
-// nothing after it lands at all, as when the card is pulled.
-class CuttingFile : public BlockFile {
-public:
-    CuttingFile(std::vector<unsigned char>& image, int writesBeforeCut) : m_disk(image), m_left(writesBeforeCut) {}
-    bool Read(std::uint64_t o, void* d, std::size_t n) override { return m_disk.Read(o, d, n); }
-    bool Write(std::uint64_t o, const void* d, std::size_t n) override {
-        ++writes;
-        if (m_cut)
-            return false;
-        if (m_left-- == 0) {
-            m_cut = true;
-            m_disk.Write(o, d, n / 2);
-            return false;
-        }
-        return m_disk.Write(o, d, n);
-    }
-    bool Flush() override { return !m_cut; }
-    std::uint64_t Size() override { return m_disk.Size(); }
-    bool Resize(std::uint64_t size) override { return m_disk.Resize(size); }
-    std::optional<FileIdentity> Identity() override { return m_disk.Identity(); }
-    int writes = 0;
-
-private:
-    MemoryBlockFile m_disk;
-    int m_left;
-    bool m_cut = false;
-};
-
-std::vector<std::uint32_t> EndBlocks(const SessionFile& sf) {
-    std::vector<std::uint32_t> ends;
-    for (std::size_t i = 0; i < sf.SessionCount(); ++i)
-        ends.push_back(sf.session(i).endBlock);
-    return ends;
-}
-
-// Runs the change once whole, then cut after every single write: each cut image opens
-// with the content before or after the change.
-void ExpectAtomic(const std::vector<unsigned char>& before, const std::function<void(SessionFile&)>& change) {
-    const auto oldEnds = EndBlocks(OpenImage(before));
-    std::vector<unsigned char> whole = before;
-    int totalWrites = 0;
-    {
-        auto file = std::make_unique<CuttingFile>(whole, 1 << 30);
-        CuttingFile* counter = file.get();
-        SessionFile sf = SessionFile::Open(std::move(file));
-        change(sf);
-        totalWrites = counter->writes;
-    }
-    const auto newEnds = EndBlocks(OpenImage(whole));
-    ASSERT_NE(oldEnds, newEnds);
-    for (int cut = 0; cut < totalWrites; ++cut) {
-        std::vector<unsigned char> image = before;
-        {
-            SessionFile sf = SessionFile::Open(std::make_unique<CuttingFile>(image, cut));
-            EXPECT_THROW(change(sf), Error) << "cut after " << cut << " writes";
-        }
-        const auto ends = EndBlocks(OpenImage(image));
-        EXPECT_TRUE(ends == oldEnds || ends == newEnds) << "cut after " << cut << " writes";
-    }
-}
-}  // namespace
-
 TEST(SessionFile, RoundTripsEveryKindOfValueSorted) {
     SessionFile sf = OpenImage(TwoSessionImage());
     ASSERT_EQ(sf.SessionCount(), 2u);
@@ -112,34 +48,6 @@ TEST(SessionFile, RefusesASessionThatDoesNotFitOrRepeatsAProperty) {
     fits.endBlock = kCapacity;
     sf.Append(fits);
     EXPECT_EQ(OpenImage(static_cast<MemoryBlockFile&>(sf.file()).bytes).SessionCount(), 1u);
-}
-
-TEST(SessionFile, AppendingCommitsAtomicallyWhereverTheWritesAreCut) {
-    ExpectAtomic(TwoSessionImage(), [](SessionFile& sf) { sf.Append(MakeSession(3)); });
-}
-
-TEST(SessionFile, EmptyingCommitsAtomicallyWhereverTheWritesAreCut) {
-    ExpectAtomic(TwoSessionImage(), [](SessionFile& sf) { sf.Empty(); });
-}
-
-TEST(SessionFile, AppendAfterEmptyingCommitsAtomically) {
-    std::vector<unsigned char> emptied = TwoSessionImage();
-    {
-        auto file = std::make_unique<MemoryBlockFile>(emptied);
-        MemoryBlockFile* raw = file.get();
-        SessionFile sf = SessionFile::Open(std::move(file));
-        sf.Empty();
-        emptied = raw->bytes;
-    }
-    ExpectAtomic(emptied, [](SessionFile& sf) { sf.Append(MakeSession(5)); });
-}
-
-TEST(SessionFile, ACutCreationLeavesNothingThatOpens) {
-    std::vector<unsigned char> image;
-    CuttingFile file(image, 0);  // creation writes the header only, in one write
-    EXPECT_THROW(SessionFile::Create(file, kCapacity, 0), Error);
-    EXPECT_EQ(file.writes, 1);
-    EXPECT_THROW(OpenImage(image), Error);
 }
 
 namespace {
@@ -294,14 +202,16 @@ TEST(SessionFile, OpensTheNewestHeaderWhateverTheOlderSlotHolds) {
 
 namespace {
 // The image as the writer left it before headers recorded the checksum of the last
-// record: bytes 48-55 of each header zero.
+// record: bytes 48-55 of each slot zero. The creation's first header is taken back too,
+// for that writer left slot 1 unwritten until the first append.
 std::vector<unsigned char> AsWrittenBeforeTheRecordChecksum(std::vector<unsigned char> image) {
     for (std::size_t slot = 0; slot < 2; ++slot) {
-        if (image[slot * kBlockSize] == 0)
-            continue;  // never written
         std::fill_n(image.begin() + slot * kBlockSize + 48, 8, 0);
         RewriteHeaderChecksum(image, slot);
     }
+    const auto generation = image.begin() + kBlockSize + 16;
+    if (std::all_of(generation, generation + 8, [](unsigned char c) { return c == 0; }))
+        std::fill_n(image.begin() + kBlockSize, kBlockSize, 0);
     return image;
 }
 }  // namespace

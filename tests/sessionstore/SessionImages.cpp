@@ -41,6 +41,10 @@ std::vector<unsigned char> TwoSessionImage() {
     });
 }
 
+std::vector<unsigned char> EmptiedImage() {
+    return Changed(TwoSessionImage(), [](SessionFile& sf) { sf.Empty(); });
+}
+
 SessionFile OpenImage(const std::vector<unsigned char>& bytes) {
     return SessionFile::Open(std::make_unique<MemoryBlockFile>(std::vector<unsigned char>(bytes)));
 }
@@ -63,4 +67,12 @@ std::string Content(const SessionFile& file) {
         text << "]";
     }
     return text.str();
+}
+
+std::optional<std::string> ContentOf(const std::vector<unsigned char>& bytes) {
+    try {
+        return Content(OpenImage(bytes));
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
