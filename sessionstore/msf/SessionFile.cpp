@@ -420,19 +420,44 @@ void SessionFile::Create(BlockFile& file, std::uint32_t capacityBlocks, double c
         throw Error("cannot write the header");
 }
 
-void SessionFile::CommitHeader(const FileHeader& header) {
+void SessionFile::RefuseChangesIfUnread() const {
+    // What this object holds may no longer be the file: a change placed by it could
+    // overwrite a record that a header on the card counts.
+    if (!m_unreadable.empty())
+        throw Error("the file could not be read back after a failed write (" + m_unreadable + "): open it again");
+}
+
+void SessionFile::CommitHeader(const FileHeader& header, Session* appended) {
     // The new header goes into the other slot, so the current one stays whole until the
     // new one is: a torn write leaves the previous generation to open.
     const std::uint32_t slot = 1 - m_headerSlot;
     unsigned char block[kBlockSize];
     EncodeHeader(header, block);
-    if (!m_file->Write(BlockOffset(slot), block, sizeof block) || !m_file->Flush())
+    const bool written = m_file->Write(BlockOffset(slot), block, sizeof block);
+    const bool flushed = m_file->Flush();
+    if (written && flushed) {
+        m_header = header;
+        m_headerSlot = slot;
+        if (appended)
+            m_sessions.push_back(std::move(*appended));
+        else
+            m_sessions.clear();
+        return;
+    }
+    // The header may have reached the card, whole or torn, though the system reports a
+    // failure: what the file opens as now is what happened, and where the next commit goes.
+    try {
+        Load();
+    } catch (const Error& e) {
+        m_unreadable = e.what();
+        throw Error("cannot write the header, nor read the file back: " + m_unreadable);
+    }
+    if (!SameCommit(m_header, header))
         throw Error("cannot write the header");
-    m_header = header;
-    m_headerSlot = slot;
 }
 
 void SessionFile::Append(const NewSession& ns) {
+    RefuseChangesIfUnread();
     const std::uint32_t start = m_header.endBlock;
     std::uint32_t recordBlocks = 0, endBlock = ns.endBlock;
     std::vector<unsigned char> rec = EncodeRecord(ns.properties, start, recordBlocks, endBlock);
@@ -448,18 +473,17 @@ void SessionFile::Append(const NewSession& ns) {
     h.sessionCount += 1;
     h.endBlock = endBlock;
     h.lastRecordChecksum = Get32(rec.data() + 20);
-    CommitHeader(h);
-    m_sessions.push_back(std::move(s));
+    CommitHeader(h, &s);
 }
 
 void SessionFile::Empty() {
+    RefuseChangesIfUnread();
     FileHeader h = m_header;
     h.generation += 1;
     h.sessionCount = 0;
     h.endBlock = kFirstSessionBlock;
     h.lastRecordChecksum.reset();
-    CommitHeader(h);
-    m_sessions.clear();
+    CommitHeader(h, nullptr);
 }
 
 std::uint32_t DefaultCapacityBlocks(std::uint64_t freeBytes) {

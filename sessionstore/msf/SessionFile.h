@@ -100,7 +100,10 @@ public:
     const Session& session(std::size_t index) const { return m_sessions.at(index); }
 
     // Both commit atomically: a cut at any write leaves the old or the new content.
-    // The file must have been opened for writing.
+    // The file must have been opened for writing. A write or flush that fails once the
+    // header is under way leaves this object holding what the file then opens as: the
+    // call succeeds when that is the new content, and throws when it is the old. A file
+    // that cannot be read back then takes no more changes.
     void Append(const NewSession& session);
     void Empty();
 
@@ -110,12 +113,16 @@ private:
     SessionFile() = default;
     // Reads the file's current content into this object, or throws and leaves it as it was.
     void Load();
-    void CommitHeader(const FileHeader& header);
+    void RefuseChangesIfUnread() const;
+    // Writes header into the slot beside the current one; then this object holds what the
+    // file opens as: on success the sessions so far and appended, or none without it.
+    void CommitHeader(const FileHeader& header, Session* appended);
 
     std::unique_ptr<BlockFile> m_file;
     FileHeader m_header;
     std::uint32_t m_headerSlot = 0;  // slot holding m_header
     std::vector<Session> m_sessions;
+    std::string m_unreadable;  // why the file could not be read back after a failed commit
 };
 
 // The capacity the store gives a new file: the volume's free space less a reserve,

@@ -157,3 +157,112 @@ TEST(SessionFile, ACreationCutAnywhereLeavesNoFileTheReplacedOneOrTheNewOne) {
     ExpectAtomic({"on blocks that read zeros", {}, create, true}, {Flushes::Kept});
     ExpectAtomic({"on the blocks of a file of two sessions", reused, create, true}, {Flushes::Kept});
 }
+
+namespace {
+
+// A file over an image whose call number `failing` (writes and flushes counted) reports
+// a failure though it did its work. When told, the card is gone from then on, every call
+// failing, until it is back.
+class FailingFile : public BlockFile {
+public:
+    FailingFile(std::vector<unsigned char>& image, int failing, bool goneAfter = false)
+        : m_image(image), m_failing(failing), m_goneAfter(goneAfter) {}
+    bool Read(std::uint64_t o, void* d, std::size_t n) override { return !m_gone && m_image.Read(o, d, n); }
+    bool Write(std::uint64_t o, const void* d, std::size_t n) override {
+        return !m_gone && m_image.Write(o, d, n) && Counted();
+    }
+    bool Flush() override { return !m_gone && Counted(); }
+    std::uint64_t Size() override { return m_gone ? 0 : m_image.Size(); }
+    bool Resize(std::uint64_t size) override { return !m_gone && m_image.Resize(size); }
+    std::optional<FileIdentity> Identity() override { return m_image.Identity(); }
+    void Back() { m_gone = false; }
+
+private:
+    bool Counted() {
+        if (m_calls++ != m_failing)
+            return true;
+        m_gone = m_goneAfter;
+        return false;
+    }
+    MemoryBlockFile m_image;
+    int m_calls = 0;
+    int m_failing;
+    bool m_goneAfter;
+    bool m_gone = false;
+};
+
+struct Commit {
+    const char* name;
+    std::vector<unsigned char> before;
+    std::function<void(SessionFile&)> change;
+};
+
+std::vector<Commit> Commits() {
+    return {{"append", TwoSessionImage(), [](SessionFile& sf) { sf.Append(MakeSession(3)); }},
+            {"empty", TwoSessionImage(), [](SessionFile& sf) { sf.Empty(); }},
+            {"append after emptying", EmptiedImage(), [](SessionFile& sf) { sf.Append(MakeSession(3)); }}};
+}
+
+// A commit's writes and flushes, in order.
+std::vector<Call> CallsOf(const Commit& commit) {
+    writecache::Card card = CardOf(commit.before);
+    std::vector<Call> log;
+    SessionFile sf = SessionFile::Open(std::make_unique<writecache::RecordingFile>(card, log));
+    commit.change(sf);
+    std::erase_if(log, [](const Call& c) { return c.kind == Call::Resize; });
+    return log;
+}
+
+}  // namespace
+
+// Success when the change is on the card, a failure when it is not; either way the
+// object holds what the file opens as, so that a retried append lands after it and
+// rewrites no record a header counts.
+TEST(SessionFile, AWriteOrFlushThatFailsAfterItLandedLeavesTheSessionsAsTheFileHoldsThem) {
+    for (const Commit& commit : Commits()) {
+        const std::string oldState = Content(OpenImage(commit.before));
+        const int calls = static_cast<int>(CallsOf(commit).size());
+        for (int failing = 0; failing < calls; ++failing) {
+            SCOPED_TRACE(std::string(commit.name) + ", call " + std::to_string(failing) + " fails");
+            std::vector<unsigned char> image = commit.before;
+            SessionFile sf = SessionFile::Open(std::make_unique<FailingFile>(image, failing));
+            bool failed = false;
+            try {
+                commit.change(sf);
+            } catch (const Error&) {
+                failed = true;
+            }
+            const std::string onCard = Content(OpenImage(image));
+            EXPECT_EQ(Content(sf), onCard);
+            EXPECT_EQ(failed, onCard == oldState);
+
+            std::vector<unsigned char> expected = image;
+            SessionFile::Open(std::make_unique<MemoryBlockFile>(expected)).Append(MakeSession(9));
+            sf.Append(MakeSession(9));
+            EXPECT_EQ(Content(OpenImage(image)), Content(OpenImage(expected)));
+            EXPECT_EQ(Content(sf), Content(OpenImage(image)));
+        }
+    }
+}
+
+// The card went away as the header was written and came back: what the object holds
+// may be a commit behind the file, and a change placed by it could overwrite a record
+// that the header on the card counts.
+TEST(SessionFile, AFileThatCouldNotBeReadBackAfterAFailedCommitTakesNoMoreChanges) {
+    for (const Commit& commit : Commits()) {
+        const std::vector<Call> calls = CallsOf(commit);
+        for (int failing = static_cast<int>(CommitCall(calls)); failing < static_cast<int>(calls.size()); ++failing) {
+            SCOPED_TRACE(std::string(commit.name) + ", card gone at call " + std::to_string(failing));
+            std::vector<unsigned char> image = commit.before;
+            auto file = std::make_unique<FailingFile>(image, failing, true);
+            FailingFile& card = *file;
+            SessionFile sf = SessionFile::Open(std::move(file));
+            EXPECT_THROW(commit.change(sf), Error);
+            card.Back();
+            const std::vector<unsigned char> leftAs = image;
+            EXPECT_THROW(sf.Append(MakeSession(9)), Error);
+            EXPECT_THROW(sf.Empty(), Error);
+            EXPECT_EQ(image, leftAs);
+        }
+    }
+}
