@@ -8,7 +8,7 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 
 PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          wine wine64 googletest xvfb imagemagick x11-apps xauth zip unzip python3)
+          wine wine64 googletest xvfb imagemagick x11-apps xauth zip unzip python3 fonts-liberation)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -38,6 +38,16 @@ ensure_wine_prefix() {
         wineboot -i >/dev/null 2>&1
 
     fi
+    map_arial_to_liberation_sans
+}
+
+# The dialogs are set in Arial, which Wine does not have: without it they would take
+# another font, wider or narrower, and texts would fit or be cut otherwise than on
+# Windows. Liberation Sans has Arial's metrics; the prefix takes it wherever Arial is
+# asked for.
+map_arial_to_liberation_sans() {
+    grep -q '^"Arial"="Liberation Sans"' "$WINEPREFIX/user.reg" 2>/dev/null && return 0
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
 }
 
 set_graphics_driver() {

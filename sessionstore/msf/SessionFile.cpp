@@ -57,6 +57,10 @@ void CheckCapacity(std::uint32_t capacityBlocks) {
 }
 
 // Header slot layout: see FORMAT.md.
+constexpr std::size_t kFlagsAt = 48;
+constexpr std::size_t kLastRecordChecksumAt = 52;
+constexpr std::uint32_t kFlagLastRecordChecksum = 1;  // the header holds the last record's checksum
+
 void EncodeHeader(const FileHeader& h, unsigned char* slot) {
     std::memset(slot, 0, kBlockSize);
     std::memcpy(slot, kHeaderMagic, sizeof kHeaderMagic);
@@ -68,35 +72,88 @@ void EncodeHeader(const FileHeader& h, unsigned char* slot) {
     Put32(slot + 32, h.sessionCount);
     Put32(slot + 36, h.endBlock);
     Put64(slot + 40, BitCast<std::uint64_t>(h.createdDate));
+    if (h.lastRecordChecksum) {
+        Put32(slot + kFlagsAt, kFlagLastRecordChecksum);
+        Put32(slot + kLastRecordChecksumAt, *h.lastRecordChecksum);
+    }
     Put32(slot + kBlockSize - 4, Crc32(slot, kBlockSize - 4));
 }
 
 // What a header slot holds: a header, nothing usable (never written, or torn by a cut
 // write: the other slot then holds the current header), or a whole header whose
-// values cannot be, which makes the file damaged.
+// values cannot be, which makes the file damaged unless a valid slot is newer.
 enum class SlotState { Valid, Unwritten, Damaged };
 
-SlotState DecodeHeader(const unsigned char* slot, FileHeader& h, std::string& reason) {
+struct Slot {
+    SlotState state = SlotState::Unwritten;
+    FileHeader header;
+    bool generationKnown = false;  // a damaged slot of another version or layout has none
+    std::string reason;            // why it is not valid
+};
+
+Slot DecodeHeader(const unsigned char* slot) {
+    Slot s;
+    const auto fail = [&s](SlotState state, std::string reason) {
+        s.state = state;
+        s.reason = std::move(reason);
+        return s;
+    };
     if (std::memcmp(slot, kHeaderMagic, sizeof kHeaderMagic) != 0)
-        return reason = "not a session file (no session file signature)", SlotState::Unwritten;
+        return fail(SlotState::Unwritten, "not a session file (no session file signature)");
     if (Get32(slot + kBlockSize - 4) != Crc32(slot, kBlockSize - 4))
-        return reason = "header checksum mismatch", SlotState::Unwritten;
+        return fail(SlotState::Unwritten, "header checksum mismatch");
     if (Get32(slot + 8) != kVersion)
-        return reason = "unsupported format version " + std::to_string(Get32(slot + 8)), SlotState::Damaged;
+        return fail(SlotState::Damaged, "unsupported format version " + std::to_string(Get32(slot + 8)));
     if (Get32(slot + 12) != kBlockSize || Get32(slot + 28) != kFirstSessionBlock)
-        return reason = "unsupported block layout", SlotState::Damaged;
+        return fail(SlotState::Damaged, "unsupported block layout");
+    FileHeader& h = s.header;
     h.generation = Get64(slot + 16);
+    s.generationKnown = true;
     h.capacityBlocks = Get32(slot + 24);
     h.sessionCount = Get32(slot + 32);
     h.endBlock = Get32(slot + 36);
     h.createdDate = BitCast<double>(Get64(slot + 40));
+    if ((Get32(slot + kFlagsAt) & kFlagLastRecordChecksum) && h.sessionCount > 0)
+        h.lastRecordChecksum = Get32(slot + kLastRecordChecksumAt);
     if (h.capacityBlocks < kFirstSessionBlock)
-        return reason = "capacity smaller than the header area", SlotState::Damaged;
+        return fail(SlotState::Damaged, "capacity smaller than the header area");
     if (h.endBlock < kFirstSessionBlock || h.endBlock > h.capacityBlocks)
-        return reason = "end of the sessions lies outside the file", SlotState::Damaged;
+        return fail(SlotState::Damaged, "end of the sessions lies outside the file");
     if (h.sessionCount > h.endBlock - kFirstSessionBlock)
-        return reason = "more sessions than blocks in use", SlotState::Damaged;
-    return SlotState::Valid;
+        return fail(SlotState::Damaged, "more sessions than blocks in use");
+    s.state = SlotState::Valid;
+    return s;
+}
+
+// The slots whose sessions a reader tries, newest first; throws the reason when the
+// header area itself refuses the file.
+std::vector<const Slot*> CandidateSlots(const Slot (&slots)[kHeaderSlots]) {
+    for (std::uint32_t i = 0; i < kHeaderSlots; ++i) {
+        const Slot& self = slots[i];
+        const Slot& other = slots[1 - i];
+        // A damaged slot only a newer valid one outweighs: one of another version could
+        // be the newest commit of a writer that this reader does not understand.
+        const bool outweighed = other.state == SlotState::Valid && self.generationKnown &&
+                                self.header.generation < other.header.generation;
+        if (self.state == SlotState::Damaged && !outweighed)
+            throw Error(self.reason);
+    }
+    std::vector<const Slot*> valid;
+    for (const Slot& slot : slots) {
+        if (slot.state == SlotState::Valid)
+            valid.push_back(&slot);
+    }
+    if (valid.empty())
+        throw Error(slots[0].reason);
+    if (valid.size() == 2) {
+        // The writer gives every commit the next generation in the other slot: two slots
+        // of one generation are no state it ever left.
+        if (valid[0]->header.generation == valid[1]->header.generation)
+            throw Error("both header slots hold generation " + std::to_string(valid[0]->header.generation));
+        if (valid[1]->header.generation > valid[0]->header.generation)
+            std::swap(valid[0], valid[1]);
+    }
+    return valid;
 }
 
 std::uint32_t ValueBytes(const Property& p) {
@@ -229,6 +286,52 @@ std::vector<unsigned char> EncodeRecord(std::vector<Property> props, std::uint32
     return rec;
 }
 
+// Reads and checks every session that a header counts, and that its last record is the
+// one the header committed.
+std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uint64_t size) {
+    if (BlockOffset(h.capacityBlocks) > size)
+        throw Error("the file is shorter than its capacity of " + std::to_string(h.capacityBlocks) + " blocks");
+    std::vector<Session> sessions;
+    sessions.reserve(h.sessionCount);
+    std::uint32_t start = kFirstSessionBlock;
+    std::uint32_t lastChecksum = 0;
+    std::vector<unsigned char> rec;
+    for (std::uint32_t i = 0; i < h.sessionCount; ++i) {
+        if (start >= h.endBlock)
+            throw Error(SessionName(i) + " lies past the end of the sessions");
+        unsigned char first[kBlockSize];
+        if (!file.Read(BlockOffset(start), first, sizeof first))
+            throw Error(SessionName(i) + ": cannot read its record");
+        if (std::memcmp(first, kRecordMagic, sizeof kRecordMagic) != 0)
+            throw Error(SessionName(i) + ": no session record at block " + std::to_string(start));
+        const std::uint32_t recordBytes = Get32(first + 4);
+        const std::uint32_t recordBlocks = Get32(first + 8);
+        const std::uint32_t endBlock = Get32(first + 12);
+        if (recordBlocks == 0 || recordBlocks > kMaxRecordBlocks || recordBlocks > h.endBlock - start)
+            throw Error(SessionName(i) + ": record size out of bounds");
+        if (recordBytes < kRecordHeaderBytes || recordBytes > recordBlocks * kBlockSize)
+            throw Error(SessionName(i) + ": record length out of bounds");
+        if (endBlock < start + recordBlocks || endBlock > h.endBlock)
+            throw Error(SessionName(i) + ": its data overlaps the next session or runs past the end");
+        rec.resize(std::size_t{recordBlocks} * kBlockSize);
+        std::memcpy(rec.data(), first, kBlockSize);
+        if (recordBlocks > 1 &&
+            !file.Read(BlockOffset(start + 1), rec.data() + kBlockSize, rec.size() - kBlockSize))
+            throw Error(SessionName(i) + ": cannot read its record");
+        sessions.push_back(DecodeRecord(rec, recordBytes, start, recordBlocks, endBlock, i));
+        lastChecksum = Get32(first + 20);
+        start = endBlock;
+    }
+    if (start != h.endBlock)
+        throw Error("the sessions end at block " + std::to_string(start) + ", the header says " +
+                    std::to_string(h.endBlock));
+    // A whole record of its own at the right place can still be an older one, such as a
+    // deleted session's, when the card wrote the header before the record.
+    if (h.lastRecordChecksum && *h.lastRecordChecksum != lastChecksum)
+        throw Error(SessionName(h.sessionCount - 1) + ": not the record its header committed");
+    return sessions;
+}
+
 }  // namespace
 
 Property Property::Int(std::uint32_t id, std::uint32_t index, std::int32_t v) {
@@ -260,65 +363,37 @@ const Property* Session::Find(std::uint32_t id, std::uint32_t index) const {
 }
 
 SessionFile SessionFile::Open(std::unique_ptr<BlockFile> file) {
-    const std::uint64_t size = file->Size();
+    SessionFile sf;
+    sf.m_file = std::move(file);
+    sf.Load();
+    return sf;
+}
+
+void SessionFile::Load() {
+    const std::uint64_t size = m_file->Size();
     if (size < BlockOffset(kFirstSessionBlock))
         throw Error(size == 0 ? "the file is empty" : "the file is shorter than a session file's header");
-
-    unsigned char slots[kHeaderSlots][kBlockSize];
-    if (!file->Read(0, slots, sizeof slots))
+    unsigned char blocks[kHeaderSlots][kBlockSize];
+    if (!m_file->Read(0, blocks, sizeof blocks))
         throw Error("cannot read the header");
-    FileHeader headers[kHeaderSlots];
-    bool valid[kHeaderSlots];
-    std::string reasons[kHeaderSlots];
-    for (std::uint32_t i = 0; i < kHeaderSlots; ++i) {
-        const SlotState state = DecodeHeader(slots[i], headers[i], reasons[i]);
-        if (state == SlotState::Damaged)
-            throw Error(reasons[i]);
-        valid[i] = state == SlotState::Valid;
+    const Slot slots[kHeaderSlots] = {DecodeHeader(blocks[0]), DecodeHeader(blocks[1])};
+    // The previous generation stays whole beside the newest: when the newest header's
+    // sessions do not check (its record never reached the card, or the card put the
+    // header there first), the file is still as that commit left it.
+    std::optional<Error> newestFailure;
+    for (const Slot* slot : CandidateSlots(slots)) {
+        try {
+            std::vector<Session> sessions = ReadSessions(*m_file, slot->header, size);
+            m_header = slot->header;
+            m_headerSlot = static_cast<std::uint32_t>(slot - slots);
+            m_sessions = std::move(sessions);
+            return;
+        } catch (const Error& e) {
+            if (!newestFailure)
+                newestFailure = e;
+        }
     }
-    if (!valid[0] && !valid[1])
-        throw Error(reasons[0]);
-
-    SessionFile sf;
-    sf.m_headerSlot = !valid[0] || (valid[1] && headers[1].generation > headers[0].generation) ? 1 : 0;
-    sf.m_header = headers[sf.m_headerSlot];
-    const FileHeader& h = sf.m_header;
-    if (BlockOffset(h.capacityBlocks) > size)
-        throw Error("the file is shorter than its capacity of " + std::to_string(h.capacityBlocks) + " blocks");
-
-    sf.m_sessions.reserve(h.sessionCount);
-    std::uint32_t start = kFirstSessionBlock;
-    std::vector<unsigned char> rec;
-    for (std::uint32_t i = 0; i < h.sessionCount; ++i) {
-        if (start >= h.endBlock)
-            throw Error(SessionName(i) + " lies past the end of the sessions");
-        unsigned char first[kBlockSize];
-        if (!file->Read(BlockOffset(start), first, sizeof first))
-            throw Error(SessionName(i) + ": cannot read its record");
-        if (std::memcmp(first, kRecordMagic, sizeof kRecordMagic) != 0)
-            throw Error(SessionName(i) + ": no session record at block " + std::to_string(start));
-        const std::uint32_t recordBytes = Get32(first + 4);
-        const std::uint32_t recordBlocks = Get32(first + 8);
-        const std::uint32_t endBlock = Get32(first + 12);
-        if (recordBlocks == 0 || recordBlocks > kMaxRecordBlocks || recordBlocks > h.endBlock - start)
-            throw Error(SessionName(i) + ": record size out of bounds");
-        if (recordBytes < kRecordHeaderBytes || recordBytes > recordBlocks * kBlockSize)
-            throw Error(SessionName(i) + ": record length out of bounds");
-        if (endBlock < start + recordBlocks || endBlock > h.endBlock)
-            throw Error(SessionName(i) + ": its data overlaps the next session or runs past the end");
-        rec.resize(std::size_t{recordBlocks} * kBlockSize);
-        std::memcpy(rec.data(), first, kBlockSize);
-        if (recordBlocks > 1 &&
-            !file->Read(BlockOffset(start + 1), rec.data() + kBlockSize, rec.size() - kBlockSize))
-            throw Error(SessionName(i) + ": cannot read its record");
-        sf.m_sessions.push_back(DecodeRecord(rec, recordBytes, start, recordBlocks, endBlock, i));
-        start = endBlock;
-    }
-    if (start != h.endBlock)
-        throw Error("the sessions end at block " + std::to_string(start) + ", the header says " +
-                    std::to_string(h.endBlock));
-    sf.m_file = std::move(file);
-    return sf;
+    throw *newestFailure;
 }
 
 void SessionFile::Create(BlockFile& file, std::uint32_t capacityBlocks, double createdDate) {
@@ -327,56 +402,90 @@ void SessionFile::Create(BlockFile& file, std::uint32_t capacityBlocks, double c
         throw Error("a session file is laid out on an empty file only");
     if (!file.Resize(BlockOffset(capacityBlocks)))
         throw Error("cannot extend the file to " + std::to_string(BlockOffset(capacityBlocks)) + " bytes");
-    // Header last: a file cut short before this point opens as nothing. The other slot
-    // is still zero from the extension, so it holds no header.
+    // The extension may show what a file that lay here before left in both slots, and a
+    // slot of that file could outweigh a single new header. Slot 1 gets an empty header
+    // first and is flushed with the extension; slot 0 gets the creation's own, one
+    // generation above, last: once it is on the card, neither slot is the old file's.
     FileHeader h;
-    h.generation = 1;
+    h.generation = 0;
     h.capacityBlocks = capacityBlocks;
     h.createdDate = createdDate;
     unsigned char slot[kBlockSize];
     EncodeHeader(h, slot);
-    if (!file.Flush() || !file.Write(0, slot, sizeof slot) || !file.Flush())
+    if (!file.Write(BlockOffset(1), slot, sizeof slot) || !file.Flush())
+        throw Error("cannot write the header");
+    h.generation = 1;
+    EncodeHeader(h, slot);
+    if (!file.Write(BlockOffset(0), slot, sizeof slot) || !file.Flush())
         throw Error("cannot write the header");
 }
 
-void SessionFile::CommitHeader(const FileHeader& header) {
+void SessionFile::RefuseChangesIfUnread() const {
+    // What this object holds may no longer be the file: a change placed by it could
+    // overwrite a record that a header on the card counts.
+    if (!m_unreadable.empty())
+        throw Error("the file could not be read back after a failed write (" + m_unreadable + "): open it again");
+}
+
+void SessionFile::CommitHeader(const FileHeader& header, std::vector<Session>* appended) {
     // The new header goes into the other slot, so the current one stays whole until the
     // new one is: a torn write leaves the previous generation to open.
-    const int slot = 1 - m_headerSlot;
+    const std::uint32_t slot = 1 - m_headerSlot;
     unsigned char block[kBlockSize];
     EncodeHeader(header, block);
-    if (!m_file->Flush() || !m_file->Write(BlockOffset(static_cast<std::uint32_t>(slot)), block, sizeof block) ||
-        !m_file->Flush())
+    const bool written = m_file->Write(BlockOffset(slot), block, sizeof block);
+    const bool flushed = m_file->Flush();
+    if (written && flushed) {
+        m_header = header;
+        m_headerSlot = slot;
+        if (appended)
+            m_sessions.insert(m_sessions.end(), std::make_move_iterator(appended->begin()),
+                              std::make_move_iterator(appended->end()));
+        else
+            m_sessions.clear();
+        return;
+    }
+    // The header may have reached the card, whole or torn, though the system reports a
+    // failure: what the file opens as now is what happened, and where the next commit goes.
+    try {
+        Load();
+    } catch (const Error& e) {
+        m_unreadable = e.what();
+        throw Error("cannot write the header, nor read the file back: " + m_unreadable);
+    }
+    if (!SameCommit(m_header, header))
         throw Error("cannot write the header");
-    m_header = header;
-    m_headerSlot = slot;
 }
 
 void SessionFile::Append(const NewSession& ns) {
+    RefuseChangesIfUnread();
     const std::uint32_t start = m_header.endBlock;
     std::uint32_t recordBlocks = 0, endBlock = ns.endBlock;
     std::vector<unsigned char> rec = EncodeRecord(ns.properties, start, recordBlocks, endBlock);
     if (endBlock > m_header.capacityBlocks)
         throw Error("the session file is full: the session needs blocks up to " + std::to_string(endBlock) +
                     " of " + std::to_string(m_header.capacityBlocks));
-    if (!m_file->Write(BlockOffset(start), rec.data(), rec.size()))
+    // The record is on the card before any header counts it.
+    if (!m_file->Write(BlockOffset(start), rec.data(), rec.size()) || !m_file->Flush())
         throw Error("cannot write the session record");
-    Session s = DecodeRecord(rec, Get32(rec.data() + 4), start, recordBlocks, endBlock, m_sessions.size());
+    std::vector<Session> appended;
+    appended.push_back(DecodeRecord(rec, Get32(rec.data() + 4), start, recordBlocks, endBlock, m_sessions.size()));
     FileHeader h = m_header;
     h.generation += 1;
     h.sessionCount += 1;
     h.endBlock = endBlock;
-    CommitHeader(h);
-    m_sessions.push_back(std::move(s));
+    h.lastRecordChecksum = Get32(rec.data() + 20);
+    CommitHeader(h, &appended);
 }
 
 void SessionFile::Empty() {
+    RefuseChangesIfUnread();
     FileHeader h = m_header;
     h.generation += 1;
     h.sessionCount = 0;
     h.endBlock = kFirstSessionBlock;
-    CommitHeader(h);
-    m_sessions.clear();
+    h.lastRecordChecksum.reset();
+    CommitHeader(h, nullptr);
 }
 
 std::uint32_t DefaultCapacityBlocks(std::uint64_t freeBytes) {
@@ -386,7 +495,8 @@ std::uint32_t DefaultCapacityBlocks(std::uint64_t freeBytes) {
 
 bool SameCommit(const FileHeader& a, const FileHeader& b) {
     return a.generation == b.generation && a.capacityBlocks == b.capacityBlocks && a.sessionCount == b.sessionCount &&
-           a.endBlock == b.endBlock && BitCast<std::uint64_t>(a.createdDate) == BitCast<std::uint64_t>(b.createdDate);
+           a.endBlock == b.endBlock && BitCast<std::uint64_t>(a.createdDate) == BitCast<std::uint64_t>(b.createdDate) &&
+           a.lastRecordChecksum == b.lastRecordChecksum;
 }
 
 std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate) {
@@ -458,6 +568,7 @@ std::vector<unsigned char> SessionFile::RecordCopyAt(std::size_t index, std::uin
 
 void SessionFile::AppendCopies(SessionFile& source, const std::vector<std::size_t>& indexes,
                                const std::function<void(std::uint64_t bytes)>& copied) {
+    RefuseChangesIfUnread();
     if (indexes.empty())
         return;
     std::uint64_t endBlock = m_header.endBlock;
@@ -469,6 +580,7 @@ void SessionFile::AppendCopies(SessionFile& source, const std::vector<std::size_
     std::vector<Session> copies;
     std::vector<unsigned char> buffer(kCopyChunkBytes);
     std::uint32_t start = m_header.endBlock;
+    std::uint32_t lastChecksum = 0;
     for (const std::size_t i : indexes) {
         const Session& from = source.session(i);
         const std::vector<unsigned char> rec = source.RecordCopyAt(i, start);
@@ -487,14 +599,18 @@ void SessionFile::AppendCopies(SessionFile& source, const std::vector<std::size_
         const std::uint32_t end = start + (from.endBlock - from.startBlock);
         copies.push_back(DecodeRecord(rec, Get32(rec.data() + 4), start, from.recordBlocks, end,
                                       m_sessions.size() + copies.size()));
+        lastChecksum = Get32(rec.data() + 20);
         start = end;
     }
+    // The copies are on the card before any header counts them.
+    if (!m_file->Flush())
+        throw Error("cannot write the copies");
     FileHeader h = m_header;
     h.generation += 1;
     h.sessionCount += static_cast<std::uint32_t>(copies.size());
     h.endBlock = start;
-    CommitHeader(h);
-    m_sessions.insert(m_sessions.end(), std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
+    h.lastRecordChecksum = lastChecksum;
+    CommitHeader(h, &copies);
 }
 
 }  // namespace msf

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ struct FileHeader {
     std::uint32_t sessionCount = 0;
     std::uint32_t endBlock = kFirstSessionBlock;  // first free block
     double createdDate = 0;                        // OLE automation date
+    // The checksum of the last session's record, which the header commits; nothing when
+    // it counts no session or was written before headers recorded it.
+    std::optional<std::uint32_t> lastRecordChecksum;
 };
 
 // Whether two headers are one commit: every field equal, the date bit for bit.
@@ -83,11 +87,13 @@ bool SameCommit(const FileHeader& a, const FileHeader& b);
 
 class SessionFile {
 public:
-    // Reads and checks the header and every session record (not the session data);
-    // throws Error with the reason for a damaged or foreign file. Never writes.
+    // Reads and checks the current header and every session record it counts (not the
+    // session data), falling back to the previous generation when the newest header's
+    // sessions do not check; throws Error with the reason for a damaged or foreign file.
+    // Never writes.
     static SessionFile Open(std::unique_ptr<BlockFile> file);
     // Lays out an empty session file of capacityBlocks on an empty file: extends it,
-    // then writes the header last.
+    // then writes both header slots, slot 0 last.
     static void Create(BlockFile& file, std::uint32_t capacityBlocks, double createdDate);
 
     const FileHeader& header() const { return m_header; }
@@ -95,7 +101,10 @@ public:
     const Session& session(std::size_t index) const { return m_sessions.at(index); }
 
     // Both commit atomically: a cut at any write leaves the old or the new content.
-    // The file must have been opened for writing.
+    // The file must have been opened for writing. A write or flush that fails once the
+    // header is under way leaves this object holding what the file then opens as: the
+    // call succeeds when that is the new content, and throws when it is the old. A file
+    // that cannot be read back then takes no more changes.
     void Append(const NewSession& session);
     void Empty();
 
@@ -118,12 +127,19 @@ public:
     BlockFile& file() { return *m_file; }
 
 private:
-    void CommitHeader(const FileHeader& header);
+    SessionFile() = default;
+    // Reads the file's current content into this object, or throws and leaves it as it was.
+    void Load();
+    void RefuseChangesIfUnread() const;
+    // Writes header into the slot beside the current one; then this object holds what the
+    // file opens as: on success the sessions so far and appended, or none without it.
+    void CommitHeader(const FileHeader& header, std::vector<Session>* appended);
 
     std::unique_ptr<BlockFile> m_file;
     FileHeader m_header;
-    int m_headerSlot = 0;  // slot holding m_header
+    std::uint32_t m_headerSlot = 0;  // slot holding m_header
     std::vector<Session> m_sessions;
+    std::string m_unreadable;  // why the file could not be read back after a failed commit
 };
 
 // The capacity the store gives a new file: the volume's free space less a reserve,

@@ -100,9 +100,12 @@ TEST_F(ArchiveFaults, AFailingOrLyingFileOperationSaysWhatHappenedAndLeavesNothi
                  bytes.back() ^= 1;
          },
          "does not match the card: session 1 (the card's 1): its record differs"},
-        {"the archive file cannot be read back",
-         [&](Op op, const std::string& p, std::uint64_t at) { return op == Op::Read && isTemporary(p) && at > 0; }, nullptr,
-         "cannot read back " + archive},
+        {"the archive file's data cannot be read back",
+         // Within the second session's data, which opening the file does not read.
+         [&](Op op, const std::string& p, std::uint64_t at) {
+             return op == Op::Read && isTemporary(p) && at > (1u << 20) && at < (8u << 20);
+         },
+         nullptr, "cannot read back " + archive},
         {"it cannot be made read-only", [](Op op, const std::string&, std::uint64_t) { return op == Op::SetReadOnly; },
          nullptr, "read-only"},
         {"the rename fails", [](Op op, const std::string&, std::uint64_t) { return op == Op::Rename; }, nullptr,

@@ -1,111 +1,15 @@
+// The session file's format: what it records, what it refuses and which header it opens by.
 #include "Crc32.h"
 #include "MemoryBlockFile.h"
-#include "SessionFile.h"
+#include "SessionImages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
 using namespace msf;
-
-namespace {
-constexpr std::uint32_t kCapacity = 4000;
-
-NewSession MakeSession(int n) {
-    NewSession s;
-    s.properties = {Property::Int(PROP_DEVICE_TYPE, 0, 7),
-                    Property::Text(PROP_DEVICE_SERIAL, 0, "OX-" + std::to_string(n)),
-                    Property::Date(PROP_START_DATE, 0, 39178.5 + n),
-                    Property::Real(PROP_DURATION, 0, 10.0f * static_cast<float>(n)),
-                    Property::Int(4131, 0, 3),
-                    Property::Real(4135, 2, 1.25f),
-                    Property::Text(4154, 0, "Pelvic floor \xC3\xA9")};
-    return s;
-}
-
-std::vector<unsigned char> EmptyImage() {
-    MemoryBlockFile file;
-    SessionFile::Create(file, kCapacity, 46000.0);
-    return file.bytes;
-}
-
-// A file of two sessions.
-std::vector<unsigned char> TwoSessionImage() {
-    auto file = std::make_unique<MemoryBlockFile>(EmptyImage());
-    MemoryBlockFile* raw = file.get();
-    SessionFile sf = SessionFile::Open(std::move(file));
-    sf.Append(MakeSession(1));
-    sf.Append(MakeSession(2));
-    return raw->bytes;
-}
-
-SessionFile OpenImage(const std::vector<unsigned char>& bytes) {
-    return SessionFile::Open(std::make_unique<MemoryBlockFile>(std::vector<unsigned char>(bytes)));
-}
-
-// Passes writes to an image until it is told to cut: the cut write lands half, and
-// nothing after it lands at all, as when the card is pulled.
-class CuttingFile : public BlockFile {
-public:
-    CuttingFile(std::vector<unsigned char>& image, int writesBeforeCut) : m_disk(image), m_left(writesBeforeCut) {}
-    bool Read(std::uint64_t o, void* d, std::size_t n) override { return m_disk.Read(o, d, n); }
-    bool Write(std::uint64_t o, const void* d, std::size_t n) override {
-        ++writes;
-        if (m_cut)
-            return false;
-        if (m_left-- == 0) {
-            m_cut = true;
-            m_disk.Write(o, d, n / 2);
-            return false;
-        }
-        return m_disk.Write(o, d, n);
-    }
-    bool Flush() override { return !m_cut; }
-    std::uint64_t Size() override { return m_disk.Size(); }
-    bool Resize(std::uint64_t size) override { return m_disk.Resize(size); }
-    std::optional<FileIdentity> Identity() override { return m_disk.Identity(); }
-    int writes = 0;
-
-private:
-    MemoryBlockFile m_disk;
-    int m_left;
-    bool m_cut = false;
-};
-
-std::vector<std::uint32_t> EndBlocks(const SessionFile& sf) {
-    std::vector<std::uint32_t> ends;
-    for (std::size_t i = 0; i < sf.SessionCount(); ++i)
-        ends.push_back(sf.session(i).endBlock);
-    return ends;
-}
-
-// Runs the change once whole, then cut after every single write: each cut image opens
-// with the content before or after the change.
-void ExpectAtomic(const std::vector<unsigned char>& before, const std::function<void(SessionFile&)>& change) {
-    const auto oldEnds = EndBlocks(OpenImage(before));
-    std::vector<unsigned char> whole = before;
-    int totalWrites = 0;
-    {
-        auto file = std::make_unique<CuttingFile>(whole, 1 << 30);
-        CuttingFile* counter = file.get();
-        SessionFile sf = SessionFile::Open(std::move(file));
-        change(sf);
-        totalWrites = counter->writes;
-    }
-    const auto newEnds = EndBlocks(OpenImage(whole));
-    ASSERT_NE(oldEnds, newEnds);
-    for (int cut = 0; cut < totalWrites; ++cut) {
-        std::vector<unsigned char> image = before;
-        {
-            SessionFile sf = SessionFile::Open(std::make_unique<CuttingFile>(image, cut));
-            EXPECT_THROW(change(sf), Error) << "cut after " << cut << " writes";
-        }
-        const auto ends = EndBlocks(OpenImage(image));
-        EXPECT_TRUE(ends == oldEnds || ends == newEnds) << "cut after " << cut << " writes";
-    }
-}
-}  // namespace
 
 TEST(SessionFile, RoundTripsEveryKindOfValueSorted) {
     SessionFile sf = OpenImage(TwoSessionImage());
@@ -146,45 +50,24 @@ TEST(SessionFile, RefusesASessionThatDoesNotFitOrRepeatsAProperty) {
     EXPECT_EQ(OpenImage(static_cast<MemoryBlockFile&>(sf.file()).bytes).SessionCount(), 1u);
 }
 
-TEST(SessionFile, AppendingCommitsAtomicallyWhereverTheWritesAreCut) {
-    ExpectAtomic(TwoSessionImage(), [](SessionFile& sf) { sf.Append(MakeSession(3)); });
-}
-
-TEST(SessionFile, EmptyingCommitsAtomicallyWhereverTheWritesAreCut) {
-    ExpectAtomic(TwoSessionImage(), [](SessionFile& sf) { sf.Empty(); });
-}
-
-TEST(SessionFile, AppendAfterEmptyingCommitsAtomically) {
-    std::vector<unsigned char> emptied = TwoSessionImage();
-    {
-        auto file = std::make_unique<MemoryBlockFile>(emptied);
-        MemoryBlockFile* raw = file.get();
-        SessionFile sf = SessionFile::Open(std::move(file));
-        sf.Empty();
-        emptied = raw->bytes;
-    }
-    ExpectAtomic(emptied, [](SessionFile& sf) { sf.Append(MakeSession(5)); });
-}
-
-TEST(SessionFile, ACutCreationLeavesNothingThatOpens) {
-    std::vector<unsigned char> image;
-    CuttingFile file(image, 0);  // creation writes the header only, in one write
-    EXPECT_THROW(SessionFile::Create(file, kCapacity, 0), Error);
-    EXPECT_EQ(file.writes, 1);
-    EXPECT_THROW(OpenImage(image), Error);
-}
-
 namespace {
 void RewriteHeaderChecksum(std::vector<unsigned char>& b, std::size_t slot) {
     const std::uint32_t crc = Crc32(b.data() + slot * kBlockSize, kBlockSize - 4);
     for (int i = 0; i < 4; ++i)
         b[slot * kBlockSize + kBlockSize - 4 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(crc >> (8 * i));
 }
-// The slot of the newest header of a two-session image (three commits: slot 0).
+// The slots of a two-session image: the creation's header went into slot 0, then one
+// append into each slot.
 constexpr std::size_t kNewestSlot = 0;
+constexpr std::size_t kOlderSlot = 1;
 void Put32At(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
+}
+// A header field changed, the slot's checksum made right again.
+void SetHeaderField(std::vector<unsigned char>& b, std::size_t slot, std::size_t offset, std::uint32_t v) {
+    Put32At(b, slot * kBlockSize + offset, v);
+    RewriteHeaderChecksum(b, slot);
 }
 void RewriteRecordChecksum(std::vector<unsigned char>& b, std::size_t block) {
     const std::size_t at = block * kBlockSize;
@@ -207,12 +90,18 @@ TEST(SessionFile, RefusesDamagedFilesWithTheirReason) {
         {"foreign file", [](auto& b) { for (std::size_t i = 0; i < 16; ++i) b[i] = b[kBlockSize + i] = 'x'; },
          "not a session file"},
         {"both header checksums", [](auto& b) { b[40] ^= 1; b[kBlockSize + 40] ^= 1; }, "checksum"},
-        {"session count past the end", [](auto& b) { Put32At(b, kNewestSlot * kBlockSize + 32, 100000); RewriteHeaderChecksum(b, kNewestSlot); },
+        {"session count past the end", [](auto& b) { SetHeaderField(b, kNewestSlot, 32, 100000); },
          "more sessions than blocks"},
-        {"end past the capacity", [](auto& b) { Put32At(b, kNewestSlot * kBlockSize + 36, kCapacity + 1); RewriteHeaderChecksum(b, kNewestSlot); },
-         "outside the file"},
-        {"one more session than recorded", [](auto& b) { Put32At(b, kNewestSlot * kBlockSize + 32, 3); RewriteHeaderChecksum(b, kNewestSlot); },
-         "session 3"},
+        {"end past the capacity", [](auto& b) { SetHeaderField(b, kNewestSlot, 36, kCapacity + 1); }, "outside the file"},
+        // Neither slot's sessions check: the reason is the newest one's.
+        {"one more session than recorded, in both slots", [](auto& b) {
+             SetHeaderField(b, kNewestSlot, 32, 3);
+             SetHeaderField(b, kOlderSlot, 32, 2); }, "session 3"},
+        // Whatever generation it claims, a slot of another version may be a newer writer's latest.
+        {"older slot of another version", [](auto& b) { SetHeaderField(b, kOlderSlot, 8, 2); },
+         "unsupported format version 2"},
+        {"both slots of one generation", [](auto& b) { SetHeaderField(b, kOlderSlot, 16, 3); },
+         "both header slots hold generation 3"},
         {"record checksum", [](auto& b) { b[kFirstSessionBlock * kBlockSize + 40] ^= 0x10; }, "record checksum"},
         {"record signature", [](auto& b) { b[kFirstSessionBlock * kBlockSize] = 'X'; }, "no session record"},
         {"overlapping sessions", [](auto& b) {
@@ -241,6 +130,110 @@ TEST(SessionFile, ATornNewestHeaderFallsBackToThePreviousOne) {
     std::vector<unsigned char> bytes = TwoSessionImage();
     bytes[kNewestSlot * kBlockSize + 100] ^= 0xFF;
     EXPECT_EQ(OpenImage(bytes).SessionCount(), 1u);
+}
+
+namespace {
+// Where the second session's record of a two-session image lies.
+std::size_t SecondRecordAt(const std::vector<unsigned char>& image) {
+    return std::size_t{OpenImage(image).session(1).startBlock} * kBlockSize;
+}
+}  // namespace
+
+// The previous generation is opened as it was, and the next commit goes into the slot of
+// the newest, leaving the one opened whole.
+TEST(SessionFile, OpensThePreviousGenerationWhenTheNewestHeadersSessionsDoNotCheck) {
+    const std::vector<unsigned char> good = TwoSessionImage();
+    const std::size_t second = SecondRecordAt(good);
+    const struct {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> damage;
+    } cases[] = {
+        {"last record never written", [second](auto& b) { std::fill_n(b.begin() + second, kBlockSize, 0); }},
+        {"last record torn after its first properties", [second](auto& b) { std::fill_n(b.begin() + second + 64, kBlockSize - 64, 0); }},
+        {"another whole record where the last one belongs", [second](auto& b) {
+             const auto serial = std::search(b.begin() + second, b.begin() + second + kBlockSize, "OX-2", "OX-2" + 4);
+             serial[3] = '7';
+             RewriteRecordChecksum(b, second / kBlockSize); }},
+        {"one more session than recorded", [](auto& b) { SetHeaderField(b, kNewestSlot, 32, 3); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes = good;
+        c.damage(bytes);
+        const std::vector<unsigned char> opened(bytes.begin() + kOlderSlot * kBlockSize,
+                                                bytes.begin() + (kOlderSlot + 1) * kBlockSize);
+        auto file = std::make_unique<MemoryBlockFile>(bytes);
+        SessionFile sf = SessionFile::Open(std::move(file));
+        ASSERT_EQ(sf.SessionCount(), 1u);
+        EXPECT_EQ(sf.session(0).Find(PROP_DEVICE_SERIAL, 0)->text, "OX-1");
+        EXPECT_EQ(sf.header().generation, 2u);
+
+        sf.Append(MakeSession(8));
+        EXPECT_TRUE(std::equal(opened.begin(), opened.end(), bytes.begin() + kOlderSlot * kBlockSize));
+        const SessionFile reopened = OpenImage(bytes);
+        ASSERT_EQ(reopened.SessionCount(), 2u);
+        EXPECT_EQ(reopened.session(1).Find(PROP_DEVICE_SERIAL, 0)->text, "OX-8");
+    }
+}
+
+TEST(SessionFile, OpensTheNewestHeaderWhateverTheOlderSlotHolds) {
+    const std::vector<unsigned char> good = TwoSessionImage();
+    const struct {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> change;
+    } cases[] = {
+        {"capacity below the header area", [](auto& b) { SetHeaderField(b, kOlderSlot, 24, 4); }},
+        {"end past the capacity", [](auto& b) { SetHeaderField(b, kOlderSlot, 36, kCapacity + 1); }},
+        {"more sessions than blocks", [](auto& b) { SetHeaderField(b, kOlderSlot, 32, 100000); }},
+        {"sessions that do not check", [](auto& b) { SetHeaderField(b, kOlderSlot, 32, 2); }},
+        {"torn", [](auto& b) { b[kOlderSlot * kBlockSize + 100] ^= 0xFF; }},
+        {"nothing", [](auto& b) { std::fill_n(b.begin() + kOlderSlot * kBlockSize, kBlockSize, 0); }},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> bytes = good;
+        c.change(bytes);
+        try {
+            EXPECT_EQ(Content(OpenImage(bytes)), Content(OpenImage(good))) << c.name;
+        } catch (const Error& e) {
+            ADD_FAILURE() << c.name << ": " << e.what();
+        }
+    }
+}
+
+namespace {
+// The image as the writer left it before headers recorded the checksum of the last
+// record: bytes 48-55 of each slot zero. The creation's first header is taken back too,
+// for that writer left slot 1 unwritten until the first append.
+std::vector<unsigned char> AsWrittenBeforeTheRecordChecksum(std::vector<unsigned char> image) {
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+        std::fill_n(image.begin() + slot * kBlockSize + 48, 8, 0);
+        RewriteHeaderChecksum(image, slot);
+    }
+    const auto generation = image.begin() + kBlockSize + 16;
+    if (std::all_of(generation, generation + 8, [](unsigned char c) { return c == 0; }))
+        std::fill_n(image.begin() + kBlockSize, kBlockSize, 0);
+    return image;
+}
+}  // namespace
+
+// A header without the record checksum opens as before; one with it refuses a record
+// that is not the one it committed. The flag tells a checksum of 0 from none.
+TEST(SessionFile, HeadersWrittenBeforeTheRecordChecksumOpenAndTakeChanges) {
+    for (std::vector<unsigned char> image :
+         {AsWrittenBeforeTheRecordChecksum(EmptyImage()), AsWrittenBeforeTheRecordChecksum(TwoSessionImage())}) {
+        SessionFile sf = SessionFile::Open(std::make_unique<MemoryBlockFile>(image));
+        const std::size_t count = sf.SessionCount();
+        sf.Append(MakeSession(3));
+        EXPECT_EQ(OpenImage(image).SessionCount(), count + 1);
+        sf.Empty();
+        EXPECT_EQ(OpenImage(image).SessionCount(), 0u);
+    }
+    std::vector<unsigned char> unflagged = AsWrittenBeforeTheRecordChecksum(TwoSessionImage());
+    SetHeaderField(unflagged, kNewestSlot, 52, 0x12345678);
+    EXPECT_EQ(OpenImage(unflagged).SessionCount(), 2u) << "a checksum without its flag counts";
+    std::vector<unsigned char> zero = TwoSessionImage();
+    SetHeaderField(zero, kNewestSlot, 52, 0);
+    EXPECT_EQ(OpenImage(zero).SessionCount(), 1u) << "a flagged checksum of 0 was taken for none";
 }
 
 TEST(SessionFile, DefaultCapacityLeavesAReserveAndStaysUnderTwoBillionBytes) {

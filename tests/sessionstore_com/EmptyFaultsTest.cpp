@@ -17,6 +17,7 @@ struct Faults {
     std::string reopenRefusal;         // when set, why opening fails once a writable open succeeded
     bool identityUnknown = false;      // the system cannot tell which file a handle reaches
     bool writesFail = false;
+    bool flushesFail = false;          // writes land, but flushing reports a failure
 };
 
 // A file over an image, failing as the faults say.
@@ -27,7 +28,7 @@ public:
     bool Write(std::uint64_t offset, const void* data, std::size_t size) override {
         return !m_faults.writesFail && m_image.Write(offset, data, size);
     }
-    bool Flush() override { return !m_faults.writesFail; }
+    bool Flush() override { return !m_faults.writesFail && !m_faults.flushesFail; }
     std::uint64_t Size() override { return m_image.Size(); }
     bool Resize(std::uint64_t size) override { return !m_faults.writesFail && m_image.Resize(size); }
     std::optional<msf::FileIdentity> Identity() override {
@@ -98,6 +99,16 @@ TEST_F(EmptyFaults, AnEmptyThatCommittedSucceedsThoughThePathNoLongerOpens) {
     EXPECT_EQ(m_store->GetSessionCount(), 0);
     EXPECT_EQ(m_store->GetFileInfo().CapacityBlocks, 1024u);
     EXPECT_EQ(msf::SessionFile::Open(std::make_unique<msf::MemoryBlockFile>(image())).SessionCount(), 0u);
+}
+
+// The card holds the emptied file: that is what the store answers and keeps open.
+TEST_F(EmptyFaults, AnEmptyOnTheCardThoughItsFlushFailedSucceedsWithTheEmptiedFileOpen) {
+    faults.flushesFail = true;
+    const HRESULT hr = m_store->raw_InitSessionFile(CBStr(Ansi(kPath).c_str()), SMF_EMPTY_OPEN_FILE);
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_EQ(msf::SessionFile::Open(std::make_unique<msf::MemoryBlockFile>(image())).SessionCount(), 0u);
+    EXPECT_EQ(m_store->GetSessionCount(), 0);
+    EXPECT_EQ(m_store->GetFileInfo().EndBlock, msf::kFirstSessionBlock);
 }
 
 TEST_F(EmptyFaults, AFileWhoseIdentityTheSystemCannotTellIsNotEmptiedAndIsClosed) {

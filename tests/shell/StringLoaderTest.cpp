@@ -23,9 +23,9 @@ struct ModuleTextCase {
 };
 
 const ModuleTextCase kModuleTexts[] = {
-    {"English", 0, "OPEN COMPACT FLASH FILE"},        {"French", 1, "OUVRIR FICHIER COMPACT FLASH"},
+    {"English", 0, "OPEN COMPACT FLASH FILE"},        {"French", 1, "OUVRIR LE FICHIER COMPACT FLASH"},
     {"Spanish", 2, "ABRIR ARCHIVO COMPACT FLASH"},    {"Portuguese", 3, "ABRIR FICHEIRO COMPACT FLASH"},
-    {"Italian", 4, "APRI FILE COMPACT FLASH"},        {"German", 5, "COMPACT FLASH-DATEI \xD6" "FFNEN"},
+    {"Italian", 4, "APRI FILE COMPACT FLASH"},        {"German", 5, "COMPACT-FLASH-DATEI \xD6" "FFNEN"},
 };
 
 void PrintTo(const ModuleTextCase& c, std::ostream* os) { *os << c.name; }

@@ -12,8 +12,7 @@ std::string TestProgramFolder() {
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
-namespace {
-std::string BuiltModule(int nIndex) {
+std::string BuiltModulePath(int nIndex) {
     // Test programs live in build\tests or a folder below it, the modules in build\lang.
     const std::string name = static_cast<const char*>(g_strLangModule[nIndex]);
     std::string up = "..\\";
@@ -25,6 +24,7 @@ std::string BuiltModule(int nIndex) {
     return TestProgramFolder() + "..\\lang\\" + name;
 }
 
+namespace {
 std::string CurrentDirectoryText() {
     char path[MAX_PATH] = "";
     ::GetCurrentDirectoryA(sizeof path, path);
@@ -72,7 +72,7 @@ std::string InstalledLanguages::ModulePath(int nIndex) const {
     return m_folder + "\\" + static_cast<const char*>(g_strLangModule[nIndex]);
 }
 
-void InstalledLanguages::Install(int nIndex) { InstallFile(nIndex, BuiltModule(nIndex)); }
+void InstalledLanguages::Install(int nIndex) { InstallFile(nIndex, BuiltModulePath(nIndex)); }
 
 void InstalledLanguages::InstallFile(int nIndex, const std::string& strSource) {
     ASSERT_TRUE(::CopyFileA(strSource.c_str(), ModulePath(nIndex).c_str(), FALSE)) << "cannot copy " << strSource;

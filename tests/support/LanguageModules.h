@@ -32,6 +32,8 @@ private:
 
 // Folder of the running test program, with a trailing backslash.
 std::string TestProgramFolder();
+// Where the build left the module of a language.
+std::string BuiltModulePath(int nIndex);
 
 // Unloads every language module and resets the language state to that of a fresh start.
 void ResetLanguageState();

@@ -1,0 +1,207 @@
+// Every text of each language module that a control shows, put there by the program's
+// own code and measured in the dialog's own font against the room of its control. Left
+// out: the texts that wrap over several lines (welcome, instructions), message boxes,
+// captions and reports.
+#include "LanguageParams.h"
+#include "ModuleStrings.h"
+#include "TextFit.h"
+
+#include "report/ExportDlg.h"
+#include "res/resource.h"
+#include "shell/AboutDlg.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellTest.h"
+#include "support/FakeSessionMgr.h"
+
+#include <memory>
+
+namespace {
+// The main window's controls that show a text of the module, alone or with values.
+const struct {
+    int id;
+    const char* name;
+} kMainWindowTexts[] = {
+    {IDOK, "EXIT button"},
+    {IDC_OPEN_BUTTON, "open/close button"},
+    {IDC_CREATE_BUTTON, "create button"},
+    {IDC_LANGUAGE_BUTTON, "language button"},
+    {IDC_FILE_NAME, "file name"},
+    {IDC_FIND_PROMPT, "find prompt"},
+    {IDC_FIND_BUTTON, "find button"},
+    {IDC_SESSION_COUNT_LABEL, "session count label"},
+    {IDC_MEMORY_TEXT, "memory text"},
+    {IDC_DELETE_ALL_BUTTON, "delete all button"},
+    {IDC_EXPORT_BUTTON, "export button"},
+    {IDC_SESSION_TITLE, "session title"},
+    {IDC_CHANNEL_A_LABEL, "channel A label"},
+    {IDC_CHANNEL_B_LABEL, "channel B label"},
+    {IDC_SCRIPT_LABEL, "script label"},
+};
+
+enum SessionType : long { STIMULATION = 1, EMG_BIOFEEDBACK = 2 };
+constexpr long kSessionsPerKind = 12;  // so that the titles measured carry two-digit numbers
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    return text;
+}
+
+// The main window in one language over the fake store, every module installed.
+class TextFitTest : public ShellTest, public ::testing::WithParamInterface<LanguageParam> {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        StoreLanguageIndex(GetParam().index);
+        ChooseInterfaceLanguage();
+        window = std::make_unique<MainWindow>();
+        store.Install();
+        store.Answer(SLOT_GET_DEVICE_TYPE, DEVICE_TYPE_ORVEXA);
+        store.answers[SLOT_GET_DEVICE_SERIAL].text = L"OX-00123";
+        Int(SMP_CLIENT_ID, 0, 1012);
+        store.properties[{SMP_CLIENT_INITIALS, 0}].text = L"AM";
+        store.properties[{SMP_SCRIPT_NAME, 0}].text = L"Endurance 10/10";
+    }
+    void TearDown() override {
+        window.reset();
+        ShellTest::TearDown();
+    }
+
+    CCFUtilityDlg& dlg() { return window->dlg; }
+    void Real(long prop, long index, double value) { store.properties[{prop, index}] = {S_OK, value}; }
+    void Int(long prop, long index, long value) { Real(prop, index, static_cast<double>(value)); }
+
+    // Every text of the loaded module, as the program loads it.
+    std::vector<std::string> ModuleTexts() {
+        std::vector<std::string> texts;
+        for (UINT id : StringTableIds(g_hLangModule))
+            texts.push_back(LoadLangString(id).str());
+        return texts;
+    }
+    void CheckMainWindowTexts(TextFit& fit) {
+        for (const auto& control : kMainWindowTexts)
+            fit.CheckControl(control.id, control.name);
+    }
+    // Sessions of one kind appended to the list as the list reads them from the store.
+    void AppendSessions(long nType, long nPhases, long nGraph) {
+        store.Answer(SLOT_GET_SESSION_COUNT, kSessionsPerKind);
+        Int(SMP_SESSION_TYPE, 0, nType);
+        Int(SMP_PHASE_COUNT, 0, nPhases);
+        Int(SMP_OPEN_SESSION_GRAPH, 0, nGraph);
+        dlg().FillSessionList();
+    }
+    void ShowMemory(ULONG nCapacityBlocks, ULONG nEndBlock) {
+        store.fileInfo.CapacityBlocks = nCapacityBlocks;
+        store.sessionInfo.EndBlock = nEndBlock;
+        dlg().UpdateMemoryGauge();
+    }
+    void ExpectAllFit(const TextFit& fit) {
+        // Measured in another font, the widths would say nothing of Windows.
+        EXPECT_EQ(fit.FaceName(), "Arial") << "the prefix does not map Arial to Liberation Sans";
+        EXPECT_TRUE(fit.misfits().empty()) << "cut texts:" << Lines(fit.misfits());
+    }
+
+    InstalledLanguages languages{0, 1, 2, 3, 4, 5};
+    std::unique_ptr<MainWindow> window;
+    FakeSessionMgr store;
+};
+}  // namespace
+
+TEST_P(TextFitTest, MainWindowTextsFitWithAndWithoutAFile) {
+    TextFit fit(dlg().m_hWnd);
+    CheckMainWindowTexts(fit);  // no file open
+    prompts.fileAnswers = {"E:\\Orvexa.msf"};
+    dlg().OnFindButton();
+    ASSERT_TRUE(dlg().m_bFileOpen);
+    // A 2 GB card nearly empty, past 5 % and nearly full: the three memory texts.
+    for (ULONG nEndBlock : {190000u, 200000u, 3870000u}) {
+        ShowMemory(3906250, nEndBlock);
+        CheckMainWindowTexts(fit);
+    }
+    // The titles of an open session of each graph and of a stimulation session.
+    const long kinds[][2] = {{EMG_BIOFEEDBACK, 1}, {EMG_BIOFEEDBACK, 2}, {EMG_BIOFEEDBACK, 3}, {EMG_BIOFEEDBACK, 0},
+                             {STIMULATION, 0}};
+    for (const auto& kind : kinds)
+        AppendSessions(kind[0], 0, kind[1]);
+    store.Answer(SLOT_GET_SESSION_COUNT, kSessionsPerKind * 5);
+    for (int nKind = 1; nKind <= 5; ++nKind) {
+        dlg().ShowSessionDetails(static_cast<int>(nKind * kSessionsPerKind));
+        fit.CheckControl(IDC_SESSION_TITLE, "session title");
+    }
+    store.Fail(SLOT_OPEN_SESSION_FILE, E_FAIL);
+    prompts.fileAnswers = {"E:\\Orvexa.msf"};
+    dlg().OnFindButton();
+    fit.CheckControl(IDC_FILE_NAME, "file name, file not opened");
+    ExpectAllFit(fit);
+}
+
+TEST_P(TextFitTest, SessionListHeadingsAndCellsFit) {
+    dlg().m_bFileOpen = true;
+    AppendSessions(EMG_BIOFEEDBACK, 4, 0);
+    for (long nGraph : {0, 1, 2, 3})
+        AppendSessions(EMG_BIOFEEDBACK, 0, nGraph);
+    AppendSessions(STIMULATION, 0, 0);
+    ASSERT_EQ(dlg().m_lcSessions.GetItemCount(), 6 * kSessionsPerKind);
+    TextFit fit(dlg().m_hWnd);
+    fit.CheckList(IDC_SESSION_LIST, "session list", ModuleTexts());
+    ExpectAllFit(fit);
+}
+
+TEST_P(TextFitTest, ScriptAndChannelListsFit) {
+    dlg().m_lcSessions.InsertItem(0, "1");
+    store.Answer(SLOT_GET_SESSION_COUNT, 1);
+    store.Answer(SLOT_GET_CHANNEL_MASK, 3);
+    Int(SMP_SESSION_TYPE, 0, EMG_BIOFEEDBACK);
+    for (long j = 0; j < 12; ++j) {
+        for (long prop : {SMP_STAT_MIN, SMP_STAT_MAX, SMP_STAT_MEAN, SMP_STAT_SDEV})
+            Real(prop, j, 123.4);
+    }
+    TextFit fit(dlg().m_hWnd);
+    const std::vector<std::string> texts = ModuleTexts();
+    // An open session, then a script of every phase kind and one the program does not know.
+    Int(SMP_PHASE_COUNT, 0, 0);
+    dlg().ShowSessionDetails(1);
+    fit.CheckList(IDC_CHANNEL_A_LIST, "channel A list, open session", texts);
+    const long kinds[] = {1, 2, 3, 4, 5, 9};
+    Int(SMP_PHASE_COUNT, 0, 6);
+    for (long i = 0; i < 6; ++i) {
+        Int(SMP_PHASE_KIND, i, kinds[i]);
+        Int(SMP_PHASE_SETS, i, 12);
+        Int(SMP_PERIOD_DURATION, i, 120000);
+    }
+    dlg().ShowSessionDetails(1);
+    ASSERT_EQ(dlg().m_lcScript.GetItemCount(), 6);
+    fit.CheckList(IDC_SCRIPT_LIST, "script list", texts);
+    fit.CheckList(IDC_CHANNEL_A_LIST, "channel A list", texts);
+    fit.CheckList(IDC_CHANNEL_B_LIST, "channel B list", texts);
+    ExpectAllFit(fit);
+}
+
+TEST_P(TextFitTest, ExportDialogTextsFit) {
+    CExportDlg exportDlg(&dlg());
+    ASSERT_TRUE(exportDlg.Create());
+    TextFit fit(exportDlg.m_hWnd);
+    const struct { int id; const char* name; } controls[] = {
+        {IDOK, "export button"},           {IDCANCEL, "cancel button"},
+        {IDC_FORMAT_LABEL, "format label"}, {IDC_CLINIC_LABEL, "clinic label"},
+        {IDC_CLIENT_LABEL, "client label"}, {IDC_DESCRIPTION_LABEL, "description label"},
+        {IDC_NOTES_LABEL, "notes label"},   {IDC_FILE_NAME_LABEL, "file name label"},
+        {IDC_OPEN_FILE_CHECK, "open file check box"},
+    };
+    for (const auto& control : controls)
+        fit.CheckControl(control.id, control.name);
+    fit.CheckComboEntries(IDC_FORMAT_COMBO, "format combo");
+    ExpectAllFit(fit);
+}
+
+TEST_P(TextFitTest, AboutBoxVersionFits) {
+    store.Answer(SLOT_GET_API_VERSION, 0x0A0B000C);
+    CAboutDlg about;
+    ASSERT_TRUE(about.Create(&dlg()));
+    TextFit fit(about.m_hWnd);
+    fit.CheckControl(IDC_API_VERSION, "API version");
+    ExpectAllFit(fit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::ValuesIn(kLanguageParams), LanguageParamName);
