@@ -129,6 +129,16 @@ NewSession TwoBlockSession() {
 TEST(SessionFile, AppendingCommitsAtomicallyWhereverTheWritesAreCut) {
     ExpectAtomic(Committing("a record of one block", TwoSessionImage(), [](SessionFile& sf) { sf.Append(MakeSession(3)); }));
     ExpectAtomic(Committing("a record of two blocks", TwoSessionImage(), [](SessionFile& sf) { sf.Append(TwoBlockSession()); }));
+    // Sessions of a record alone: every block of a copy is a sector the cache may hold back.
+    ExpectAtomic(Committing("copies of another file's sessions", TwoSessionImage(), [](SessionFile& sf) {
+        SessionFile source = OpenImage(EmptyImage());
+        for (int n : {5, 6}) {
+            NewSession s = MakeSession(n);
+            s.endBlock = source.header().endBlock + 1;
+            source.Append(s);
+        }
+        sf.AppendCopies(source, {1, 0}, [](std::uint64_t) {});
+    }));
 }
 
 TEST(SessionFile, EmptyingCommitsAtomicallyWhereverTheWritesAreCut) {
