@@ -49,6 +49,15 @@ T BitCast(const U& u) {
 
 std::uint64_t BlockOffset(std::uint32_t block) { return std::uint64_t{block} * kBlockSize; }
 
+// A size the system cannot read is an error, never an empty file.
+std::uint64_t SizeOf(BlockFile& file) {
+    std::string reason;
+    const std::optional<std::uint64_t> size = file.Size(&reason);
+    if (!size)
+        throw Error("cannot read the file's size: " + reason);
+    return *size;
+}
+
 void CheckCapacity(std::uint32_t capacityBlocks) {
     if (capacityBlocks <= kFirstSessionBlock)
         throw Error("a session file needs more than " + std::to_string(kFirstSessionBlock) + " blocks");
@@ -260,7 +269,7 @@ const Property* Session::Find(std::uint32_t id, std::uint32_t index) const {
 }
 
 SessionFile SessionFile::Open(std::unique_ptr<BlockFile> file) {
-    const std::uint64_t size = file->Size();
+    const std::uint64_t size = SizeOf(*file);
     if (size < BlockOffset(kFirstSessionBlock))
         throw Error(size == 0 ? "the file is empty" : "the file is shorter than a session file's header");
 
@@ -323,10 +332,11 @@ SessionFile SessionFile::Open(std::unique_ptr<BlockFile> file) {
 
 void SessionFile::Create(BlockFile& file, std::uint32_t capacityBlocks, double createdDate) {
     CheckCapacity(capacityBlocks);
-    if (file.Size() != 0)
+    if (SizeOf(file) != 0)
         throw Error("a session file is laid out on an empty file only");
-    if (!file.Resize(BlockOffset(capacityBlocks)))
-        throw Error("cannot extend the file to " + std::to_string(BlockOffset(capacityBlocks)) + " bytes");
+    std::string reason;
+    if (!file.Resize(BlockOffset(capacityBlocks), &reason))
+        throw Error("cannot reserve " + std::to_string(BlockOffset(capacityBlocks)) + " bytes for the file: " + reason);
     // Header last: a file cut short before this point opens as nothing. The other slot
     // is still zero from the extension, so it holds no header.
     FileHeader h;
@@ -389,7 +399,8 @@ bool SameCommit(const FileHeader& a, const FileHeader& b) {
            a.endBlock == b.endBlock && BitCast<std::uint64_t>(a.createdDate) == BitCast<std::uint64_t>(b.createdDate);
 }
 
-std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate) {
+std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate,
+                                const FileOpener& open) {
     std::string reason;
     const std::optional<ReplacedFile> replaced = CheckCanCreate(path, &reason);
     if (!replaced)
@@ -402,8 +413,7 @@ std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityB
             throw Error("the free space of its volume is unknown");
         capacityBlocks = DefaultCapacityBlocks(*room);
         if (capacityBlocks <= kFirstSessionBlock)
-            throw Error("its volume has too little free space for a session file (" + std::to_string(*room) +
-                        " bytes free)");
+            throw Error("its volume is full (" + std::to_string(*room) + " bytes free)");
     }
     CheckCapacity(capacityBlocks);
     if (room && BlockOffset(capacityBlocks) > *room)
@@ -411,7 +421,7 @@ std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityB
                     std::to_string(*room / kBlockSize));
     if (replaced->exists && !RemoveFile(path, &reason))
         throw Error("cannot remove the file there: " + reason);
-    std::unique_ptr<BlockFile> file = OpenBlockFile(path, Access::CreateNew, &reason);
+    std::unique_ptr<BlockFile> file = open(path, Access::CreateNew, &reason);
     if (!file)
         throw Error("cannot create " + path + ": " + reason);
     try {

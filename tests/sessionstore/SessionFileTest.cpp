@@ -1,6 +1,5 @@
 #include "Crc32.h"
-#include "MemoryBlockFile.h"
-#include "SessionFile.h"
+#include "SessionImages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,40 +9,6 @@
 using namespace msf;
 
 namespace {
-constexpr std::uint32_t kCapacity = 4000;
-
-NewSession MakeSession(int n) {
-    NewSession s;
-    s.properties = {Property::Int(PROP_DEVICE_TYPE, 0, 7),
-                    Property::Text(PROP_DEVICE_SERIAL, 0, "OX-" + std::to_string(n)),
-                    Property::Date(PROP_START_DATE, 0, 39178.5 + n),
-                    Property::Real(PROP_DURATION, 0, 10.0f * static_cast<float>(n)),
-                    Property::Int(4131, 0, 3),
-                    Property::Real(4135, 2, 1.25f),
-                    Property::Text(4154, 0, "Pelvic floor \xC3\xA9")};
-    return s;
-}
-
-std::vector<unsigned char> EmptyImage() {
-    MemoryBlockFile file;
-    SessionFile::Create(file, kCapacity, 46000.0);
-    return file.bytes;
-}
-
-// A file of two sessions.
-std::vector<unsigned char> TwoSessionImage() {
-    auto file = std::make_unique<MemoryBlockFile>(EmptyImage());
-    MemoryBlockFile* raw = file.get();
-    SessionFile sf = SessionFile::Open(std::move(file));
-    sf.Append(MakeSession(1));
-    sf.Append(MakeSession(2));
-    return raw->bytes;
-}
-
-SessionFile OpenImage(const std::vector<unsigned char>& bytes) {
-    return SessionFile::Open(std::make_unique<MemoryBlockFile>(std::vector<unsigned char>(bytes)));
-}
-
 // Passes writes to an image until it is told to cut: the cut write lands half, and
 // nothing after it lands at all, as when the card is pulled.
 class CuttingFile : public BlockFile {
@@ -62,8 +27,8 @@ public:
         return m_disk.Write(o, d, n);
     }
     bool Flush() override { return !m_cut; }
-    std::uint64_t Size() override { return m_disk.Size(); }
-    bool Resize(std::uint64_t size) override { return m_disk.Resize(size); }
+    std::optional<std::uint64_t> Size(std::string* pError) override { return m_disk.Size(pError); }
+    bool Resize(std::uint64_t size, std::string* pError) override { return m_disk.Resize(size, pError); }
     std::optional<FileIdentity> Identity() override { return m_disk.Identity(); }
     int writes = 0;
 

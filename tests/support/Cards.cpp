@@ -26,12 +26,16 @@ void EmptyCard(const char* root) {
     ::FindClose(h);
 }
 
-std::uint32_t FillCardWithSessionFile(const char* root, const std::string& path) {
-    constexpr std::uint32_t kUnderFullSize = 32;
+std::uint64_t FreeBytes(const char* root) {
     ULARGE_INTEGER free{};
     if (!::GetDiskFreeSpaceExA(root, &free, nullptr, nullptr))
         throw std::runtime_error(std::string("cannot read the free space of ") + root);
-    const std::uint32_t capacity = msf::DefaultCapacityBlocks(free.QuadPart) - kUnderFullSize;
+    return free.QuadPart;
+}
+
+std::uint32_t FillCardWithSessionFile(const char* root, const std::string& path) {
+    constexpr std::uint32_t kUnderFullSize = 32;
+    const std::uint32_t capacity = msf::DefaultCapacityBlocks(FreeBytes(root)) - kUnderFullSize;
     msf::CreateSessionFile(path, capacity, 46000.0);
     std::string error;
     std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(path, msf::Access::ReadWrite, &error);

@@ -12,6 +12,8 @@
 bool IsSmallRemovableCard(const char* root, ULONGLONG limit);
 // Removes the files at the card's root; folders stay.
 void EmptyCard(const char* root);
+// The bytes free on the card at root, as GetDiskFreeSpaceEx tells them; throws when it cannot.
+std::uint64_t FreeBytes(const char* root);
 
 // Fills the empty card at root with a session file at path holding two sessions, every
 // block of it written so that it takes its space on the card (as a device leaves it),
