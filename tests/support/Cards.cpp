@@ -19,11 +19,15 @@ void EmptyCard(const char* root) {
     HANDLE h = ::FindFirstFileA(pattern.c_str(), &data);
     if (h == INVALID_HANDLE_VALUE)
         return;
+    std::string kept;
     do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            ::DeleteFileA((std::string(root) + data.cFileName).c_str());
+        const std::string path = std::string(root) + data.cFileName;
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !::DeleteFileA(path.c_str()))
+            kept += " " + path + " (error " + std::to_string(::GetLastError()) + ")";
     } while (::FindNextFileA(h, &data));
     ::FindClose(h);
+    if (!kept.empty())
+        throw std::runtime_error("the card keeps files it should not:" + kept);
 }
 
 std::uint64_t FreeBytes(const char* root) {
