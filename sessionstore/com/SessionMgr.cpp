@@ -1,6 +1,7 @@
 #include "SessionMgr.h"
 
 #include "Module.h"
+#include "Paths.h"
 #include "SessionStoreErrors.h"
 #include "Text.h"
 

@@ -9,7 +9,6 @@
 #include "SessionFile.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +17,7 @@ namespace sessionstore {
 
 // How the manager opens the files it reads and empties: msf::OpenBlockFile, or in tests
 // files whose failures and changes the test decides.
-using FileOpener =
-    std::function<std::unique_ptr<msf::BlockFile>(const std::string& path, msf::Access access, std::string* pError)>;
+using FileOpener = msf::FileOpener;
 
 class SessionMgr final : public ISessionMgr, public ISupportErrorInfo {
 public:

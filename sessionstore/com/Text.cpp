@@ -1,58 +1,94 @@
 #include "Text.h"
 
-#include <windows.h>
-
-#include <climits>
-#include <new>
-
 namespace sessionstore {
 namespace {
 
-int Length(std::size_t n) {
-    if (n > static_cast<std::size_t>(INT_MAX))
-        throw std::bad_alloc();
-    return static_cast<int>(n);
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+struct Decoded {
+    char32_t codePoint;
+    std::size_t length;  // bytes taken, at least 1
+};
+
+// The well-formed sequence at the start of utf8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF), or U+FFFD over the longest start of one that it holds.
+Decoded DecodeOne(std::string_view utf8) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return {lead, 1};
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+    char32_t codePoint = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, codePoint = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, codePoint = lead & 0x0Fu;
+        low = lead == 0xE0 ? 0xA0 : low;
+        high = lead == 0xED ? 0x9F : high;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, codePoint = lead & 0x07u;
+        low = lead == 0xF0 ? 0x90 : low;
+        high = lead == 0xF4 ? 0x8F : high;
+    } else {
+        return {kReplacement, 1};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= utf8.size() || byte(i) < (i == 1 ? low : 0x80) || byte(i) > (i == 1 ? high : 0xBF))
+            return {kReplacement, i};
+        codePoint = codePoint << 6 | (byte(i) & 0x3Fu);
+    }
+    return {codePoint, length};
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    const auto put = [&](char32_t bits) { out += static_cast<char>(bits); };
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 | c >> 6), put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        put(0xE0 | c >> 12), put(0x80 | (c >> 6 & 0x3F)), put(0x80 | (c & 0x3F));
+    } else {
+        put(0xF0 | c >> 18), put(0x80 | (c >> 12 & 0x3F)), put(0x80 | (c >> 6 & 0x3F)), put(0x80 | (c & 0x3F));
+    }
 }
 
 }  // namespace
 
-// Invalid UTF-8 turns into U+FFFD rather than failing: a damaged text still shows.
 std::wstring WideFromUtf8(std::string_view utf8) {
-    if (utf8.empty())
-        return {};
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), Length(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), Length(utf8.size()), wide.data(), n);
+    std::wstring wide;
+    wide.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const Decoded d = DecodeOne(utf8);
+        if (d.codePoint < 0x10000) {
+            wide += static_cast<wchar_t>(d.codePoint);
+        } else {
+            wide += static_cast<wchar_t>(0xD800 + ((d.codePoint - 0x10000) >> 10));
+            wide += static_cast<wchar_t>(0xDC00 + ((d.codePoint - 0x10000) & 0x3FF));
+        }
+        utf8.remove_prefix(d.length);
+    }
     return wide;
 }
 
 std::string Utf8FromWide(std::wstring_view wide) {
-    if (wide.empty())
-        return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), Length(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), Length(wide.size()), utf8.data(), n, nullptr, nullptr);
-    return utf8;
-}
-
-std::wstring FullPath(const std::wstring& path) {
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (n == 0)
-            return path;
-        if (n < full.size()) {
-            full.resize(n);
-            return full;
+    std::string utf8;
+    utf8.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const char32_t unit = static_cast<char16_t>(wide[i]);
+        const char32_t next = i + 1 < wide.size() ? static_cast<char16_t>(wide[i + 1]) : 0;
+        if (IsHighSurrogate(unit) && IsLowSurrogate(next)) {
+            AppendUtf8(utf8, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+            ++i;
+        } else {
+            AppendUtf8(utf8, IsHighSurrogate(unit) || IsLowSurrogate(unit) ? kReplacement : unit);
         }
-        full.resize(n);  // n counts the terminator when the buffer was too small
     }
-}
-
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), Length(a.size()), b.c_str(), Length(b.size()), TRUE) == CSTR_EQUAL;
+    return utf8;
 }
 
 }  // namespace sessionstore

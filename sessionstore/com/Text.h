@@ -1,5 +1,6 @@
-// Text and path conversions between the COM side (UTF-16 BSTRs) and the session file
-// library (UTF-8).
+// Text conversions between the COM side (UTF-16 BSTRs) and the session file library
+// (UTF-8). Portable: a std::wstring holds UTF-16 code units, as wchar_t does on Windows,
+// so that the conversions the server ships are the ones fuzzed natively.
 #pragma once
 
 #include <string>
@@ -7,12 +8,11 @@
 
 namespace sessionstore {
 
+// Ill-formed UTF-8 turns into U+FFFD rather than failing, one for each longest start of a
+// sequence that cannot be completed, and one for each byte that starts none (as the
+// Unicode standard recommends): a damaged text still shows, and the rest of it as it was.
 std::wstring WideFromUtf8(std::string_view utf8);
+// A surrogate without its other half turns into U+FFFD.
 std::string Utf8FromWide(std::wstring_view wide);
-
-// The absolute form of path (GetFullPathNameW); path itself when it has none.
-std::wstring FullPath(const std::wstring& path);
-// Whether two absolute paths name the same file: equal but for letter case.
-bool SamePath(const std::wstring& a, const std::wstring& b);
 
 }  // namespace sessionstore

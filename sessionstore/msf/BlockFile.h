@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,9 +28,13 @@ public:
     virtual bool Write(std::uint64_t offset, const void* data, std::size_t size) = 0;
     // Makes every write so far durable before any later one.
     virtual bool Flush() = 0;
-    virtual std::uint64_t Size() = 0;
-    // Extends (or cuts) the file without writing the bytes in between.
-    virtual bool Resize(std::uint64_t size) = 0;
+    // Nothing, with the reason in *pError, when the system cannot tell: never a size it
+    // did not read.
+    virtual std::optional<std::uint64_t> Size(std::string* pError) = 0;
+    // Extends (or cuts) the file to size bytes, taking the volume's space for all of them
+    // without writing them: false, with the reason in *pError (kNoRoom when the volume
+    // lacks the space), when the file cannot have them.
+    virtual bool Resize(std::uint64_t size, std::string* pError) = 0;
     // Nothing when the system cannot tell.
     virtual std::optional<FileIdentity> Identity() = 0;
 };
@@ -40,8 +45,13 @@ public:
 // acting on it.
 enum class Access { Read, ReadWrite, CreateNew };
 
+// Why Resize failed when the volume has too little free space.
+inline constexpr char kNoRoom[] = "not enough free space on its volume";
+
 // The platform's file; null with a reason in *pError when it cannot be opened.
 std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access, std::string* pError);
+// How files are opened: OpenBlockFile, or in tests files whose failures the test decides.
+using FileOpener = std::function<std::unique_ptr<BlockFile>(const std::string& path, Access access, std::string* pError)>;
 // False with the reason in *pError when the file stays.
 bool RemoveFile(const std::string& path, std::string* pError = nullptr);
 // Free bytes of the volume holding path (a file that may not exist yet); nothing when unknown.

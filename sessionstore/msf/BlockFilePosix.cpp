@@ -37,11 +37,25 @@ public:
         return true;
     }
     bool Flush() override { return ::fsync(m_fd) == 0; }
-    std::uint64_t Size() override {
+    std::optional<std::uint64_t> Size(std::string* pError) override {
         struct stat st{};
-        return ::fstat(m_fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+        if (::fstat(m_fd, &st) != 0) {
+            Fail(errno, pError);
+            return std::nullopt;
+        }
+        return static_cast<std::uint64_t>(st.st_size);
     }
-    bool Resize(std::uint64_t size) override { return ::ftruncate(m_fd, static_cast<off_t>(size)) == 0; }
+    // posix_fallocate takes the blocks (writing them where the file system cannot
+    // allocate); ftruncate then cuts a file that was longer.
+    bool Resize(std::uint64_t size, std::string* pError) override {
+        if (size > 0) {
+            if (const int error = ::posix_fallocate(m_fd, 0, static_cast<off_t>(size)))
+                return Fail(error, pError);
+        }
+        if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0)
+            return Fail(errno, pError);
+        return true;
+    }
     std::optional<FileIdentity> Identity() override {
         struct stat st{};
         if (::fstat(m_fd, &st) != 0)
@@ -50,6 +64,12 @@ public:
     }
 
 private:
+    static bool Fail(int error, std::string* pError) {
+        if (pError)
+            *pError = error == ENOSPC || error == EDQUOT ? kNoRoom : std::strerror(error);
+        return false;
+    }
+
     int m_fd;
 };
 

@@ -37,14 +37,31 @@ public:
         return Transfer(offset, const_cast<void*>(data), size, true);
     }
     bool Flush() override { return ::FlushFileBuffers(m_h) != FALSE; }
-    std::uint64_t Size() override {
+    std::optional<std::uint64_t> Size(std::string* pError) override {
         LARGE_INTEGER size{};
-        return ::GetFileSizeEx(m_h, &size) ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+        if (!::GetFileSizeEx(m_h, &size)) {
+            Fail(::GetLastError(), pError);
+            return std::nullopt;
+        }
+        return static_cast<std::uint64_t>(size.QuadPart);
     }
-    bool Resize(std::uint64_t size) override {
+    // The allocation call takes the clusters before the end of the file moves, so that a
+    // volume without room refuses and FAT or NTFS hold every block. Wine 8 does not
+    // implement it (ERROR_CALL_NOT_IMPLEMENTED, the file stays sparse), but it takes the
+    // blocks when the valid data length is set (fallocate); Windows never gets there.
+    bool Resize(std::uint64_t size, std::string* pError) override {
+        FILE_ALLOCATION_INFO allocation{};
+        allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+        const bool allocated = ::SetFileInformationByHandle(m_h, FileAllocationInfo, &allocation, sizeof allocation);
+        if (!allocated && ::GetLastError() != ERROR_CALL_NOT_IMPLEMENTED)
+            return Fail(::GetLastError(), pError);
         LARGE_INTEGER to{};
         to.QuadPart = static_cast<LONGLONG>(size);
-        return ::SetFilePointerEx(m_h, to, nullptr, FILE_BEGIN) && ::SetEndOfFile(m_h);
+        if (!::SetFilePointerEx(m_h, to, nullptr, FILE_BEGIN) || !::SetEndOfFile(m_h))
+            return Fail(::GetLastError(), pError);
+        if (!allocated && size > 0 && !::SetFileValidData(m_h, to.QuadPart))
+            return Fail(::GetLastError(), pError);
+        return true;
     }
     // A file index of 0 is what file systems without stable indexes give.
     std::optional<FileIdentity> Identity() override {
@@ -58,6 +75,11 @@ public:
     }
 
 private:
+    static bool Fail(DWORD error, std::string* pError) {
+        if (pError)
+            *pError = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? kNoRoom : SystemMessage(error);
+        return false;
+    }
     // Placed by the file pointer: under Wine a read given its offset in an OVERLAPPED
     // costs some fifty times more, and opening a file is one read per session.
     bool Transfer(std::uint64_t offset, void* data, std::size_t size, bool write) {

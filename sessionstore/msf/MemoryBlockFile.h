@@ -31,8 +31,8 @@ public:
         return true;
     }
     bool Flush() override { return true; }
-    std::uint64_t Size() override { return bytes.size(); }
-    bool Resize(std::uint64_t size) override {
+    std::optional<std::uint64_t> Size(std::string*) override { return bytes.size(); }
+    bool Resize(std::uint64_t size, std::string*) override {
         bytes.resize(static_cast<std::size_t>(size));
         return true;
     }

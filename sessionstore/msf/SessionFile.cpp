@@ -49,6 +49,15 @@ T BitCast(const U& u) {
 
 std::uint64_t BlockOffset(std::uint32_t block) { return std::uint64_t{block} * kBlockSize; }
 
+// A size the system cannot read is an error, never an empty file.
+std::uint64_t SizeOf(BlockFile& file) {
+    std::string reason;
+    const std::optional<std::uint64_t> size = file.Size(&reason);
+    if (!size)
+        throw Error("cannot read the file's size: " + reason);
+    return *size;
+}
+
 void CheckCapacity(std::uint32_t capacityBlocks) {
     if (capacityBlocks <= kFirstSessionBlock)
         throw Error("a session file needs more than " + std::to_string(kFirstSessionBlock) + " blocks");
@@ -286,6 +295,13 @@ std::vector<unsigned char> EncodeRecord(std::vector<Property> props, std::uint32
     return rec;
 }
 
+// A read the system failed: no sign of what the file holds, so never a reason to open
+// another generation of it.
+class ReadFailure : public Error {
+public:
+    using Error::Error;
+};
+
 // Reads and checks every session that a header counts, and that its last record is the
 // one the header committed.
 std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uint64_t size) {
@@ -301,7 +317,7 @@ std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uin
             throw Error(SessionName(i) + " lies past the end of the sessions");
         unsigned char first[kBlockSize];
         if (!file.Read(BlockOffset(start), first, sizeof first))
-            throw Error(SessionName(i) + ": cannot read its record");
+            throw ReadFailure(SessionName(i) + ": cannot read its record");
         if (std::memcmp(first, kRecordMagic, sizeof kRecordMagic) != 0)
             throw Error(SessionName(i) + ": no session record at block " + std::to_string(start));
         const std::uint32_t recordBytes = Get32(first + 4);
@@ -317,7 +333,7 @@ std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uin
         std::memcpy(rec.data(), first, kBlockSize);
         if (recordBlocks > 1 &&
             !file.Read(BlockOffset(start + 1), rec.data() + kBlockSize, rec.size() - kBlockSize))
-            throw Error(SessionName(i) + ": cannot read its record");
+            throw ReadFailure(SessionName(i) + ": cannot read its record");
         sessions.push_back(DecodeRecord(rec, recordBytes, start, recordBlocks, endBlock, i));
         lastChecksum = Get32(first + 20);
         start = endBlock;
@@ -370,7 +386,7 @@ SessionFile SessionFile::Open(std::unique_ptr<BlockFile> file) {
 }
 
 void SessionFile::Load() {
-    const std::uint64_t size = m_file->Size();
+    const std::uint64_t size = SizeOf(*m_file);
     if (size < BlockOffset(kFirstSessionBlock))
         throw Error(size == 0 ? "the file is empty" : "the file is shorter than a session file's header");
     unsigned char blocks[kHeaderSlots][kBlockSize];
@@ -388,6 +404,8 @@ void SessionFile::Load() {
             m_headerSlot = static_cast<std::uint32_t>(slot - slots);
             m_sessions = std::move(sessions);
             return;
+        } catch (const ReadFailure&) {
+            throw;
         } catch (const Error& e) {
             if (!newestFailure)
                 newestFailure = e;
@@ -398,10 +416,11 @@ void SessionFile::Load() {
 
 void SessionFile::Create(BlockFile& file, std::uint32_t capacityBlocks, double createdDate) {
     CheckCapacity(capacityBlocks);
-    if (file.Size() != 0)
+    if (SizeOf(file) != 0)
         throw Error("a session file is laid out on an empty file only");
-    if (!file.Resize(BlockOffset(capacityBlocks)))
-        throw Error("cannot extend the file to " + std::to_string(BlockOffset(capacityBlocks)) + " bytes");
+    std::string reason;
+    if (!file.Resize(BlockOffset(capacityBlocks), &reason))
+        throw Error("cannot reserve " + std::to_string(BlockOffset(capacityBlocks)) + " bytes for the file: " + reason);
     // The extension may show what a file that lay here before left in both slots, and a
     // slot of that file could outweigh a single new header. Slot 1 gets an empty header
     // first and is flushed with the extension; slot 0 gets the creation's own, one
@@ -499,7 +518,8 @@ bool SameCommit(const FileHeader& a, const FileHeader& b) {
            a.lastRecordChecksum == b.lastRecordChecksum;
 }
 
-std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate) {
+std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate,
+                                const FileOpener& open) {
     std::string reason;
     const std::optional<ReplacedFile> replaced = CheckCanCreate(path, &reason);
     if (!replaced)
@@ -512,8 +532,7 @@ std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityB
             throw Error("the free space of its volume is unknown");
         capacityBlocks = DefaultCapacityBlocks(*room);
         if (capacityBlocks <= kFirstSessionBlock)
-            throw Error("its volume has too little free space for a session file (" + std::to_string(*room) +
-                        " bytes free)");
+            throw Error("its volume is full (" + std::to_string(*room) + " bytes free)");
     }
     CheckCapacity(capacityBlocks);
     if (room && BlockOffset(capacityBlocks) > *room)
@@ -521,7 +540,7 @@ std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityB
                     std::to_string(*room / kBlockSize));
     if (replaced->exists && !RemoveFile(path, &reason))
         throw Error("cannot remove the file there: " + reason);
-    std::unique_ptr<BlockFile> file = OpenBlockFile(path, Access::CreateNew, &reason);
+    std::unique_ptr<BlockFile> file = open(path, Access::CreateNew, &reason);
     if (!file)
         throw Error("cannot create " + path + ": " + reason);
     try {

@@ -93,7 +93,7 @@ public:
     // Never writes.
     static SessionFile Open(std::unique_ptr<BlockFile> file);
     // Lays out an empty session file of capacityBlocks on an empty file: extends it,
-    // then writes both header slots, slot 0 last.
+    // taking the volume's space for every block, then writes both header slots, slot 0 last.
     static void Create(BlockFile& file, std::uint32_t capacityBlocks, double createdDate);
 
     const FileHeader& header() const { return m_header; }
@@ -150,7 +150,9 @@ std::uint32_t DefaultCapacityBlocks(std::uint64_t freeBytes);
 // capacity of 0 takes DefaultCapacityBlocks of the volume's free space counting what the
 // old file frees. Whatever can be known in advance is checked before the old file goes
 // (the folder, the file there, the capacity and whether the volume holds it), so that a
-// refusal leaves it as it was; a failure after that leaves no file.
-std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate);
+// refusal leaves it as it was; a failure after that, a volume that cannot give the file
+// its space among them, leaves no file. The new file is opened through open.
+std::uint32_t CreateSessionFile(const std::string& path, std::uint32_t capacityBlocks, double createdDate,
+                                const FileOpener& open = OpenBlockFile);
 
 }  // namespace msf

@@ -156,7 +156,11 @@ void AddToCard(const std::string& path, const std::vector<std::string>& sessions
 
 std::uint64_t ContentDigest(const std::string& path) {
     std::unique_ptr<msf::BlockFile> file = OpenFile(path, msf::Access::Read);
-    const std::uint64_t size = file->Size();
+    std::string reason;
+    const std::optional<std::uint64_t> known = file->Size(&reason);
+    if (!known)
+        throw std::runtime_error("cannot read the size of " + path + ": " + reason);
+    const std::uint64_t size = *known;
     std::string chunk(4u << 20, '\0');
     std::uint64_t digest = size;
     for (std::uint64_t at = 0; at < size;) {
@@ -201,7 +205,7 @@ void ExpectArchiveOf(const std::string& archivePath, const std::string& cardPath
     EXPECT_EQ(archive.header().capacityBlocks, archive.header().endBlock) << "the file is as large as its sessions";
     const std::unique_ptr<msf::BlockFile> archiveBytes = OpenFile(archivePath, msf::Access::Read);
     const std::unique_ptr<msf::BlockFile> cardBytes = OpenFile(cardPath, msf::Access::Read);
-    EXPECT_EQ(archiveBytes->Size(), std::uint64_t{archive.header().capacityBlocks} * msf::kBlockSize);
+    EXPECT_EQ(archiveBytes->Size(nullptr), std::uint64_t{archive.header().capacityBlocks} * msf::kBlockSize);
     std::vector<unsigned char> copied(4u << 20), original(4u << 20);
     for (std::size_t k = 0; k < sessions.size(); ++k) {
         SCOPED_TRACE("archive session " + std::to_string(k + 1) + ", card session " + std::to_string(sessions[k] + 1));

@@ -38,10 +38,10 @@ public:
         const Fate fate = m_files.Change(Op::Flush, m_path, 0);
         return fate != Fate::Refused && m_file->Flush() && fate == Fate::Made;
     }
-    std::uint64_t Size() override { return m_file->Size(); }
-    bool Resize(std::uint64_t size) override {
+    std::optional<std::uint64_t> Size(std::string* pError) override { return m_file->Size(pError); }
+    bool Resize(std::uint64_t size, std::string* pError) override {
         const Fate fate = m_files.Change(Op::Resize, m_path, size);
-        return fate != Fate::Refused && m_file->Resize(size) && fate == Fate::Made;
+        return Outcome(fate, fate != Fate::Refused && m_file->Resize(size, pError), pError);
     }
     std::optional<msf::FileIdentity> Identity() override { return m_file->Identity(); }
 

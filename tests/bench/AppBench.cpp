@@ -109,7 +109,8 @@ int Body() {
     bench::PrintRow("peak memory, no file open", {peakNoFile, "MiB"}, kMemoryRuns, "empty dialog program",
                     {peakEmpty, "MiB"});
 
-    RemoveSessionFiles("E:\\");
+    if (!RemoveSessionFiles("E:\\"))
+        throw std::runtime_error("a session file on E: cannot be removed");
     const std::string card = "E:\\Bench.msf";
     bench::WriteSessionFile(card, bench::CardSessions(kSessions));
     const auto openCard = [](HWND hMain) {
@@ -119,7 +120,7 @@ int Body() {
             throw std::runtime_error("the 10,000 sessions were not listed");
     };
     const double peakOpen = peak("CFUtility.exe", kUtilityCaption, openCard);
-    ::DeleteFileA(card.c_str());
+    bench::RemoveWorkFile(card);
     bench::PrintRow("peak memory, 10,000-session file open", {peakOpen, "MiB"}, kMemoryRuns, "no file open",
                     {peakNoFile, "MiB"});
     return 0;

@@ -1,5 +1,6 @@
 #include "BenchSessions.h"
 
+#include "BenchSupport.h"
 #include "MemoryBlockFile.h"
 #include "store/ISessionMgr.h"
 
@@ -88,7 +89,7 @@ void WriteSessionFile(const std::string& path, const std::vector<msf::NewSession
     msf::SessionFile file = msf::SessionFile::Open(std::move(image));
     for (const msf::NewSession& s : sessions)
         file.Append(s);
-    msf::RemoveFile(path);
+    bench::RemoveWorkFile(path);
     std::string error;
     auto out = msf::OpenBlockFile(path, msf::Access::CreateNew, &error);
     if (!out || !out->Write(0, raw->bytes.data(), raw->bytes.size()))

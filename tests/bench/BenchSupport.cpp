@@ -59,19 +59,28 @@ std::string ProgramFolder() {
 WorkFile::WorkFile(const char* pszName) : m_folder(ProgramFolder() + "bench_files") {
     ::CreateDirectoryA(m_folder.c_str(), nullptr);
     m_path = m_folder + "\\" + pszName;
-    ::DeleteFileA(m_path.c_str());
+    RemoveWorkFile(m_path);
 }
 
 WorkFile::~WorkFile() {
-    ::DeleteFileA(m_path.c_str());
+    try {
+        RemoveWorkFile(m_path);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());  // the run's log says what stays behind
+    }
     ::RemoveDirectoryA(m_folder.c_str());  // fails while other files are left in it
 }
 
 std::uint64_t FileSize(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return 0;
+        throw std::runtime_error("cannot read the size of " + path + ": error " + std::to_string(::GetLastError()));
     return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+void RemoveWorkFile(const std::string& path) {
+    if (!::DeleteFileA(path.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND && ::GetLastError() != ERROR_PATH_NOT_FOUND)
+        throw std::runtime_error("cannot remove " + path + ": error " + std::to_string(::GetLastError()));
 }
 
 int RunBench(int (*body)()) {

@@ -67,8 +67,10 @@ private:
     std::string m_path;
 };
 
-// The size of the file at path; 0 when there is none.
+// The size of the file at path; throws when it cannot be read.
 std::uint64_t FileSize(const std::string& path);
+// Removes the file at path, if there is one; throws when it stays.
+void RemoveWorkFile(const std::string& path);
 
 // Runs body, the program's work, in a single-threaded COM apartment as the utility's
 // main thread is; a failure becomes a message on stderr and exit code 1.

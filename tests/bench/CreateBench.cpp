@@ -76,7 +76,7 @@ double ExtendSeconds(const std::string& path) {
 // Checks the size of the file a run made, then deletes it for the next run.
 void TakeAway(const std::string& path) {
     const std::uint64_t nBytes = bench::FileSize(path);
-    ::DeleteFileA(path.c_str());
+    bench::RemoveWorkFile(path);
     if (nBytes != kFileBytes)
         throw std::runtime_error("a file of " + std::to_string(nBytes) + " bytes was made, not 2,000,000,000");
 }

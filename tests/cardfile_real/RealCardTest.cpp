@@ -125,21 +125,24 @@ TEST_F(RealCardTest, CreatesAFileThatFillsASmallCard) {
     if (!IsSmallRemovableCard("F:\\", 64ull << 20))
         GTEST_SKIP() << "F: is not a small removable card here (scripts/test mounts a tmpfs when it may)";
     EmptyCard("F:\\");
-    ULARGE_INTEGER free{};
-    ::GetDiskFreeSpaceExA("F:\\", &free, nullptr, nullptr);
+    const std::uint64_t free = FreeBytes("F:\\");
     prompts.answers = {IDOK};
     prompts.fileAnswers = {"f:\\Flash.msf"};
     Press(IDC_CREATE_BUTTON);
     ASSERT_FALSE(prompts.fileDialogs.empty());
     EXPECT_EQ(prompts.fileDialogs[0].fileName.substr(0, 9), "Flash.msf");
-    std::string error;
-    auto file = msf::OpenBlockFile("F:\\Flash.msf", msf::Access::Read, &error);
-    ASSERT_TRUE(file) << error;
-    const std::uint64_t size = file->Size();
-    const msf::SessionFile created = msf::SessionFile::Open(std::move(file));
-    EXPECT_EQ(created.SessionCount(), 0u);
-    EXPECT_EQ(size, std::uint64_t{created.header().capacityBlocks} * 512);
-    EXPECT_LE(size, free.QuadPart);
-    EXPECT_GT(size, free.QuadPart - (2u << 20));  // the volume's free space less a small reserve
+    {
+        std::string error;
+        auto file = msf::OpenBlockFile("F:\\Flash.msf", msf::Access::Read, &error);
+        ASSERT_TRUE(file) << error;
+        const std::optional<std::uint64_t> size = file->Size(&error);
+        ASSERT_TRUE(size) << error;
+        const msf::SessionFile created = msf::SessionFile::Open(std::move(file));
+        EXPECT_EQ(created.SessionCount(), 0u);
+        EXPECT_EQ(*size, std::uint64_t{created.header().capacityBlocks} * 512);
+        EXPECT_LE(*size, free);
+        EXPECT_GT(*size, free - (2u << 20));  // the volume's free space less a small reserve
+    }
+    EXPECT_LE(FreeBytes("F:\\"), 1u << 20) << "the file holds its blocks: the card has the store's reserve left at most";
     EmptyCard("F:\\");
 }

@@ -72,15 +72,17 @@ void SetUtilityLanguageIndex(std::optional<DWORD> nIndex) {
         ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kLanguageKey.c_str(), kLanguageValue);
 }
 
-void RemoveSessionFiles(const std::string& root) {
+bool RemoveSessionFiles(const std::string& root) {
     WIN32_FIND_DATAA data;
     HANDLE hFind = ::FindFirstFileA((root + "*.msf").c_str(), &data);
     if (hFind == INVALID_HANDLE_VALUE)
-        return;
+        return true;
+    bool bAllRemoved = true;
     do {
-        ::DeleteFileA((root + data.cFileName).c_str());
+        bAllRemoved = ::DeleteFileA((root + data.cFileName).c_str()) && bAllRemoved;
     } while (::FindNextFileA(hFind, &data));
     ::FindClose(hFind);
+    return bAllRemoved;
 }
 
 AppFolder::AppFolder() : m_path(UniqueTempFolder()) {

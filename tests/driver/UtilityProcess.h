@@ -20,8 +20,8 @@ std::optional<DWORD> UtilityLanguageIndex();
 void SetUtilityLanguageIndex(std::optional<DWORD> nIndex);
 
 // Removes the session files (*.msf) in a card's root, root ending with a backslash: the
-// utility's open command takes the first one it finds.
-void RemoveSessionFiles(const std::string& root);
+// utility's open command takes the first one it finds. False when one stays.
+bool RemoveSessionFiles(const std::string& root);
 
 // A fresh application folder: the program, the six language modules beside it and an
 // empty export folder. It is removed with everything in it when the object goes.

@@ -256,6 +256,32 @@ TEST(MsftoolCard, RefusalsNameTheFieldAndWhere) {
     }
 }
 
+// Every refusal that quotes what the description says quotes only the start of a long text.
+TEST(MsftoolCard, RefusalsQuoteOnlyTheStartOfALongText) {
+    const std::string longText(json::kMaxInputBytes - 100, 'k');
+    const struct {
+        const char* name;
+        std::string json;
+        const char* reason;
+    } refusals[] = {
+        {"UnknownCardKey", "{\"" + longText + "\": 1}", "unknown card field \"kkkk"},
+        {"UnknownSessionKey", "{\"sessions\": [{\"" + longText + "\": 1}]}", "unknown session field \"kkkk"},
+        {"UnknownPhaseKey", "{\"sessions\": [{\"phases\": [{\"" + longText + "\": 1}]}]}", "unknown phase field \"kkkk"},
+        {"PropertyIdNotNumber", "{\"sessions\": [{\"int_props\": {\"" + longText + "\": [0]}}]}", "not \"kkkk"},
+        {"DateText", "{\"sessions\": [{\"start\": \"" + longText + "\"}]}", "date and time \"YYYY-MM-DD HH:MM:SS\", not \"kkkk"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        try {
+            ReadCard(r.json);
+            ADD_FAILURE() << "accepted";
+        } catch (const json::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(r.reason), std::string::npos) << std::string(e.what()).substr(0, 300);
+            EXPECT_LE(std::string(e.what()).size(), 200u) << std::string(e.what()).substr(0, 300);
+        }
+    }
+}
+
 // --- Dates -------------------------------------------------------------------------------
 
 TEST(MsftoolDates, TextConvertsToTheExactOleDate) {

@@ -141,4 +141,28 @@ TEST(MsftoolJson, BoundsWhatAnInputCanMakeItHold) {
     }
 }
 
+// A message that quotes the input quotes only the start of a long value, so that an 8 MB
+// key or number does not become an 8 MB message.
+TEST(MsftoolJson, ErrorsQuoteOnlyTheStartOfALongValue) {
+    const std::string half(json::kMaxInputBytes / 2 - 16, 'k');
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"DuplicateKey", "{\"" + half + "\": 1, \"" + half + "\": 2}", "duplicate key \"kkkkkkkk"},
+        {"NumberOutOfRange", "[1" + std::string(json::kMaxInputBytes - 8, '0') + "]", "number 10000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            json::Parse(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const json::Error& e) {
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
+            EXPECT_LE(std::string(e.what()).size(), 200u) << std::string(e.what()).substr(0, 300);
+        }
+    }
+}
+
 }  // namespace

@@ -234,6 +234,21 @@ TEST_F(MsftoolRun, ArchivesTheDemoCardIntoAFileThatListsAndVerifiesAsTheCard) {
     msf::SetReadOnly(file, false, nullptr);
 }
 
+TEST_F(MsftoolRun, ADefaultSizeFileFillsTheSmallCardAndTheNextOneIsRefusedAsFull) {
+    constexpr char kCard[] = "F:\\";
+    if (!IsSmallRemovableCard(kCard, 64ull << 20))
+        GTEST_SKIP() << "F: is not a small removable card here (scripts/test mounts a tmpfs when it may)";
+    EmptyCard(kCard);
+    const Outcome first = Msftool({"create", "F:\\First.msf"});
+    const Outcome second = Msftool({"create", "F:\\Second.msf"});
+    const bool secondMade = std::filesystem::exists("F:\\Second.msf");
+    EmptyCard(kCard);
+    EXPECT_EQ(first.exitCode, 0u) << first.err;
+    EXPECT_EQ(second.exitCode, 1u) << second.out;
+    EXPECT_TRUE(Contains(second.err, "msftool: F:\\Second.msf: its volume is full (")) << second.err;
+    EXPECT_FALSE(secondMade);
+}
+
 TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {
     Write("bad.json", "{\"sessions\": [\n  {\"client_id\": 1,}\n]}");
     Write("typo.json", "{\"sessions\": [{\"seriall\": \"x\"}]}");

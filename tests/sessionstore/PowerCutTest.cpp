@@ -182,8 +182,14 @@ public:
         return !m_gone && m_image.Write(o, d, n) && Counted();
     }
     bool Flush() override { return !m_gone && Counted(); }
-    std::uint64_t Size() override { return m_gone ? 0 : m_image.Size(); }
-    bool Resize(std::uint64_t size) override { return !m_gone && m_image.Resize(size); }
+    std::optional<std::uint64_t> Size(std::string* pError) override {
+        if (!m_gone)
+            return m_image.Size(pError);
+        if (pError)
+            *pError = "the card is gone";
+        return std::nullopt;
+    }
+    bool Resize(std::uint64_t size, std::string* pError) override { return !m_gone && m_image.Resize(size, pError); }
     std::optional<FileIdentity> Identity() override { return m_image.Identity(); }
     void Back() { m_gone = false; }
 

@@ -20,7 +20,7 @@ NewSession MakeSession(int n) {
 
 std::vector<unsigned char> EmptyImage() {
     MemoryBlockFile file;
-    SessionFile::Create(file, kCapacity, 46000.0);
+    SessionFile::Create(file, kCapacity, kCreatedDate);
     return file.bytes;
 }
 

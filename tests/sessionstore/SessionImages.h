@@ -10,6 +10,7 @@
 #include <vector>
 
 constexpr std::uint32_t kCapacity = 4000;
+constexpr double kCreatedDate = 46000.0;
 
 // A session of some ten seconds times n, told apart from the others by its serial number.
 msf::NewSession MakeSession(int n);

@@ -54,7 +54,7 @@ bool RecordingFile::Flush() {
     return true;
 }
 
-bool RecordingFile::Resize(std::uint64_t size) {
+bool RecordingFile::Resize(std::uint64_t size, std::string*) {
     m_log.push_back({Call::Resize, 0, {}, size});
     Apply(m_card, m_log.back());
     return true;

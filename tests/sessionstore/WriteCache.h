@@ -42,8 +42,8 @@ public:
     bool Read(std::uint64_t offset, void* data, std::size_t size) override;
     bool Write(std::uint64_t offset, const void* data, std::size_t size) override;
     bool Flush() override;
-    std::uint64_t Size() override { return m_card.size; }
-    bool Resize(std::uint64_t size) override;
+    std::optional<std::uint64_t> Size(std::string*) override { return m_card.size; }
+    bool Resize(std::uint64_t size, std::string* pError) override;
     std::optional<msf::FileIdentity> Identity() override { return msf::FileIdentity{1, 1}; }
 
 private:

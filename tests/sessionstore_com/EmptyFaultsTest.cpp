@@ -29,8 +29,10 @@ public:
         return !m_faults.writesFail && m_image.Write(offset, data, size);
     }
     bool Flush() override { return !m_faults.writesFail && !m_faults.flushesFail; }
-    std::uint64_t Size() override { return m_image.Size(); }
-    bool Resize(std::uint64_t size) override { return !m_faults.writesFail && m_image.Resize(size); }
+    std::optional<std::uint64_t> Size(std::string* pError) override { return m_image.Size(pError); }
+    bool Resize(std::uint64_t size, std::string* pError) override {
+        return !m_faults.writesFail && m_image.Resize(size, pError);
+    }
     std::optional<msf::FileIdentity> Identity() override {
         return m_faults.identityUnknown ? std::nullopt : m_image.Identity();
     }

@@ -19,19 +19,27 @@ void EmptyCard(const char* root) {
     HANDLE h = ::FindFirstFileA(pattern.c_str(), &data);
     if (h == INVALID_HANDLE_VALUE)
         return;
+    std::string kept;
     do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            ::DeleteFileA((std::string(root) + data.cFileName).c_str());
+        const std::string path = std::string(root) + data.cFileName;
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !::DeleteFileA(path.c_str()))
+            kept += " " + path + " (error " + std::to_string(::GetLastError()) + ")";
     } while (::FindNextFileA(h, &data));
     ::FindClose(h);
+    if (!kept.empty())
+        throw std::runtime_error("the card keeps files it should not:" + kept);
+}
+
+std::uint64_t FreeBytes(const char* root) {
+    ULARGE_INTEGER free{};
+    if (!::GetDiskFreeSpaceExA(root, &free, nullptr, nullptr))
+        throw std::runtime_error(std::string("cannot read the free space of ") + root);
+    return free.QuadPart;
 }
 
 std::uint32_t FillCardWithSessionFile(const char* root, const std::string& path) {
     constexpr std::uint32_t kUnderFullSize = 32;
-    ULARGE_INTEGER free{};
-    if (!::GetDiskFreeSpaceExA(root, &free, nullptr, nullptr))
-        throw std::runtime_error(std::string("cannot read the free space of ") + root);
-    const std::uint32_t capacity = msf::DefaultCapacityBlocks(free.QuadPart) - kUnderFullSize;
+    const std::uint32_t capacity = msf::DefaultCapacityBlocks(FreeBytes(root)) - kUnderFullSize;
     msf::CreateSessionFile(path, capacity, 46000.0);
     std::string error;
     std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(path, msf::Access::ReadWrite, &error);

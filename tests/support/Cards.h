@@ -10,8 +10,10 @@
 
 // Whether root is a removable drive of at most limit bytes.
 bool IsSmallRemovableCard(const char* root, ULONGLONG limit);
-// Removes the files at the card's root; folders stay.
+// Removes the files at the card's root; folders stay. Throws when one stays.
 void EmptyCard(const char* root);
+// The bytes free on the card at root, as GetDiskFreeSpaceEx tells them; throws when it cannot.
+std::uint64_t FreeBytes(const char* root);
 
 // Fills the empty card at root with a session file at path holding two sessions, every
 // block of it written so that it takes its space on the card (as a device leaves it),

@@ -61,7 +61,7 @@ double Date(const Value& v, std::string_view field) {
     if (v.kind == Kind::String) {
         if (auto d = OleDateFromText(v.text))
             return *d;
-        Fail(v, Named(field) + " must be a valid local date and time \"YYYY-MM-DD HH:MM:SS\", not \"" + v.text + "\"");
+        Fail(v, Named(field) + " must be a valid local date and time \"YYYY-MM-DD HH:MM:SS\", not " + json::Excerpt(v.text));
     }
     if (v.kind == Kind::Number) {
         if (v.number <= kBeforeFirstDate || v.number >= kAfterLastDate)
@@ -97,8 +97,8 @@ std::uint32_t PropertyId(const json::Member& m, std::string_view field) {
         id = id * 10 + static_cast<std::uint64_t>(c - '0');
     }
     if (!ok || id > std::numeric_limits<std::uint32_t>::max())
-        throw json::Error(m.at, "the keys of " + Named(field) + " must be property ids from 0 to 4294967295, not \"" +
-                                    k + "\"");
+        throw json::Error(m.at, "the keys of " + Named(field) + " must be property ids from 0 to 4294967295, not " +
+                                    json::Excerpt(k));
     return static_cast<std::uint32_t>(id);
 }
 
@@ -165,7 +165,7 @@ public:
             } else if (key == "int_props" || key == "real_props" || key == "text_props" || key == "date_props") {
                 ReadById(Object(v, key), key);
             } else {
-                throw json::Error(m.at, "unknown session field \"" + key + "\"");
+                throw json::Error(m.at, "unknown session field " + json::Excerpt(key));
             }
         }
         if (phases && !phaseCountGiven) {
@@ -203,7 +203,7 @@ private:
                 else if (m.key == "sets")
                     Add(msf::Property::Int(SMP_PHASE_SETS, Index(i), Int32(m.value, "sets")), m.value, "phases");
                 else
-                    throw json::Error(m.at, "unknown phase field \"" + m.key + "\"");
+                    throw json::Error(m.at, "unknown phase field " + json::Excerpt(m.key));
             }
         }
     }
@@ -300,7 +300,7 @@ Card ReadCard(std::string_view text) {
                 }
             }
         } else {
-            throw json::Error(m.at, "unknown card field \"" + m.key + "\"");
+            throw json::Error(m.at, "unknown card field " + json::Excerpt(m.key));
         }
     }
     return card;

@@ -8,23 +8,6 @@
 namespace json {
 namespace {
 
-// A key for messages, its control characters shown by code.
-std::string Quoted(std::string_view s) {
-    std::string out = "\"";
-    for (const char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7f) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
 // The first character of rest for messages: printable ASCII as itself, any other byte by code.
 std::string Describe(std::string_view rest) {
     if (rest.empty())
@@ -235,7 +218,7 @@ private:
             m.at = Where();
             m.key = ParseString();
             if (!keys.insert(m.key).second)
-                FailAt(m.at, "duplicate key " + Quoted(m.key));
+                FailAt(m.at, "duplicate key " + Excerpt(m.key));
             SkipSpace();
             if (m_pos >= m_text.size() || m_text[m_pos] != ':')
                 Fail("expected ':' after the member name, found " + Here());
@@ -388,7 +371,7 @@ private:
         v.kind = Kind::Number;
         const auto real = std::from_chars(first, last, v.number);
         if (real.ec != std::errc{} || real.ptr != last || !std::isfinite(v.number))
-            FailAt(PositionOf(begin), "number " + std::string(literal) + " is out of range");
+            FailAt(PositionOf(begin), "number " + Excerpt(literal, false) + " is out of range");
         if (integerForm) {
             const auto whole = std::from_chars(first, last, v.integer);
             v.isInteger = whole.ec == std::errc{} && whole.ptr == last;
@@ -408,6 +391,31 @@ Error::Error(Position at, const std::string& message)
     : std::runtime_error(std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + message),
       m_at(at),
       m_reason(message) {}
+
+std::string Excerpt(std::string_view text, bool quoted) {
+    static const char* hex = "0123456789abcdef";
+    std::string out = quoted ? "\"" : "";
+    std::size_t characters = 0, at = 0;
+    for (; at < text.size(); ++at) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if ((c & 0xC0) != 0x80 && characters++ == kExcerptCharacters)
+            break;
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (at < text.size())
+        out += "...";
+    if (quoted)
+        out += '"';
+    if (at < text.size())
+        out += " (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
 
 const Value* Value::Find(std::string_view key) const {
     for (const Member& m : members)

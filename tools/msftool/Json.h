@@ -70,4 +70,10 @@ Value Parse(std::string_view text);
 // The name of a kind, for messages: "an object", "a string"...
 const char* KindName(Kind kind);
 
+// Input text for a message, in quotes unless told otherwise: control characters shown by
+// code, and a text of more than kExcerptCharacters characters cut there, marked "..." and
+// followed by its length, so that no message grows with the input.
+constexpr std::size_t kExcerptCharacters = 32;
+std::string Excerpt(std::string_view text, bool quoted = true);
+
 }  // namespace json

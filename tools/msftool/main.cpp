@@ -167,7 +167,10 @@ std::string ReadDescription(const std::string& path) {
     std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(path, msf::Access::Read, &reason);
     if (!file)
         throw Failure{kFailed, path + ": cannot open: " + reason};
-    const std::uint64_t size = file->Size();
+    const std::optional<std::uint64_t> known = file->Size(&reason);
+    if (!known)
+        throw Failure{kFailed, path + ": cannot read its size: " + reason};
+    const std::uint64_t size = *known;
     if (size > json::kMaxInputBytes)
         throw Failure{kBadInput, path + ": larger than " + std::to_string(json::kMaxInputBytes) +
                                      " bytes, too large for a description"};
