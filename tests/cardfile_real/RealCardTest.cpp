@@ -2,6 +2,7 @@
 // the test prefix's E: and F: are removable drives whose cards are folders (scripts/test).
 #include "MemoryBlockFile.h"
 #include "SessionFile.h"
+#include "Win32Text.h"
 #include "res/resource.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellTest.h"
@@ -21,13 +22,6 @@ void WriteCard(const std::string& path, int sessions) {
                         msf::Property::Int(SMP_SESSION_TYPE, 0, 1)};
         file.Append(s);
     }
-}
-
-std::string Ansi(const std::wstring& wide) {
-    std::string text(wide.size() * 2 + 1, '\0');
-    text.resize(static_cast<size_t>(::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text.data(),
-                                                         static_cast<int>(text.size()), nullptr, nullptr) - 1));
-    return text;
 }
 
 std::size_t SessionsIn(const std::string& path) {
@@ -101,7 +95,7 @@ TEST_F(RealCardTest, DeleteAllEmptiesTheFileAndKeepsItOpen) {
 TEST_F(RealCardTest, DeleteAllAfterTheCardWasSwappedEmptiesNeitherCard) {
     const std::wstring reader = CardFolderOfE(), first = reader + L"-first", second = reader + L"-second";
     ASSERT_TRUE(::CreateDirectoryW(second.c_str(), nullptr));
-    WriteCard(Ansi(second) + "\\Flash.msf", 2);
+    WriteCard(msf::Narrow(second) + "\\Flash.msf", 2);
     WriteCard("E:\\Flash.msf", 3);
     Press(IDC_OPEN_BUTTON);
     ASSERT_EQ(dlg().m_lcSessions.GetItemCount(), 3);
@@ -115,7 +109,7 @@ TEST_F(RealCardTest, DeleteAllAfterTheCardWasSwappedEmptiesNeitherCard) {
         EXPECT_FALSE(dlg().m_bFileOpen);
         EXPECT_EQ(dlg().m_lcSessions.GetItemCount(), 0);
         EXPECT_EQ(SessionsIn("E:\\Flash.msf"), 2u);
-        EXPECT_EQ(SessionsIn(Ansi(first) + "\\Flash.msf"), 3u);
+        EXPECT_EQ(SessionsIn(msf::Narrow(first) + "\\Flash.msf"), 3u);
     }
     ::DeleteFileW((second + L"\\Flash.msf").c_str());
     ::RemoveDirectoryW(second.c_str());
