@@ -6,13 +6,15 @@
 #define IDD_MAIN                    102
 #define IDD_LANGUAGE                133
 #define IDD_EXPORT                  135
+#define IDD_ARCHIVE_PROGRESS        137
 
 // Icon and bitmap
 #define IDI_APPICON                 128
 #define IDB_PICTURE                 136
 
-// System menu command of the About item
+// System menu commands: the About item, and archiving (also on the session list's menu)
 #define IDM_ABOUTBOX                0x0010
+#define IDM_ARCHIVE_CARD            0x0020
 
 // IDD_MAIN controls
 #define IDC_OPEN_BUTTON             20
@@ -56,6 +58,10 @@
 
 // IDD_LANGUAGE controls
 #define IDC_LANGUAGE_COMBO          1009
+
+// IDD_ARCHIVE_PROGRESS controls
+#define IDC_ARCHIVE_TEXT            1035
+#define IDC_ARCHIVE_BAR             1036
 
 // IDD_ABOUTBOX controls
 #define IDC_API_VERSION             1005
@@ -141,3 +147,19 @@
 #define IDS_WELCOME                 183
 #define IDS_INSTRUCTIONS            184
 #define IDS_REPORT_SAVED            185
+#define IDS_ARCHIVE_CARD            186
+#define IDS_ARCHIVING               187
+#define IDS_ARCHIVING_TEXT          188
+#define IDS_ARCHIVED_ONE            189
+#define IDS_ARCHIVED_MANY           190
+#define IDS_ALREADY_ONE             191
+#define IDS_ALREADY_MANY            192
+#define IDS_ALL_ALREADY_ONE         193
+#define IDS_ALL_ALREADY_MANY        194
+#define IDS_NOTHING_TO_ARCHIVE      195
+#define IDS_ARCHIVE_FILE            196
+#define IDS_ARCHIVE_UNREADABLE      197
+#define IDS_ARCHIVE_FAILED          198
+#define IDS_ARCHIVE_CANCELLED       199
+#define IDS_NOTHING_CHANGED         200
+#define IDS_ARCHIVE_REFUSED         201
