@@ -1,4 +1,5 @@
 // Creating the session file on an empty card.
+#include "archive/ArchiveRun.h"
 #include "cardfile/CurrentDirectoryKeeper.h"
 #include "cardfile/DriveApi.h"
 #include "cardfile/DriveDiscovery.h"
@@ -54,7 +55,8 @@ bool FindTargetDrive(char& cLetter, CString& strProposed, bool& bFoundDrive) {
 }  // namespace
 
 // Explains what the card must hold, finds the first empty card (or one holding nothing but
-// a session file), lets the user confirm name and place, and has the store create the file.
+// a session file), lets the user confirm name and place, archives the sessions of a file
+// it replaces, and has the store create the file.
 // The new file is not opened.
 void CCFUtilityDlg::OnCreateButton() {
     if (m_bFileOpen)
@@ -85,7 +87,10 @@ void CCFUtilityDlg::OnCreateButton() {
         dialog.m_ofn.lpstrInitialDir = initialDir;
         if (dialog.DoModal() != IDOK)
             return;
-        g_pSessionMgr->InitSessionFile(dialog.GetPathName(), 1);
+        const CString path = dialog.GetPathName();
+        if (RefuseArchiveFile(path, caption) || (HoldsSessions(path) && !ArchiveBeforeDeleting(path, caption)))
+            return;
+        g_pSessionMgr->InitSessionFile(path, 1);
     } catch (const _com_error&) {
         MessageBox(LoadLangString(IDS_FILE_CREATION_FAILED), nullptr, MB_OK);
     }

@@ -17,18 +17,22 @@ bool StoreHasOpenFile() {
 }
 }  // namespace
 
-// After confirmation, has the store empty the open file (it keeps the file open) and
+// After confirmation and archiving, has the store empty the open file (it keeps the file open) and
 // fills the list again from it. The window never shows rows of a file the store no
 // longer has open.
 void CCFUtilityDlg::OnDeleteAllButton() {
     if (!m_bFileOpen)
         return;
     const CString path = m_stFileName.GetWindowText();
-    if (MessageBox(LoadLangString(IDS_DELETE_CONFIRM), LoadLangString(IDS_DELETE_ALL),
-                   MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+    const CString caption = LoadLangString(IDS_DELETE_ALL);
+    if (RefuseArchiveFile(path, caption))
         return;
-    // Repaint what the box covered before the long store call.
+    if (MessageBox(LoadLangString(IDS_DELETE_CONFIRM), caption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return;
+    // Repaint what the box covered before the long calls.
     ::UpdateWindow(m_hWnd);
+    if (!ArchiveBeforeDeleting(path, caption))
+        return;
     try {
         g_pSessionMgr->InitSessionFile(path, 0);
     } catch (const _com_error&) {

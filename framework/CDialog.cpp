@@ -140,6 +140,10 @@ INT_PTR CDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<INT_PTR>((this->*(e->onQueryDragIcon))());
         return FALSE;
     default:
+        if (const MessageMapEntry* e = map->Find(MessageMapEntry::Message, message)) {
+            ::SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, (this->*(e->onMessage))(wParam, lParam));
+            return TRUE;
+        }
         return FALSE;
     }
 }

@@ -4,6 +4,7 @@
 //       ON_BN_CLICKED(IDC_GO, &CMyDlg::OnGo)
 //       ON_NOTIFY(NM_CLICK, IDC_LIST, &CMyDlg::OnListClick)
 //       ON_WM_PAINT()
+//       ON_MESSAGE(WM_APP, &CMyDlg::OnWorkerDone)
 //   END_MESSAGE_MAP()
 #pragma once
 
@@ -12,11 +13,12 @@
 class CCmdTarget;
 
 struct MessageMapEntry {
-    enum Kind { End, Command, Notify, SysCommand, Paint, QueryDragIcon };
+    enum Kind { End, Command, Notify, SysCommand, Paint, QueryDragIcon, Message };
     using CommandHandler = void (CCmdTarget::*)();
     using NotifyHandler = void (CCmdTarget::*)(NMHDR*, LRESULT*);
     using SysCommandHandler = void (CCmdTarget::*)(UINT, LPARAM);
     using QueryDragIconHandler = HCURSOR (CCmdTarget::*)();
+    using MessageHandler = LRESULT (CCmdTarget::*)(WPARAM, LPARAM);
 
     Kind kind = End;
     UINT id = 0;    // command or control id
@@ -25,6 +27,7 @@ struct MessageMapEntry {
     NotifyHandler onNotify = nullptr;
     SysCommandHandler onSysCommand = nullptr;
     QueryDragIconHandler onQueryDragIcon = nullptr;
+    MessageHandler onMessage = nullptr;
 };
 
 struct MessageMap {
@@ -78,6 +81,12 @@ protected:                                                      \
     MessageMapEntry{MessageMapEntry::QueryDragIcon, 0, 0, nullptr, nullptr, nullptr, \
         static_cast<MessageMapEntry::QueryDragIconHandler>(                         \
             static_cast<HCURSOR (ThisClass::*)()>(&ThisClass::OnQueryDragIcon))},
+
+// Any other message, its handler's result given as the dialog's message result.
+#define ON_MESSAGE(message, memberFxn)                                              \
+    MessageMapEntry{MessageMapEntry::Message, (message), 0, nullptr, nullptr, nullptr, nullptr, \
+        static_cast<MessageMapEntry::MessageHandler>(                               \
+            static_cast<LRESULT (ThisClass::*)(WPARAM, LPARAM)>(memberFxn))},
 
 // The root of every message map: commands and notifications dispatched through it.
 class CCmdTarget {

@@ -35,6 +35,8 @@ void CCFUtilityDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
+    } else if ((nID & 0xFFF0) == IDM_ARCHIVE_CARD) {
+        OnArchiveCard();
     } else {
         CDialog::OnSysCommand(nID, lParam);
     }

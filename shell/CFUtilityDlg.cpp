@@ -20,6 +20,8 @@ BEGIN_MESSAGE_MAP(CCFUtilityDlg, CDialog)
     ON_BN_CLICKED(IDC_CREATE_BUTTON, &CCFUtilityDlg::OnCreateButton)
     ON_BN_CLICKED(IDC_LANGUAGE_BUTTON, &CCFUtilityDlg::OnSelectLanguage)
     ON_BN_CLICKED(IDC_EXPORT_BUTTON, &CCFUtilityDlg::OnExport)
+    ON_MESSAGE(WM_INITMENU, &CCFUtilityDlg::OnInitMenu)
+    ON_MESSAGE(WM_CONTEXTMENU, &CCFUtilityDlg::OnContextMenu)
 END_MESSAGE_MAP()
 
 CCFUtilityDlg::CCFUtilityDlg(CWnd* pParent)
@@ -66,6 +68,7 @@ BOOL CCFUtilityDlg::OnInitDialog() {
             ::AppendMenuA(hSysMenu, MF_STRING, IDM_ABOUTBOX, strAbout);
         }
     }
+    AddArchiveMenuItem();
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
@@ -121,6 +124,9 @@ void CCFUtilityDlg::SetLocalizedTexts() {
     };
     const CString strCaption = LoadLangString(IDS_APP_TITLE);
     SetWindowText(strCaption);
+    if (HMENU hSysMenu = GetSystemMenu(FALSE))
+        ::ModifyMenuA(hSysMenu, IDM_ARCHIVE_CARD, MF_BYCOMMAND | MF_STRING, IDM_ARCHIVE_CARD,
+                      LoadLangString(IDS_ARCHIVE_CARD));
     for (const auto& t : kTexts)
         SetDlgItemText(t.nControl, LoadLangString(t.nText));
     m_stWelcome.SetWindowText(FormatChecked(LoadLangString(IDS_WELCOME), "sss", static_cast<const char*>(strCaption),

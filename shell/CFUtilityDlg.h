@@ -88,12 +88,22 @@ public:
     // Writes the report of the last export's entries to m_strRptFilePath, then opens it or
     // says where it went; a failure is reported and leaves no file.
     void ExportReport();
+    // Archives the open file's sessions and says what came of it.
+    void OnArchiveCard();
+    // Before a command that would delete the sessions of strPath: false, with the user
+    // told why, when the file is an archive file or its sessions could not be archived
+    // first (unless the profile says not to archive them).
+    bool RefuseArchiveFile(const CString& strPath, const CString& strCaption);
+    bool ArchiveBeforeDeleting(const CString& strPath, const CString& strCaption);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     void ConnectSessionStore();
+    void AddArchiveMenuItem();
+    LRESULT OnInitMenu(WPARAM wParam, LPARAM lParam);
+    LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
     void EnterNoFileState();
 
     DECLARE_MESSAGE_MAP()

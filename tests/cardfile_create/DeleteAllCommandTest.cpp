@@ -15,6 +15,8 @@ protected:
         AddRow({"2", "2026 Mar 03 10:00:00", "00:15:00", "JD", "07", "EMG Biofeedback", "Pelvic floor B", "OX-1"});
         // The store answers one count for every call: what it holds after the deletion.
         store.Answer(SLOT_GET_SESSION_COUNT, 0);
+        // The file is not on a disk: the clinic keeps its own copies.
+        AfxGetApp()->WriteProfileInt("Archive", "ArchiveBeforeDelete", 0);
     }
     void AddRow(std::vector<const char*> cells) {
         CListCtrl& list = dlg().m_lcSessions;

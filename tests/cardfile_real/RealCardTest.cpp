@@ -1,5 +1,6 @@
 // The session file commands end to end on the real drive calls and the real session store:
 // the test prefix's E: and F: are removable drives whose cards are folders (scripts/test).
+#include "ArchiveFixture.h"
 #include "MemoryBlockFile.h"
 #include "SessionFile.h"
 #include "Win32Text.h"
@@ -37,6 +38,8 @@ protected:
         if (::GetDriveTypeA("E:\\") != DRIVE_REMOVABLE)
             GTEST_SKIP() << "E: is not a removable drive in this prefix (scripts/test sets it up)";
         EmptyCard("E:\\");
+        savedAppDir = g_strAppDir;
+        g_strAppDir = appFolder.path().c_str();
         ChooseInterfaceLanguage();
         window = std::make_unique<MainWindow>();
         ASSERT_TRUE(g_pSessionMgr) << "the session store is not registered";
@@ -45,12 +48,15 @@ protected:
         window.reset();
         g_pSessionMgr.Release();
         EmptyCard("E:\\");
+        g_strAppDir = savedAppDir;
         ShellTest::TearDown();
     }
     CCFUtilityDlg& dlg() { return window->dlg; }
     void Press(int id) { PressButton(dlg().m_hWnd, id); }
 
     InstalledLanguages languages{0};
+    ScratchFolder appFolder;  // where the archive goes
+    CString savedAppDir;
     std::unique_ptr<MainWindow> window;
 };
 }  // namespace
@@ -86,8 +92,11 @@ TEST_F(RealCardTest, DeleteAllEmptiesTheFileAndKeepsItOpen) {
     EXPECT_EQ(dlg().m_lcSessions.GetItemCount(), 0);
     EXPECT_EQ(WindowText(dlg().m_stSessionCount), "0");
     Press(IDC_OPEN_BUTTON);  // close, then read the card's file directly
-    std::string error;
-    EXPECT_EQ(msf::SessionFile::Open(msf::OpenBlockFile("E:\\Flash.msf", msf::Access::Read, &error)).SessionCount(), 0u);
+    EXPECT_EQ(SessionsIn("E:\\Flash.msf"), 0u);
+    // The sessions were archived first, while the store had the file open.
+    const std::vector<std::string> archives = ArchiveFilesIn(appFolder.Path("archive"));
+    ASSERT_EQ(archives.size(), 1u);
+    EXPECT_EQ(SessionsIn(msf::JoinPath(appFolder.Path("archive"), archives[0])), 3u);
 }
 
 // The store refuses to empty a file that is not the one it opened, and has none open

@@ -1,0 +1,112 @@
+// The archive's commands in the main window: the menu items, the command, and the
+// archiving before a command that deletes sessions.
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveRun.h"
+#include "res/resource.h"
+#include "shell/CFUtilityApp.h"
+#include "shell/CFUtilityDlg.h"
+#include "shell/Language.h"
+#include "shell/SafeFormat.h"
+
+namespace {
+CString Count(UINT nOne, UINT nMany, std::size_t n) {
+    return n == 1 ? LoadLangString(nOne) : FormatChecked(LoadLangString(nMany), "d", static_cast<int>(n));
+}
+
+// "3 sessions archived, 1 already was." or that all were, or that there were none; then
+// the file made and the archive files that could not be read.
+CString ArchivedText(const msf::ArchiveResult& result) {
+    CString text;
+    if (result.archived > 0) {
+        text = Count(IDS_ARCHIVED_ONE, IDS_ARCHIVED_MANY, result.archived);
+        if (result.alreadyArchived > 0)
+            text += ", " + Count(IDS_ALREADY_ONE, IDS_ALREADY_MANY, result.alreadyArchived);
+        text += '.';
+    } else if (result.alreadyArchived > 0) {
+        text = Count(IDS_ALL_ALREADY_ONE, IDS_ALL_ALREADY_MANY, result.alreadyArchived);
+    } else {
+        text = LoadLangString(IDS_NOTHING_TO_ARCHIVE);
+    }
+    if (!result.file.empty())
+        text += "\n\n" + FormatChecked(LoadLangString(IDS_ARCHIVE_FILE), "s",
+                                       static_cast<const char*>(AnsiText(result.file)));
+    if (!result.unreadable.empty()) {
+        text += "\n\n" + LoadLangString(IDS_ARCHIVE_UNREADABLE);
+        for (const std::string& file : result.unreadable)
+            text += "\n" + AnsiText(file);
+    }
+    return text;
+}
+
+CString FailedText(const ArchiveOutcome& outcome) {
+    if (outcome.kind == ArchiveOutcome::Cancelled)
+        return LoadLangString(IDS_ARCHIVE_CANCELLED);
+    return FormatChecked(LoadLangString(IDS_ARCHIVE_FAILED), "s",
+                         static_cast<const char*>(outcome.strError));
+}
+}  // namespace
+
+void CCFUtilityDlg::AddArchiveMenuItem() {
+    if (HMENU hSysMenu = GetSystemMenu(FALSE))
+        ::AppendMenuA(hSysMenu, MF_STRING, IDM_ARCHIVE_CARD, LoadLangString(IDS_ARCHIVE_CARD));
+}
+
+// The system menu's item is enabled while a file is open.
+LRESULT CCFUtilityDlg::OnInitMenu(WPARAM wParam, LPARAM) {
+    if (reinterpret_cast<HMENU>(wParam) == GetSystemMenu(FALSE))
+        ::EnableMenuItem(GetSystemMenu(FALSE), IDM_ARCHIVE_CARD, MF_BYCOMMAND | (m_bFileOpen ? MF_ENABLED : MF_GRAYED));
+    return Default();
+}
+
+// The session list's menu, from the mouse or from the keyboard (at the list's corner).
+LRESULT CCFUtilityDlg::OnContextMenu(WPARAM wParam, LPARAM lParam) {
+    if (reinterpret_cast<HWND>(wParam) != m_lcSessions.m_hWnd)
+        return Default();
+    POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (lParam == -1) {
+        RECT rc;
+        ::GetWindowRect(m_lcSessions, &rc);
+        pt = {rc.left + 8, rc.top + 8};
+    }
+    HMENU hMenu = ::CreatePopupMenu();
+    if (!hMenu)
+        return 0;
+    ::AppendMenuA(hMenu, MF_STRING | (m_bFileOpen ? MF_ENABLED : MF_GRAYED), IDM_ARCHIVE_CARD,
+                  LoadLangString(IDS_ARCHIVE_CARD));
+    const UINT nCommand = static_cast<UINT>(
+        ::TrackPopupMenu(hMenu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, 0, m_hWnd, nullptr));
+    ::DestroyMenu(hMenu);
+    if (nCommand == IDM_ARCHIVE_CARD)
+        OnArchiveCard();
+    return 0;
+}
+
+void CCFUtilityDlg::OnArchiveCard() {
+    if (!m_bFileOpen)
+        return;
+    const ArchiveOutcome outcome = RunArchive(m_stFileName.GetWindowText());
+    const CString caption = LoadLangString(IDS_ARCHIVE_CARD);
+    if (outcome.kind == ArchiveOutcome::Done)
+        MessageBox(ArchivedText(outcome.result), caption, MB_OK | MB_ICONINFORMATION);
+    else
+        MessageBox(FailedText(outcome), caption,
+                   MB_OK | (outcome.kind == ArchiveOutcome::Cancelled ? MB_ICONINFORMATION : MB_ICONERROR));
+}
+
+bool CCFUtilityDlg::RefuseArchiveFile(const CString& strPath, const CString& strCaption) {
+    if (!IsInArchiveFolder(strPath))
+        return false;
+    MessageBox(LoadLangString(IDS_ARCHIVE_REFUSED), strCaption, MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
+bool CCFUtilityDlg::ArchiveBeforeDeleting(const CString& strPath, const CString& strCaption) {
+    if (AfxGetApp()->GetProfileInt(PROFILE_ARCHIVE_SECTION, PROFILE_ARCHIVE_BEFORE_DELETE, 1) == 0)
+        return true;
+    const ArchiveOutcome outcome = RunArchive(strPath);
+    if (outcome.kind == ArchiveOutcome::Done)
+        return true;
+    MessageBox(FailedText(outcome) + "\n\n" + LoadLangString(IDS_NOTHING_CHANGED), strCaption,
+               MB_OK | (outcome.kind == ArchiveOutcome::Cancelled ? MB_ICONINFORMATION : MB_ICONERROR));
+    return false;
+}

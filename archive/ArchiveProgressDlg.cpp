@@ -1,0 +1,74 @@
+#include "archive/ArchiveProgressDlg.h"
+
+#include "res/resource.h"
+#include "shell/Language.h"
+
+namespace {
+// Sent by the worker: the bar's new position, and the end of the run.
+constexpr UINT WM_ARCHIVE_PROGRESS = WM_APP + 1;
+constexpr UINT WM_ARCHIVE_FINISHED = WM_APP + 2;
+constexpr int kBarRange = 1000;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CArchiveProgressDlg, CDialog)
+    ON_MESSAGE(WM_ARCHIVE_PROGRESS, &CArchiveProgressDlg::OnProgress)
+    ON_MESSAGE(WM_ARCHIVE_FINISHED, &CArchiveProgressDlg::OnFinished)
+END_MESSAGE_MAP()
+
+CArchiveProgressDlg::CArchiveProgressDlg(Run run) : CDialog(IDD_ARCHIVE_PROGRESS), m_run(std::move(run)) {
+    m_outcome.strError = "the progress window could not be shown";
+}
+
+CArchiveProgressDlg::~CArchiveProgressDlg() {
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+BOOL CArchiveProgressDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText(LoadLangString(IDS_ARCHIVING));
+    SetDlgItemText(IDC_ARCHIVE_TEXT, LoadLangString(IDS_ARCHIVING_TEXT));
+    SetDlgItemText(IDCANCEL, LoadLangString(IDS_CANCEL));
+    m_pcBar.m_hWnd = GetDlgItem(IDC_ARCHIVE_BAR);
+    m_pcBar.SetRange(0, kBarRange);
+    m_worker = std::thread(&CArchiveProgressDlg::Work, this);
+    return TRUE;
+}
+
+void CArchiveProgressDlg::OnCancel() {
+    m_bCancel = true;
+    ::EnableWindow(GetDlgItem(IDCANCEL), FALSE);
+}
+
+void CArchiveProgressDlg::Work() {
+    const auto progress = [this](std::uint64_t done, std::uint64_t total) {
+        const int nPos = total ? static_cast<int>(done * kBarRange / total) : kBarRange;
+        if (nPos != m_nPosted) {
+            m_nPosted = nPos;
+            ::PostMessageA(m_hWnd, WM_ARCHIVE_PROGRESS, static_cast<WPARAM>(nPos), 0);
+        }
+        return !m_bCancel;
+    };
+    ArchiveOutcome outcome;
+    try {
+        outcome.result = m_run(progress);
+        outcome.kind = outcome.result.cancelled ? ArchiveOutcome::Cancelled : ArchiveOutcome::Done;
+    } catch (const std::exception& e) {
+        outcome.strError = AnsiText(e.what());
+    }
+    m_outcome = outcome;
+    // The window waits for this message: it must not be lost to a full queue.
+    while (!::PostMessageA(m_hWnd, WM_ARCHIVE_FINISHED, 0, 0))
+        ::Sleep(10);
+}
+
+LRESULT CArchiveProgressDlg::OnProgress(WPARAM wParam, LPARAM) {
+    m_pcBar.SetPos(static_cast<int>(wParam));
+    return 0;
+}
+
+LRESULT CArchiveProgressDlg::OnFinished(WPARAM, LPARAM) {
+    m_worker.join();
+    EndDialog(IDOK);
+    return 0;
+}

@@ -1,0 +1,38 @@
+// The progress window of an archiving run: a bar and Cancel while a worker thread runs
+// the archive. It stays until the run has ended, also after Cancel, so that a cancelled
+// run has taken away what it wrote when the window goes.
+#pragma once
+
+#include "archive/ArchiveRun.h"
+#include "framework/framework.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+class CArchiveProgressDlg : public CDialog {
+public:
+    using Run = std::function<msf::ArchiveResult(const msf::ArchiveProgress&)>;
+    explicit CArchiveProgressDlg(Run run);
+    ~CArchiveProgressDlg() override;
+
+    // What the run came to; Failed when the window could not be shown.
+    ArchiveOutcome Outcome() const { return m_outcome; }
+
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+
+private:
+    LRESULT OnProgress(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFinished(WPARAM wParam, LPARAM lParam);
+    void Work();
+
+    Run m_run;
+    ArchiveOutcome m_outcome;
+    CProgressCtrl m_pcBar;
+    std::thread m_worker;
+    std::atomic<bool> m_bCancel{false};
+    int m_nPosted = -1;  // the last position sent to the bar, on the worker's side
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,61 @@
+#include "archive/ArchiveRun.h"
+
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveProgressDlg.h"
+
+#include "SessionFile.h"
+#include "Win32Text.h"
+
+namespace {
+msf::ArchiveFiles* g_pArchiveFiles = nullptr;
+
+msf::LocalTime LocalNow() {
+    SYSTEMTIME st;
+    ::GetLocalTime(&st);
+    return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+}
+}  // namespace
+
+msf::ArchiveFiles& ArchiveFileOps() { return g_pArchiveFiles ? *g_pArchiveFiles : msf::SystemFiles(); }
+
+msf::ArchiveFiles* SetArchiveFileOps(msf::ArchiveFiles* pFiles) {
+    msf::ArchiveFiles* pPrevious = g_pArchiveFiles;
+    g_pArchiveFiles = pFiles;
+    return pPrevious;
+}
+
+std::string Utf8Text(const CString& strText) {
+    const int nChars = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(nChars), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), wide.data(), nChars);
+    return msf::Narrow(wide);
+}
+
+CString AnsiText(const std::string& utf8) {
+    const std::wstring wide = msf::Wide(utf8);
+    const int nChars = static_cast<int>(wide.size());
+    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), nChars, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(nBytes), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), nChars, text.data(), nBytes, nullptr, nullptr);
+    return CString(std::move(text));
+}
+
+ArchiveOutcome RunArchive(const CString& strCardPath) {
+    CArchiveProgressDlg dlg([card = Utf8Text(strCardPath), folder = Utf8Text(ArchiveFolder())](
+                                const msf::ArchiveProgress& progress) {
+        return msf::ArchiveCard(card, folder, LocalNow(), progress, ArchiveFileOps());
+    });
+    dlg.DoModal();
+    return dlg.Outcome();
+}
+
+bool HoldsSessions(const CString& strPath) {
+    std::unique_ptr<msf::BlockFile> file = ArchiveFileOps().Open(Utf8Text(strPath), msf::Access::Read, nullptr);
+    if (!file)
+        return false;
+    try {
+        return msf::SessionFile::Open(std::move(file)).SessionCount() > 0;
+    } catch (const msf::Error&) {
+        return false;
+    }
+}

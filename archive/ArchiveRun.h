@@ -1,0 +1,35 @@
+// Archiving a session file from the window: the run on a worker thread behind the
+// progress window, and what it came to.
+#pragma once
+
+#include "framework/CString.h"
+
+#include "Archive.h"
+
+struct ArchiveOutcome {
+    enum Kind { Done, Cancelled, Failed };
+    Kind kind = Failed;
+    msf::ArchiveResult result;  // when Done
+    CString strError;           // when Failed: what happened, as the archive says it
+};
+
+// Archives the session file at strCardPath into the archive folder, with the progress
+// window over the main window until the run has ended.
+ArchiveOutcome RunArchive(const CString& strCardPath);
+
+// Whether the file at strPath is a session file that holds sessions.
+bool HoldsSessions(const CString& strPath);
+
+// The file operations of archiving runs: the system's by default; tests install ones
+// that fail or wait where they say. Returns the previous ones.
+msf::ArchiveFiles& ArchiveFileOps();
+msf::ArchiveFiles* SetArchiveFileOps(msf::ArchiveFiles* pFiles);
+
+// Paths and messages between the window's ANSI texts and the archive's UTF-8.
+std::string Utf8Text(const CString& strText);
+CString AnsiText(const std::string& utf8);
+
+// Profile section and entry of the setting that archives before Delete All and Create
+// (1, the default) or not (0).
+inline constexpr const char* PROFILE_ARCHIVE_SECTION = "Archive";
+inline constexpr const char* PROFILE_ARCHIVE_BEFORE_DELETE = "ArchiveBeforeDelete";

@@ -1,0 +1,256 @@
+// The archive's commands in the main window on real card files in a scratch folder, which
+// is also the application folder, over the fake store: what reaches the archive folder,
+// what the user is told, and that the store is asked to delete only after a verified copy.
+#include "ArchiveFixture.h"
+
+#include "archive/ArchiveRun.h"
+#include "cardfile_create/CardFileTest.h"
+#include "support/Cards.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+constexpr char kArchiveCaption[] = "Archive this card";
+constexpr char kDeleteCaption[] = "Delete All Sessions";
+constexpr char kNothingChanged[] = "\n\nNothing was deleted or replaced.";
+
+// File operations that hold the run where it reads the archive folder until released.
+class HeldFiles : public msf::ArchiveFiles {
+public:
+    HeldFiles() : released(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~HeldFiles() override { ::CloseHandle(released); }
+    std::optional<std::vector<std::string>> ListFiles(const std::string& folder, std::string* pError) override {
+        ::WaitForSingleObject(released, 20000);
+        return msf::ArchiveFiles::ListFiles(folder, pError);
+    }
+    HANDLE released;
+};
+
+class ArchiveCommandTest : public CardFileTest {
+protected:
+    void SetUp() override {
+        CardFileTest::SetUp();
+        savedAppDir = g_strAppDir;
+        g_strAppDir = scratch.path().c_str();
+        sessions = BuildCard(card, DemoCardDescription());
+        ASSERT_GT(sessions, 1u);
+        ShowOpenFile(card);
+    }
+    void TearDown() override {
+        SetArchiveFileOps(nullptr);
+        g_strAppDir = savedAppDir;
+        CardFileTest::TearDown();
+    }
+    void ShowOpenFile(const std::string& path) {
+        dlg().m_bFileOpen = true;
+        dlg().m_stFileName.SetWindowText(path.c_str());
+    }
+    void DeleteAll() {
+        prompts.messages.clear();
+        prompts.answers = {IDYES};
+        store.calls.clear();
+        dlg().OnDeleteAllButton();
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const RecordedMessage& m : prompts.messages)
+            texts.push_back(m.text);
+        return texts;
+    }
+    std::vector<std::string> Archives() const { return ArchiveFilesIn(archive); }
+    bool StoreAskedToDelete() { return !CallsTo(SLOT_INIT_SESSION_FILE).empty(); }
+
+    ScratchFolder scratch;
+    const std::string card = scratch.Path("Flash.msf");
+    const std::string archive = scratch.Path("archive");
+    std::size_t sessions = 0;
+    CString savedAppDir;
+};
+
+TEST_F(ArchiveCommandTest, TheSystemMenuItemFollowsAboutAndIsEnabledWhileAFileIsOpen) {
+    HMENU hMenu = ::GetSystemMenu(dlg().m_hWnd, FALSE);
+    const int nLast = ::GetMenuItemCount(hMenu) - 1;
+    EXPECT_EQ(::GetMenuItemID(hMenu, nLast), static_cast<UINT>(IDM_ARCHIVE_CARD));
+    EXPECT_EQ(::GetMenuItemID(hMenu, nLast - 1), static_cast<UINT>(IDM_ABOUTBOX));
+    char text[64] = "";
+    ::GetMenuStringA(hMenu, IDM_ARCHIVE_CARD, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, kArchiveCaption);
+    for (const bool bOpen : {false, true, false}) {
+        dlg().m_bFileOpen = bOpen;
+        dlg().SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(hMenu));
+        EXPECT_EQ((::GetMenuState(hMenu, IDM_ARCHIVE_CARD, MF_BYCOMMAND) & MF_GRAYED) != 0, !bOpen);
+    }
+    // The command does nothing without a file, however it comes.
+    dlg().SendMessage(WM_SYSCOMMAND, IDM_ARCHIVE_CARD);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(archive));
+}
+
+TEST_F(ArchiveCommandTest, EachRunAddsTheNewSessionsAndSaysHowManyWereAlreadyArchived) {
+    const std::string n = std::to_string(sessions);
+    dlg().SendMessage(WM_SYSCOMMAND, IDM_ARCHIVE_CARD);
+    ASSERT_EQ(Archives().size(), 1u);
+    const std::string first = msf::JoinPath(archive, Archives()[0]);
+    ExpectArchiveOf(first, card, FirstSessions(sessions));
+    EXPECT_TRUE(IsReadOnly(first));
+
+    dlg().SendMessage(WM_SYSCOMMAND, IDM_ARCHIVE_CARD);
+    EXPECT_EQ(Archives().size(), 1u);
+
+    AddToCard(card, {SessionJson(1, 2)});
+    dlg().SendMessage(WM_SYSCOMMAND, IDM_ARCHIVE_CARD);
+    ASSERT_EQ(Archives().size(), 2u);
+    const std::vector<std::string> names = Archives();
+    const std::string second = msf::JoinPath(archive, first.ends_with(names[0]) ? names[1] : names[0]);
+    ExpectArchiveOf(second, card, {sessions});
+
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              n + " sessions archived.\n\nArchive file: " + first,
+                              "All " + n + " sessions on this card were already archived.",
+                              "1 session archived, " + n + " already were.\n\nArchive file: " + second,
+                          }));
+    for (const RecordedMessage& m : prompts.messages) {
+        EXPECT_EQ(m.caption, kArchiveCaption);
+        EXPECT_EQ(m.type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    }
+}
+
+TEST_F(ArchiveCommandTest, DeleteAllDeletesOnlyOnceTheSessionsAreArchived) {
+    DeleteAll();
+    ASSERT_EQ(Archives().size(), 1u);
+    ExpectArchiveOf(msf::JoinPath(archive, Archives()[0]), card, FirstSessions(sessions));
+    EXPECT_TRUE(StoreAskedToDelete());
+    EXPECT_EQ(Messages(), std::vector<std::string>{LoadLangString(IDS_DELETE_CONFIRM).str()});
+
+    // Turned off, Delete All deletes without archiving.
+    std::filesystem::remove(card);
+    BuildCard(card, CardJson(4000, {SessionJson(2, 1)}));
+    AfxGetApp()->WriteProfileInt("Archive", "ArchiveBeforeDelete", 0);
+    DeleteAll();
+    EXPECT_EQ(Archives().size(), 1u);
+    EXPECT_TRUE(StoreAskedToDelete());
+}
+
+TEST_F(ArchiveCommandTest, AFailedOrCancelledArchiveDeletesNothingAndSaysSo) {
+    // The archive folder cannot be made: a file has its name.
+    {
+        std::ofstream(archive) << "not a folder";
+        DeleteAll();
+        EXPECT_FALSE(StoreAskedToDelete());
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        const RecordedMessage& told = prompts.messages[1];
+        EXPECT_EQ(told.text.rfind("The sessions could not be archived:\ncannot make the archive folder " + archive, 0), 0u)
+            << told.text;
+        EXPECT_TRUE(told.text.ends_with(kNothingChanged)) << told.text;
+        EXPECT_EQ(told.caption, kDeleteCaption);
+        EXPECT_EQ(told.type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        std::filesystem::remove(archive);
+    }
+    // Cancelled in the progress window while the run reads the archive folder.
+    HeldFiles held;
+    SetArchiveFileOps(&held);
+    std::string caption, text;
+    bool bCancelEnabledAfter = true;
+    WhenDialogShows(
+        [&](HWND hDlg) {
+            caption = WindowText(hDlg);
+            text = WindowText(::GetDlgItem(hDlg, IDC_ARCHIVE_TEXT));
+            PressButton(hDlg, IDCANCEL);
+            bCancelEnabledAfter = ::IsWindowEnabled(::GetDlgItem(hDlg, IDCANCEL)) != FALSE;
+            ::SetEvent(held.released);
+        },
+        "Archiving sessions");
+    DeleteAll();
+    EXPECT_TRUE(DialogActionRan());
+    EXPECT_EQ(caption, "Archiving sessions");
+    EXPECT_EQ(text, LoadLangString(IDS_ARCHIVING_TEXT).str());
+    EXPECT_FALSE(bCancelEnabledAfter);
+    EXPECT_FALSE(StoreAskedToDelete());
+    EXPECT_EQ(FilesIn(archive), std::vector<std::string>{});
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, "Archiving was cancelled. No archive file was made." + std::string(kNothingChanged));
+}
+
+TEST_F(ArchiveCommandTest, AnArchiveFileIsNeverEmptiedNorReplaced) {
+    dlg().SendMessage(WM_SYSCOMMAND, IDM_ARCHIVE_CARD);
+    ASSERT_EQ(Archives().size(), 1u);
+    const std::string file = msf::JoinPath(archive, Archives()[0]);
+    const std::uint64_t digest = ContentDigest(file);
+    const std::string refused = "This file is in the session archive. Archive files are never emptied or replaced.";
+    std::string upper = file;
+    for (char& c : upper)
+        c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
+    char shortPath[MAX_PATH] = "";
+    ::GetShortPathNameA(file.c_str(), shortPath, sizeof shortPath);
+    // The same file however its path is spelt: refused before any question.
+    for (const std::string& path : {file, upper, std::string(shortPath)}) {
+        SCOPED_TRACE(path);
+        ShowOpenFile(path);
+        DeleteAll();
+        EXPECT_EQ(Messages(), std::vector<std::string>{refused});
+        EXPECT_EQ(prompts.messages[0].caption, kDeleteCaption);
+        EXPECT_FALSE(StoreAskedToDelete());
+    }
+    // Create on it, or on a new file in the archive folder.
+    dlg().m_bFileOpen = false;
+    fakeDrives.drives = {{'e', FakeDrive{}}};
+    for (const std::string& path : {file, msf::JoinPath(archive, "New.msf")}) {
+        SCOPED_TRACE(path);
+        prompts.messages.clear();
+        store.calls.clear();
+        prompts.answers = {IDOK};
+        prompts.fileAnswers = {path};
+        dlg().OnCreateButton();
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_EQ(prompts.messages[1].text, refused);
+        EXPECT_EQ(prompts.messages[1].caption, "CREATE COMPACT FLASH FILE");
+        EXPECT_TRUE(store.calls.empty());
+    }
+    EXPECT_EQ(ContentDigest(file), digest);
+    EXPECT_EQ(Archives().size(), 1u);
+}
+
+TEST_F(ArchiveCommandTest, CreateArchivesTheSessionsOfTheFileItReplaces) {
+    dlg().m_bFileOpen = false;
+    fakeDrives.drives = {{'e', FakeDrive{}}};
+    const std::string empty = scratch.Path("Empty.msf");
+    BuildCard(empty, CardJson(4000, {}));
+    const std::string damaged = scratch.Path("Damaged.msf");
+    std::ofstream(damaged) << "not a session file";
+    // Only a file holding sessions is archived; a new, empty or unreadable one is replaced as before.
+    for (const std::string& path : {scratch.Path("New.msf"), empty, damaged, card}) {
+        SCOPED_TRACE(path);
+        store.calls.clear();
+        prompts.answers = {IDOK};
+        prompts.fileAnswers = {path};
+        dlg().OnCreateButton();
+        EXPECT_EQ(CallsTo(SLOT_INIT_SESSION_FILE).size(), 1u);
+        EXPECT_EQ(Archives().size(), path == card ? 1u : 0u);
+    }
+    ExpectArchiveOf(msf::JoinPath(archive, Archives()[0]), card, FirstSessions(sessions));
+}
+
+TEST_F(ArchiveCommandTest, AFullArchiveVolumeLeavesNoFileAndDeletesNothing) {
+    if (!IsSmallRemovableCard("F:\\", 64ull << 20))
+        GTEST_SKIP() << "F: is not a small removable card here (scripts/test mounts a tmpfs when it may)";
+    EmptyCard("F:\\");
+    std::filesystem::remove(card);
+    BuildCard(card, CardJson(70000, {SessionJson(1, 1500), SessionJson(2, 1600)}));  // some 31 MiB
+    const std::uint64_t digest = ContentDigest(card);
+    g_strAppDir = "F:\\";
+    DeleteAll();
+    EXPECT_FALSE(StoreAskedToDelete());
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text.rfind("The sessions could not be archived:\nthe archive folder F:\\archive has "
+                                             "too little free space",
+                                             0),
+              0u)
+        << prompts.messages[1].text;
+    EXPECT_EQ(FilesIn("F:\\archive"), std::vector<std::string>{});
+    EXPECT_EQ(ContentDigest(card), digest);
+    std::error_code ignored;
+    std::filesystem::remove_all("F:\\archive", ignored);
+}
+}  // namespace
