@@ -126,6 +126,32 @@ void TextFit::CheckControl(int nID, const char* pszName) {
     Check(pszName, text, ControlRoom(hControl, m_hdc));
 }
 
+void TextFit::CheckWrapped(int nID, const char* pszName) {
+    HWND hControl = ::GetDlgItem(m_hDlg, nID);
+    char text[1024] = "";
+    ::GetWindowTextA(hControl, text, sizeof text);
+    RECT client{};
+    ::GetClientRect(hControl, &client);
+    // A left-aligned static draws with DT_WORDBREAK | DT_EXPANDTABS, DT_NOPREFIX with
+    // SS_NOPREFIX, one line every tmHeight pixels, and clips what falls below its client
+    // area. Measuring gives the height of the lines and, when a word is wider than the
+    // static, a width beyond its own.
+    UINT nFormat = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS;
+    if (::GetWindowLongA(hControl, GWL_STYLE) & SS_NOPREFIX)
+        nFormat |= DT_NOPREFIX;
+    RECT rc = client;
+    ::DrawTextA(m_hdc, text, -1, &rc, nFormat);
+    TEXTMETRICA tm{};
+    ::GetTextMetricsA(m_hdc, &tm);
+    const int nRoomLines = client.bottom / tm.tmHeight;
+    const int nLines = (rc.bottom + tm.tmHeight - 1) / tm.tmHeight;
+    const std::string what = std::string(pszName) + ": \"" + AnsiToUtf8(text) + "\" ";
+    if (nLines > nRoomLines)
+        AddMisfit(what + "takes " + std::to_string(nLines) + " lines of " + std::to_string(nRoomLines));
+    if (rc.right > client.right)
+        AddMisfit(what + "has a word wider than its " + std::to_string(client.right) + " px");
+}
+
 void TextFit::CheckComboEntries(int nID, const char* pszName) {
     HWND hCombo = ::GetDlgItem(m_hDlg, nID);
     COMBOBOXINFO info{};
@@ -163,8 +189,53 @@ void TextFit::Check(const std::string& where, const std::string& text, int nRoom
     const int nWidth = Width(text);
     if (nWidth <= nRoom)
         return;
-    const std::string line = where + ": \"" + AnsiToUtf8(text) + "\" takes " + std::to_string(nWidth) + " px of " +
-                             std::to_string(nRoom);
+    AddMisfit(where + ": \"" + AnsiToUtf8(text) + "\" takes " + std::to_string(nWidth) + " px of " +
+              std::to_string(nRoom));
+}
+
+void TextFit::AddMisfit(const std::string& line) {
     if (std::find(m_misfits.begin(), m_misfits.end(), line) == m_misfits.end())  // a cell repeated in rows
         m_misfits.push_back(line);
+}
+
+namespace {
+// A DC of the screen with the system's menu font selected, for as long as it lives.
+class MenuFontDC {
+public:
+    MenuFontDC() {
+        NONCLIENTMETRICSA metrics{};
+        metrics.cbSize = sizeof metrics;
+        ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        m_hFont = ::CreateFontIndirectA(&metrics.lfMenuFont);
+        m_hdc = ::CreateCompatibleDC(nullptr);
+        m_hPrevious = ::SelectObject(m_hdc, m_hFont);
+    }
+    ~MenuFontDC() {
+        ::SelectObject(m_hdc, m_hPrevious);
+        ::DeleteDC(m_hdc);
+        ::DeleteObject(m_hFont);
+    }
+    MenuFontDC(const MenuFontDC&) = delete;
+    MenuFontDC& operator=(const MenuFontDC&) = delete;
+    HDC hdc() const { return m_hdc; }
+
+private:
+    HFONT m_hFont;
+    HDC m_hdc;
+    HGDIOBJ m_hPrevious;
+};
+}  // namespace
+
+int MenuTextWidth(const std::string& text) {
+    MenuFontDC dc;
+    RECT rc{};
+    ::DrawTextA(dc.hdc(), text.c_str(), -1, &rc, DT_CALCRECT | DT_SINGLELINE);
+    return rc.right - rc.left;
+}
+
+std::string MenuFontFace() {
+    MenuFontDC dc;
+    char face[LF_FACESIZE] = "";
+    ::GetTextFaceA(dc.hdc(), sizeof face, face);
+    return face;
 }

@@ -1,6 +1,7 @@
 // Whether texts fit the controls that show them, measured as Windows lays them out: in
 // the dialog's own font (WM_GETFONT), against the room each kind of control leaves for
-// one line of text.
+// one line of text, or for the lines of a static that wraps its text; and menu items in
+// the system's menu font.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +23,9 @@ public:
 
     // The text a static or a button of the dialog shows now, against its room.
     void CheckControl(int nID, const char* pszName);
+    // The text a static of the dialog shows now, broken into lines at its width as the
+    // static breaks it, against the whole lines its height holds.
+    void CheckWrapped(int nID, const char* pszName);
     // Every entry of a drop-down list against its selection field.
     void CheckComboEntries(int nID, const char* pszName);
     // Every heading of a report list, and every cell showing one of texts, against the
@@ -34,9 +38,15 @@ public:
 
 private:
     void Check(const std::string& where, const std::string& text, int nRoom);
+    void AddMisfit(const std::string& line);
 
     HWND m_hDlg;
     HDC m_hdc;
     HGDIOBJ m_hPreviousFont;
     std::vector<std::string> m_misfits;
 };
+
+// The width of a menu item's text in the system's menu font ('&' marks a mnemonic).
+int MenuTextWidth(const std::string& text);
+// The face the system gave its menu font.
+std::string MenuFontFace();

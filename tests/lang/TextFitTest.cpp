@@ -1,11 +1,13 @@
 // Every text of each language module that a control shows, put there by the program's
-// own code and measured in the dialog's own font against the room of its control. Left
-// out: the texts that wrap over several lines (welcome, instructions), message boxes,
-// captions and reports.
+// own code and measured in the dialog's own font against the room of its control; the
+// archive's progress text over the lines of its static, and the archive's menu item.
+// Left out: the main window's texts that wrap over several lines (welcome,
+// instructions), message boxes, captions and reports.
 #include "LanguageParams.h"
 #include "ModuleStrings.h"
 #include "TextFit.h"
 
+#include "framework/CDialog.h"
 #include "report/ExportDlg.h"
 #include "res/resource.h"
 #include "shell/AboutDlg.h"
@@ -202,6 +204,27 @@ TEST_P(TextFitTest, AboutBoxVersionFits) {
     TextFit fit(about.m_hWnd);
     fit.CheckControl(IDC_API_VERSION, "API version");
     ExpectAllFit(fit);
+}
+
+// The progress window from its template, given the module's progress text (the
+// caption is left out, as the others are), and the item that starts an archive on the
+// system menu and on the session list's right-click menu.
+TEST_P(TextFitTest, ArchiveProgressTextAndMenuItemFit) {
+    CDialog progress(IDD_ARCHIVE_PROGRESS);
+    ASSERT_TRUE(progress.Create(&dlg()));
+    ::SetDlgItemTextA(progress.m_hWnd, IDC_ARCHIVE_TEXT, LoadLangString(IDS_ARCHIVING_TEXT));
+    TextFit fit(progress.m_hWnd);
+    fit.CheckWrapped(IDC_ARCHIVE_TEXT, "progress text");
+    ExpectAllFit(fit);
+    // A menu is as wide as its longest item, so the item is never cut: a long one widens
+    // the menu instead. 300 px keeps it a short command in every language: about what
+    // the About item of the same system menu takes in German, its longest (294 px in
+    // Wine's menu font), so no language's system menu grows past that, and under half
+    // the session list (448 DLU, 784 px), over which the right-click menu opens at the
+    // pointer.
+    const int kMaxMenuItem = 300;
+    const std::string item = LoadLangString(IDS_ARCHIVE_CARD).str();
+    EXPECT_LE(MenuTextWidth(item), kMaxMenuItem) << "\"" << AnsiToUtf8(item) << "\" in " << MenuFontFace();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::ValuesIn(kLanguageParams), LanguageParamName);
