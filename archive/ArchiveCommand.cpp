@@ -84,8 +84,17 @@ LRESULT CCFUtilityDlg::OnContextMenu(WPARAM wParam, LPARAM lParam) {
 void CCFUtilityDlg::OnArchiveCard() {
     if (!m_bFileOpen)
         return;
-    const ArchiveOutcome outcome = RunArchive(m_stFileName.GetWindowText());
+    const CString path = m_stFileName.GetWindowText();
     const CString caption = LoadLangString(IDS_ARCHIVE_CARD);
+    if (IsInArchiveFolder(path)) {
+        // An archive file opened with FIND: it holds its sessions itself, and another
+        // copy of them would only be a duplicate.
+        msf::ArchiveResult held;
+        held.alreadyArchived = SessionCountOf(path).value_or(0);
+        MessageBox(ArchivedText(held), caption, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const ArchiveOutcome outcome = RunArchive(path);
     if (outcome.kind == ArchiveOutcome::Done)
         MessageBox(ArchivedText(outcome.result), caption, MB_OK | MB_ICONINFORMATION);
     else

@@ -49,13 +49,13 @@ ArchiveOutcome RunArchive(const CString& strCardPath) {
     return dlg.Outcome();
 }
 
-bool HoldsSessions(const CString& strPath) {
+std::optional<std::size_t> SessionCountOf(const CString& strPath) {
     std::unique_ptr<msf::BlockFile> file = ArchiveFileOps().Open(Utf8Text(strPath), msf::Access::Read, nullptr);
     if (!file)
-        return false;
+        return std::nullopt;
     try {
-        return msf::SessionFile::Open(std::move(file)).SessionCount() > 0;
+        return msf::SessionFile::Open(std::move(file)).SessionCount();
     } catch (const msf::Error&) {
-        return false;
+        return std::nullopt;
     }
 }

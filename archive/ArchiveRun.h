@@ -6,6 +6,9 @@
 
 #include "Archive.h"
 
+#include <cstddef>
+#include <optional>
+
 struct ArchiveOutcome {
     enum Kind { Done, Cancelled, Failed };
     Kind kind = Failed;
@@ -17,8 +20,8 @@ struct ArchiveOutcome {
 // window over the main window until the run has ended.
 ArchiveOutcome RunArchive(const CString& strCardPath);
 
-// Whether the file at strPath is a session file that holds sessions.
-bool HoldsSessions(const CString& strPath);
+// How many sessions the file at strPath holds; nothing when it is no session file.
+std::optional<std::size_t> SessionCountOf(const CString& strPath);
 
 // The file operations of archiving runs: the system's by default; tests install ones
 // that fail or wait where they say. Returns the previous ones.

@@ -87,6 +87,30 @@ TEST_F(ArchiveCommandTest, TheSystemMenuItemFollowsAboutAndIsEnabledWhileAFileIs
     EXPECT_FALSE(std::filesystem::exists(archive));
 }
 
+// Picks the first item of the popup menu that the window's thread is tracking, with the
+// keys a user would press.
+void CALLBACK PickFirstMenuItem(HWND hWnd, UINT, UINT_PTR nTimer, DWORD) {
+    if (!::FindWindowA("#32768", nullptr))
+        return;
+    ::KillTimer(hWnd, nTimer);
+    ::PostMessageA(hWnd, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageA(hWnd, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(ArchiveCommandTest, TheSessionListMenuArchivesFromTheMouseAndTheKeyboard) {
+    RECT rc;
+    ::GetWindowRect(dlg().m_lcSessions, &rc);
+    for (const LPARAM at : {MAKELPARAM(rc.left + 20, rc.top + 30), LPARAM{-1}}) {
+        SCOPED_TRACE(at);
+        prompts.messages.clear();
+        ::SetTimer(dlg().m_hWnd, 1, 20, &PickFirstMenuItem);
+        dlg().SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg().m_lcSessions.m_hWnd), at);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].caption, kArchiveCaption);
+    }
+    EXPECT_EQ(Archives().size(), 1u);
+}
+
 TEST_F(ArchiveCommandTest, EachRunAddsTheNewSessionsAndSaysHowManyWereAlreadyArchived) {
     const std::string n = std::to_string(sessions);
     dlg().SendMessage(WM_SYSCOMMAND, IDM_ARCHIVE_CARD);
