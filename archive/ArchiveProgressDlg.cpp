@@ -7,7 +7,8 @@ namespace {
 // Sent by the worker: the bar's new position, and the end of the run.
 constexpr UINT WM_ARCHIVE_PROGRESS = WM_APP + 1;
 constexpr UINT WM_ARCHIVE_FINISHED = WM_APP + 2;
-constexpr int kBarRange = 1000;
+// Fine enough that a two-minute run moves the bar with every report (one a MiB).
+constexpr short kBarRange = 10000;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CArchiveProgressDlg, CDialog)
@@ -42,11 +43,9 @@ void CArchiveProgressDlg::OnCancel() {
 
 void CArchiveProgressDlg::Work() {
     const auto progress = [this](std::uint64_t done, std::uint64_t total) {
-        const int nPos = total ? static_cast<int>(done * kBarRange / total) : kBarRange;
-        if (nPos != m_nPosted) {
-            m_nPosted = nPos;
-            ::PostMessageA(m_hWnd, WM_ARCHIVE_PROGRESS, static_cast<WPARAM>(nPos), 0);
-        }
+        m_nPosition = total ? static_cast<int>(done * kBarRange / total) : kBarRange;
+        if (!m_bPositionPosted.exchange(true) && !::PostMessageA(m_hWnd, WM_ARCHIVE_PROGRESS, 0, 0))
+            m_bPositionPosted = false;
         return !m_bCancel;
     };
     ArchiveOutcome outcome;
@@ -62,8 +61,9 @@ void CArchiveProgressDlg::Work() {
         ::Sleep(10);
 }
 
-LRESULT CArchiveProgressDlg::OnProgress(WPARAM wParam, LPARAM) {
-    m_pcBar.SetPos(static_cast<int>(wParam));
+LRESULT CArchiveProgressDlg::OnProgress(WPARAM, LPARAM) {
+    m_bPositionPosted = false;
+    m_pcBar.SetPos(m_nPosition);
     return 0;
 }
 

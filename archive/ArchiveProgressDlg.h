@@ -32,7 +32,10 @@ private:
     CProgressCtrl m_pcBar;
     std::thread m_worker;
     std::atomic<bool> m_bCancel{false};
-    int m_nPosted = -1;  // the last position sent to the bar, on the worker's side
+    // The bar's position as the worker last reckoned it, and whether a message telling it
+    // is on its way: one at a time, so that a fast run never floods the window's queue.
+    std::atomic<int> m_nPosition{0};
+    std::atomic<bool> m_bPositionPosted{false};
 
     DECLARE_MESSAGE_MAP()
 };

@@ -600,6 +600,9 @@ void SessionFile::AppendCopies(SessionFile& source, const std::vector<std::size_
     std::vector<unsigned char> buffer(kCopyChunkBytes);
     std::uint32_t start = m_header.endBlock;
     std::uint32_t lastChecksum = 0;
+    // Flushed as they go, so that no single flush at the end keeps the caller's progress
+    // waiting for seconds: a flush of uncommitted blocks changes nothing a reader sees.
+    std::uint64_t unflushed = 0;
     for (const std::size_t i : indexes) {
         const Session& from = source.session(i);
         const std::vector<unsigned char> rec = source.RecordCopyAt(i, start);
@@ -613,6 +616,12 @@ void SessionFile::AppendCopies(SessionFile& source, const std::vector<std::size_
             if (!m_file->Write(BlockOffset(start) + at, buffer.data(), n))
                 throw Error("cannot write the copy of " + SessionName(i) + "'s data");
             at += n;
+            unflushed += n;
+            if (unflushed >= kFlushEveryBytes) {
+                if (!m_file->Flush())
+                    throw Error("cannot write the copy of " + SessionName(i) + "'s data");
+                unflushed = 0;
+            }
             copied(n);
         }
         const std::uint32_t end = start + (from.endBlock - from.startBlock);

@@ -121,8 +121,11 @@ public:
     // copied is told the bytes of each piece written, and may throw to stop before the commit.
     void AppendCopies(SessionFile& source, const std::vector<std::size_t>& indexes,
                       const std::function<void(std::uint64_t bytes)>& copied);
-    // The largest piece AppendCopies reads and writes at once.
-    static constexpr std::size_t kCopyChunkBytes = 4u << 20;
+    // The largest piece AppendCopies reads and writes at once: small enough that a card
+    // read through a USB 2.0 reader (some 20 MB/s) reports progress many times a second.
+    static constexpr std::size_t kCopyChunkBytes = 1u << 20;
+    // How much AppendCopies writes between flushes.
+    static constexpr std::uint64_t kFlushEveryBytes = 16u << 20;
 
     BlockFile& file() { return *m_file; }
 

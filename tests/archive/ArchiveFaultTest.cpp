@@ -90,7 +90,7 @@ TEST_F(ArchiveFaults, AFailingOrLyingFileOperationSaysWhatHappenedAndLeavesNothi
          "cannot copy the new sessions of " + card + " into "},
         {"a byte of data changes on its way", nullptr,
          [](const std::string&, std::uint64_t at, std::vector<unsigned char>& bytes) {
-             if (at > (1u << 20) && bytes.size() > (1u << 20))
+             if (at > (1u << 20) && bytes.size() >= (1u << 20))
                  bytes[100] ^= 1;
          },
          "does not match the card: session 2 (the card's 2): its data differ"},

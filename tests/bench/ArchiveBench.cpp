@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -82,10 +84,19 @@ int Run() {
     const ArchiveFolder folder;
     MakeCard(card.path());
     const std::uint64_t dataBytes = std::uint64_t{kSessions} * kSessionBlocks * msf::kBlockSize;
+    // The longest wait for a progress report in any run, from the start to the end.
+    double longestGapSeconds = 0;
     const double archiveSeconds = bench::MedianOf(kRuns, [&] {
         msf::ArchiveResult result;
-        const double seconds =
-            bench::SecondsOf([&] { result = msf::ArchiveCard(card.path(), folder.path(), {2026, 12, 18, 9, 41, 7}); });
+        auto last = std::chrono::steady_clock::now();
+        const auto progress = [&](std::uint64_t, std::uint64_t) {
+            const auto now = std::chrono::steady_clock::now();
+            longestGapSeconds = std::max(longestGapSeconds, std::chrono::duration<double>(now - last).count());
+            last = now;
+            return true;
+        };
+        const double seconds = bench::SecondsOf(
+            [&] { result = msf::ArchiveCard(card.path(), folder.path(), {2026, 12, 18, 9, 41, 7}, progress); });
         if (result.archived != kSessions)
             throw std::runtime_error(std::to_string(result.archived) + " sessions archived, not " + std::to_string(kSessions));
         TakeAway(result.file);
@@ -112,6 +123,9 @@ int Run() {
     bench::PrintRow(measure, {archiveSeconds * 1e3, "ms"}, kRuns, "CopyFile of the card file", {copySeconds(false) * 1e3, "ms"});
     bench::PrintRow(measure, {archiveSeconds * 1e3, "ms"}, kRuns, "CopyFile, then FlushFileBuffers of the copy",
                     {copySeconds(true) * 1e3, "ms"});
+    // What the progress window's bar moves with: it must move four times a second.
+    bench::PrintRow("archive a full card, longest wait for a progress report", {longestGapSeconds * 1e3, "ms"}, kRuns,
+                    "a quarter of a second", {250, "ms"});
     return 0;
 }
 }  // namespace
