@@ -17,7 +17,6 @@ namespace {
 using report::Layout;
 constexpr Layout kLayouts[] = {Layout::Text, Layout::Csv, Layout::Html};
 
-enum PhaseKind { PHASE_PRE_BASELINE = 1, PHASE_FAST_FLICKS, PHASE_WORK_REST, PHASE_ENDURANCE, PHASE_POST_BASELINE };
 enum { CHANNEL_A = 0, CHANNEL_B = 1, CHANNELS = 2 };
 const CString kOneSet("1");  // the sets of a phase done once
 // More phases than any script has: the bound when the store gives no property count, and

@@ -15,8 +15,6 @@ namespace {
 enum Column { COL_NUMBER, COL_DATE, COL_DURATION, COL_INITIALS, COL_ID, COL_TYPE, COL_SCRIPT, COL_SERIAL };
 static_assert(COL_SERIAL + 1 == SESSION_LIST_COLUMNS);
 
-enum SessionType : long { SESSION_STIMULATION = 1, SESSION_EMG_BIOFEEDBACK = 2 };
-enum OpenSessionGraph : long { GRAPH_LINE = 1, GRAPH_BAR = 2, GRAPH_DIGITAL = 3 };
 enum OtherDevice : long { DEVICE_KESTRIN = 5, DEVICE_KESTRIN5_OR_VARLOW = 6, DEVICE_KESTRIN5 = 9 };
 
 constexpr const char kUnknownKind[] = "?????????";  // a device or session type not known here

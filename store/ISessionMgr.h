@@ -1,37 +1,19 @@
 // The session store's programming interface: the COM class and its dual interface,
-// slot for slot, the property ids of a session and the two records it reports.
+// slot for slot, and the two records it reports; the property ids are in SessionProperties.h.
 //
 // The raw_ members are the vtable; the plain members are wrappers that raise a
 // _com_error for a failed call, with the store's error information when it gives some.
 #pragma once
 
 #include "framework/ComSupport.h"
+#include "store/SessionProperties.h"
 
 #include <cstddef>
 #include <oaidl.h>
 
-// Property ids of the current session (GetIntValue, GetRealValue, GetTextValue).
-enum SessionProperty : long {
-    SMP_CLIENT_ID = 4127,
-    SMP_CLIENT_INITIALS = 4128,
-    SMP_SESSION_TYPE = 4129,
-    SMP_PHASE_COUNT = 4131,
-    SMP_PHASE_KIND = 4132,
-    SMP_PHASE_SETS = 4133,
-    SMP_STAT_MIN = 4135,
-    SMP_STAT_MAX = 4136,
-    SMP_STAT_MEAN = 4137,
-    SMP_STAT_SDEV = 4138,
-    SMP_OPEN_SESSION_GRAPH = 4143,
-    SMP_PERIOD_DURATION = 4145,
-    SMP_SCRIPT_NAME = 4154,
-};
 
 // InitSessionFile modes.
 enum : long { SMF_EMPTY_OPEN_FILE = 0, SMF_CREATE_FILE = 1 };
-
-// Device type of the sessions this utility's device records.
-constexpr long DEVICE_TYPE_ORVEXA = 7;
 
 #pragma pack(push, 4)
 struct FileInfoRecord {

@@ -17,6 +17,8 @@
 #include "Json.h"
 #include "SessionFile.h"
 
+#include "store/SessionProperties.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,22 +27,6 @@
 
 namespace card {
 
-// The device's property ids beside msf's builtin ones.
-enum DeviceProperty : std::uint32_t {
-    SMP_CLIENT_ID = 4127,           // Int
-    SMP_CLIENT_INITIALS = 4128,     // Text
-    SMP_SESSION_TYPE = 4129,        // Int: 1 stimulation, 2 EMG biofeedback
-    SMP_PHASE_COUNT = 4131,         // Int: 0 for an open session
-    SMP_PHASE_KIND = 4132,          // Int by phase: 1 pre-baseline ... 5 post-baseline
-    SMP_PHASE_SETS = 4133,          // Int by phase
-    SMP_STAT_MIN = 4135,            // Real microvolts by statistics record
-    SMP_STAT_MAX = 4136,
-    SMP_STAT_MEAN = 4137,
-    SMP_STAT_SDEV = 4138,
-    SMP_OPEN_SESSION_GRAPH = 4143,  // Int: 1 line, 2 bar, 3 digital
-    SMP_PERIOD_DURATION = 4145,     // Int milliseconds by duration entry
-    SMP_SCRIPT_NAME = 4154,         // Text
-};
 
 constexpr std::uint32_t kDefaultCapacityBlocks = 100000;
 

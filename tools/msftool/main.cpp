@@ -275,28 +275,28 @@ std::string DateText(double date) {
 
 const char* SessionTypeName(std::int32_t v) {
     switch (v) {
-    case 1: return "stimulation";
-    case 2: return "EMG biofeedback";
+    case SESSION_STIMULATION: return "stimulation";
+    case SESSION_EMG_BIOFEEDBACK: return "EMG biofeedback";
     default: return nullptr;
     }
 }
 
 const char* PhaseKindName(std::int32_t v) {
     switch (v) {
-    case 1: return "pre-baseline";
-    case 2: return "fast flicks";
-    case 3: return "work/rest";
-    case 4: return "endurance";
-    case 5: return "post-baseline";
+    case PHASE_PRE_BASELINE: return "pre-baseline";
+    case PHASE_FAST_FLICKS: return "fast flicks";
+    case PHASE_WORK_REST: return "work/rest";
+    case PHASE_ENDURANCE: return "endurance";
+    case PHASE_POST_BASELINE: return "post-baseline";
     default: return nullptr;
     }
 }
 
 const char* GraphName(std::int32_t v) {
     switch (v) {
-    case 1: return "line graph";
-    case 2: return "bar graph";
-    case 3: return "digital";
+    case GRAPH_LINE: return "line graph";
+    case GRAPH_BAR: return "bar graph";
+    case GRAPH_DIGITAL: return "digital";
     default: return nullptr;
     }
 }
@@ -314,19 +314,19 @@ const KnownProperty kKnown[] = {
     {msf::PROP_START_DATE, "PROP_START_DATE", msf::ValueType::Date, nullptr},
     {msf::PROP_DURATION, "PROP_DURATION", msf::ValueType::Real, nullptr},
     {msf::PROP_CHANNEL_MASK, "PROP_CHANNEL_MASK", msf::ValueType::Int, nullptr},
-    {card::SMP_CLIENT_ID, "SMP_CLIENT_ID", msf::ValueType::Int, nullptr},
-    {card::SMP_CLIENT_INITIALS, "SMP_CLIENT_INITIALS", msf::ValueType::Text, nullptr},
-    {card::SMP_SESSION_TYPE, "SMP_SESSION_TYPE", msf::ValueType::Int, SessionTypeName},
-    {card::SMP_PHASE_COUNT, "SMP_PHASE_COUNT", msf::ValueType::Int, nullptr},
-    {card::SMP_PHASE_KIND, "SMP_PHASE_KIND", msf::ValueType::Int, PhaseKindName},
-    {card::SMP_PHASE_SETS, "SMP_PHASE_SETS", msf::ValueType::Int, nullptr},
-    {card::SMP_STAT_MIN, "SMP_STAT_MIN", msf::ValueType::Real, nullptr},
-    {card::SMP_STAT_MAX, "SMP_STAT_MAX", msf::ValueType::Real, nullptr},
-    {card::SMP_STAT_MEAN, "SMP_STAT_MEAN", msf::ValueType::Real, nullptr},
-    {card::SMP_STAT_SDEV, "SMP_STAT_SDEV", msf::ValueType::Real, nullptr},
-    {card::SMP_OPEN_SESSION_GRAPH, "SMP_OPEN_SESSION_GRAPH", msf::ValueType::Int, GraphName},
-    {card::SMP_PERIOD_DURATION, "SMP_PERIOD_DURATION", msf::ValueType::Int, nullptr},
-    {card::SMP_SCRIPT_NAME, "SMP_SCRIPT_NAME", msf::ValueType::Text, nullptr},
+    {SMP_CLIENT_ID, "SMP_CLIENT_ID", msf::ValueType::Int, nullptr},
+    {SMP_CLIENT_INITIALS, "SMP_CLIENT_INITIALS", msf::ValueType::Text, nullptr},
+    {SMP_SESSION_TYPE, "SMP_SESSION_TYPE", msf::ValueType::Int, SessionTypeName},
+    {SMP_PHASE_COUNT, "SMP_PHASE_COUNT", msf::ValueType::Int, nullptr},
+    {SMP_PHASE_KIND, "SMP_PHASE_KIND", msf::ValueType::Int, PhaseKindName},
+    {SMP_PHASE_SETS, "SMP_PHASE_SETS", msf::ValueType::Int, nullptr},
+    {SMP_STAT_MIN, "SMP_STAT_MIN", msf::ValueType::Real, nullptr},
+    {SMP_STAT_MAX, "SMP_STAT_MAX", msf::ValueType::Real, nullptr},
+    {SMP_STAT_MEAN, "SMP_STAT_MEAN", msf::ValueType::Real, nullptr},
+    {SMP_STAT_SDEV, "SMP_STAT_SDEV", msf::ValueType::Real, nullptr},
+    {SMP_OPEN_SESSION_GRAPH, "SMP_OPEN_SESSION_GRAPH", msf::ValueType::Int, GraphName},
+    {SMP_PERIOD_DURATION, "SMP_PERIOD_DURATION", msf::ValueType::Int, nullptr},
+    {SMP_SCRIPT_NAME, "SMP_SCRIPT_NAME", msf::ValueType::Text, nullptr},
 };
 
 const KnownProperty* Known(std::uint32_t id) {
@@ -384,19 +384,19 @@ std::string ListLine(const msf::Session& s, std::size_t number, std::size_t widt
     line += "  " + (duration ? Duration(duration->realValue) : std::string("?"));
     const msf::Property* device = Typed(s, msf::PROP_DEVICE_TYPE, msf::ValueType::Int);
     line += "  device " + (device ? std::to_string(device->intValue) : std::string("?"));
-    const msf::Property* client = Typed(s, card::SMP_CLIENT_ID, msf::ValueType::Int);
-    const msf::Property* initials = Typed(s, card::SMP_CLIENT_INITIALS, msf::ValueType::Text);
+    const msf::Property* client = Typed(s, SMP_CLIENT_ID, msf::ValueType::Int);
+    const msf::Property* initials = Typed(s, SMP_CLIENT_INITIALS, msf::ValueType::Text);
     line += "  client " + (client ? std::to_string(client->intValue) : std::string("?")) + " " +
             (initials ? QuotedText(initials->text) : std::string("?"));
 
-    const msf::Property* type = Typed(s, card::SMP_SESSION_TYPE, msf::ValueType::Int);
+    const msf::Property* type = Typed(s, SMP_SESSION_TYPE, msf::ValueType::Int);
     const char* typeName = type ? SessionTypeName(type->intValue) : nullptr;
     line += "  " + (typeName ? std::string(typeName) : type ? "type " + std::to_string(type->intValue) : "type ?");
 
-    const msf::Property* phases = Typed(s, card::SMP_PHASE_COUNT, msf::ValueType::Int);
-    const msf::Property* script = Typed(s, card::SMP_SCRIPT_NAME, msf::ValueType::Text);
+    const msf::Property* phases = Typed(s, SMP_PHASE_COUNT, msf::ValueType::Int);
+    const msf::Property* script = Typed(s, SMP_SCRIPT_NAME, msf::ValueType::Text);
     if (phases && phases->intValue == 0) {
-        const msf::Property* graph = Typed(s, card::SMP_OPEN_SESSION_GRAPH, msf::ValueType::Int);
+        const msf::Property* graph = Typed(s, SMP_OPEN_SESSION_GRAPH, msf::ValueType::Int);
         const char* graphName = graph ? GraphName(graph->intValue) : nullptr;
         line += "  open session, " +
                 (graphName ? std::string(graphName) : graph ? "graph " + std::to_string(graph->intValue) : "graph ?");
