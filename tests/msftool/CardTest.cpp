@@ -2,22 +2,21 @@
 // leaves, how dates convert, what is refused and where; and that the demo card builds.
 #include "Card.h"
 #include "SessionFile.h"
-#include "support/LanguageModules.h"
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <limits>
+#include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+extern const char kDemoCardJson[];  // DemoCard.cpp, made from demo/card.json
 
 namespace {
 
@@ -343,13 +342,6 @@ TEST(MsftoolDates, FormattingRoundsToTheSecondAndRefusesWhatNoCalendarHolds) {
 
 // --- The demo card -------------------------------------------------------------------------
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 const msf::Property* Get(const msf::NewSession& s, std::uint32_t id, std::uint32_t index = 0) {
     for (const msf::Property& p : s.properties)
         if (p.id == id && p.index == index)
@@ -358,9 +350,7 @@ const msf::Property* Get(const msf::NewSession& s, std::uint32_t id, std::uint32
 }
 
 TEST(MsftoolDemoCard, HoldsWhatTheUtilityShowsAndBuildsIntoASoundFile) {
-    const std::string text = ReadAll(TestProgramFolder() + "card.json");
-    ASSERT_FALSE(text.empty()) << "card.json is copied beside the test program at build time";
-    const Card c = ReadCard(text);
+    const Card c = ReadCard(kDemoCardJson);
     ASSERT_GE(c.sessions.size(), 15u);
 
     double previousStart = 0;
@@ -413,9 +403,8 @@ TEST(MsftoolDemoCard, HoldsWhatTheUtilityShowsAndBuildsIntoASoundFile) {
     EXPECT_LE(clients.size(), 6u);
 
     // Built as msftool builds it: every session appended, the file opens sound.
-    char temp[MAX_PATH];
-    ::GetTempPathA(sizeof temp, temp);
-    const std::string path = std::string(temp) + "msftool_demo_" + std::to_string(::GetCurrentProcessId()) + ".msf";
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("msftool_demo_" + std::to_string(std::random_device{}()) + ".msf")).string();
     struct RemovedAtEnd {
         std::string path;
         ~RemovedAtEnd() { msf::RemoveFile(path); }
