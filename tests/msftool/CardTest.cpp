@@ -281,6 +281,37 @@ TEST(MsftoolCard, RefusalsQuoteOnlyTheStartOfALongText) {
     }
 }
 
+// A description is bounded by its bytes, not by its values: 10,000 sessions with their
+// per-phase values, more than a 2 GB card holds, are read whole, each where it begins.
+TEST(MsftoolCard, ReadsTenThousandSessionsWithTheirPhaseValues) {
+    const std::string session =
+        "{\"device_type\": 7, \"serial\": \"OX-00123\", \"start\": \"2026-01-12 09:30:00\", \"duration_s\": 870, "
+        "\"channel_mask\": 1, \"client_id\": 1012, \"initials\": \"AM\", \"session_type\": 2, "
+        "\"phases\": [{\"kind\": 1}, {\"kind\": 3, \"sets\": 10}, {\"kind\": 4}, {\"kind\": 5}], "
+        "\"period_durations_ms\": [60000, 10000, 10000, 20000, 30000, 60000], "
+        "\"stat_records\": [[0.9, 4.1, 2.3, 0.6], [1.1, 5.2, 2.8, 0.7], [0.8, 3.9, 2.0, 0.5], [1.0, 4.4, 2.5, 0.6], "
+        "[0.9, 4.0, 2.2, 0.6], [1.2, 4.8, 2.6, 0.8]], \"script_name\": \"Pelvic floor - strength\"}";
+    constexpr std::size_t kSessions = 10000;
+    std::string text = "{\"capacity_blocks\": 3900000, \"sessions\": [";
+    for (std::size_t i = 0; i < kSessions; ++i)
+        text += (i == 0 ? "\n" : ",\n") + session;
+    text += "\n]}";
+
+    const Card c = ReadCard(text);
+    ASSERT_EQ(c.sessions.size(), kSessions);
+    const std::vector<msf::Property>& first = c.sessions.front().session.properties;
+    EXPECT_EQ(first.size(), 45u);
+    for (std::size_t i = 0; i < kSessions; i += 999) {
+        SCOPED_TRACE("session " + std::to_string(i + 1));
+        EXPECT_EQ(c.sessions[i].at.line, static_cast<int>(i) + 2);
+        EXPECT_EQ(c.sessions[i].at.column, 1);
+        const std::vector<msf::Property>& props = c.sessions[i].session.properties;
+        ASSERT_EQ(props.size(), first.size());
+        for (std::size_t k = 0; k < props.size(); ++k)
+            EXPECT_EQ(Describe(props[k]), Describe(first[k]));
+    }
+}
+
 // --- Dates -------------------------------------------------------------------------------
 
 TEST(MsftoolDates, TextConvertsToTheExactOleDate) {

@@ -125,19 +125,22 @@ TEST(MsftoolJson, AcceptsNestingUpToTheLimit) {
     EXPECT_NO_THROW(json::Parse(R"({"a": {"a": {"a": 1}}, "b": [{"a": 1}, {"a": 2}]})"));
 }
 
-TEST(MsftoolJson, BoundsWhatAnInputCanMakeItHold) {
-    EXPECT_THROW(json::Parse(std::string(json::kMaxInputBytes + 1, ' ')), json::Error);
+// The cap counts bytes: an input of that many is read, however many values it holds, and
+// one byte more is refused unread, with a message that names the cap and no position.
+TEST(MsftoolJson, ReadsUpToItsByteCapAndRefusesBeyond) {
+    EXPECT_EQ(json::Parse(std::string(json::kMaxInputBytes - 1, ' ') + "0").integer, 0);
 
     std::string values = "[0";
-    for (std::size_t i = 1; i < json::kMaxValues - 1; ++i)
+    for (std::size_t i = 1; i < 600000; ++i)
         values += ",0";
-    EXPECT_EQ(json::Parse(values + "]").items.size(), json::kMaxValues - 1);  // with the array itself: the limit
+    EXPECT_EQ(json::Parse(values + "]").items.size(), 600000u);
+
     try {
-        json::Parse(values + ",0]");
-        ADD_FAILURE() << "one value past the limit accepted";
-    } catch (const json::Error& e) {
-        EXPECT_NE(e.reason().find("more than"), std::string::npos) << e.what();
-        EXPECT_EQ(e.position().column, static_cast<int>(values.size()) + 2);
+        json::Parse(std::string(json::kMaxInputBytes, ' ') + "0");
+        ADD_FAILURE() << "one byte past the cap accepted";
+    } catch (const json::InputTooLarge& e) {
+        EXPECT_EQ(std::string(e.what()), "the input is larger than " + std::to_string(json::kMaxInputBytes) +
+                                             " bytes, more than any card's description takes");
     }
 }
 

@@ -1,5 +1,6 @@
 // The real msftool.exe, run as a child process: exit codes, and what it says where.
 #include "Folder.h"
+#include "Json.h"
 #include "SessionFile.h"
 #include "support/Cards.h"
 #include "support/LanguageModules.h"
@@ -254,6 +255,7 @@ TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {
     Write("typo.json", "{\"sessions\": [{\"seriall\": \"x\"}]}");
     Write("junk.msf", std::string(8192, 'x'));
     Write("full.json", R"({"capacity_blocks": 100, "sessions": [{"duration_s": 2}, {"duration_s": 3}]})");
+    Write("huge.json", std::string(json::kMaxInputBytes - 1, ' ') + "{}");  // one byte over
     struct Case {
         std::vector<std::string> args;
         DWORD exitCode;
@@ -270,6 +272,8 @@ TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {
         {{"build", Path("bad.json"), Path("out.msf")}, 3, "bad.json:2:18: trailing comma"},
         {{"build", Path("typo.json"), Path("out.msf")}, 3, "unknown session field \"seriall\""},
         {{"add", Path("junk.msf"), Path("typo.json")}, 3, "unknown session field \"sessions\""},
+        {{"build", Path("huge.json"), Path("out.msf")}, 3,
+         "huge.json: larger than " + std::to_string(json::kMaxInputBytes) + " bytes, too large for a description"},
         {{"verify", Path("junk.msf")}, 1, "not a session file"},
         {{"verify", Path("missing.msf")}, 1, "cannot open"},
         {{"build", Path("missing.json"), Path("out.msf")}, 1, "cannot open"},

@@ -73,7 +73,7 @@ public:
 
     Value Document() {
         if (m_text.size() > kMaxInputBytes)
-            throw Error({1, 1}, "the input exceeds " + std::to_string(kMaxInputBytes) + " bytes");
+            throw InputTooLarge();
         if (m_text.substr(0, 3) == "\xEF\xBB\xBF")
             m_text.remove_prefix(3);
         SkipSpace();
@@ -127,8 +127,6 @@ private:
     }
 
     Value ParseValue(int depth) {
-        if (++m_values > kMaxValues)
-            Fail("more than " + std::to_string(kMaxValues) + " values");
         Value v;
         v.at = Where();
         if (m_pos >= m_text.size())
@@ -380,7 +378,6 @@ private:
 
     std::string_view m_text;
     std::size_t m_pos = 0;
-    std::size_t m_values = 0;
     mutable std::size_t m_cacheOffset = 0;
     mutable Position m_cache;
 };
@@ -391,6 +388,10 @@ Error::Error(Position at, const std::string& message)
     : std::runtime_error(std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + message),
       m_at(at),
       m_reason(message) {}
+
+InputTooLarge::InputTooLarge()
+    : std::length_error("the input is larger than " + std::to_string(kMaxInputBytes) +
+                        " bytes, more than any card's description takes") {}
 
 std::string Excerpt(std::string_view text, bool quoted) {
     static const char* hex = "0123456789abcdef";

@@ -56,15 +56,25 @@ struct Member {
     Value value;
 };
 
-// What Parse accepts at most.
-constexpr int kMaxDepth = 64;                      // arrays and objects within each other
-constexpr std::size_t kMaxInputBytes = 8u << 20;   // 8 MiB
-constexpr std::size_t kMaxValues = 1u << 19;       // values in all, so memory stays near 64 MiB
+// What Parse accepts at most: arrays and objects within each other, and bytes. A 2 GB
+// card holds some thousands of sessions, a few hundred bytes to 2 KB of description each
+// with their per-phase values: a few MB, and 10,000 sessions like the demo card's take
+// 5 MB. The cap leaves three times that, and bounds the values read (two bytes each at
+// the least, 120 bytes each held) at about 1 GB.
+constexpr int kMaxDepth = 64;
+constexpr std::size_t kMaxInputBytes = 16u << 20;  // 16 MiB
+
+// An input longer than kMaxInputBytes, refused unread: it has no line or column to name.
+class InputTooLarge : public std::length_error {
+public:
+    InputTooLarge();
+};
 
 // Parses one JSON text (a UTF-8 byte order mark before it is skipped). Refuses
 // trailing commas, comments, invalid UTF-8, lone surrogates, control characters in
 // strings, numbers that do not fit a double, repeated keys in one object, nesting
-// deeper than kMaxDepth, more than kMaxValues values and anything after the value.
+// deeper than kMaxDepth and anything after the value, with json::Error; an input
+// longer than kMaxInputBytes with InputTooLarge.
 Value Parse(std::string_view text);
 
 // The name of a kind, for messages: "an object", "a string"...
