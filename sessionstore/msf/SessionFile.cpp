@@ -1,6 +1,7 @@
 #include "SessionFile.h"
 
 #include "Crc32.h"
+#include "FileLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,6 @@ constexpr char kHeaderMagic[8] = {'O', 'R', 'V', 'X', 'M', 'S', 'F', '1'};
 constexpr char kRecordMagic[4] = {'O', 'S', 'E', 'S'};
 constexpr std::uint32_t kVersion = 1;
 constexpr std::uint32_t kHeaderSlots = 2;
-constexpr std::uint32_t kRecordHeaderBytes = 32;
-constexpr std::uint32_t kEntryHeaderBytes = 16;
 constexpr std::uint32_t kMaxRecordBlocks = 256;  // 128 KiB of properties per session
 constexpr std::uint64_t kCreateReserveBytes = 1024 * 1024;
 
@@ -65,27 +64,25 @@ void CheckCapacity(std::uint32_t capacityBlocks) {
         throw Error("a session file holds at most " + std::to_string(kMaxFileBytes) + " bytes");
 }
 
-// Header slot layout: see FORMAT.md.
-constexpr std::size_t kFlagsAt = 48;
-constexpr std::size_t kLastRecordChecksumAt = 52;
+static_assert(kHeaderChecksum + 4 == kBlockSize, "the header checksum ends the slot");
 constexpr std::uint32_t kFlagLastRecordChecksum = 1;  // the header holds the last record's checksum
 
 void EncodeHeader(const FileHeader& h, unsigned char* slot) {
     std::memset(slot, 0, kBlockSize);
-    std::memcpy(slot, kHeaderMagic, sizeof kHeaderMagic);
-    Put32(slot + 8, kVersion);
-    Put32(slot + 12, kBlockSize);
-    Put64(slot + 16, h.generation);
-    Put32(slot + 24, h.capacityBlocks);
-    Put32(slot + 28, kFirstSessionBlock);
-    Put32(slot + 32, h.sessionCount);
-    Put32(slot + 36, h.endBlock);
-    Put64(slot + 40, BitCast<std::uint64_t>(h.createdDate));
+    std::memcpy(slot + kHeaderSignature, kHeaderMagic, sizeof kHeaderMagic);
+    Put32(slot + kHeaderVersion, kVersion);
+    Put32(slot + kHeaderBlockSize, kBlockSize);
+    Put64(slot + kHeaderGeneration, h.generation);
+    Put32(slot + kHeaderCapacityBlocks, h.capacityBlocks);
+    Put32(slot + kHeaderFirstSessionBlock, kFirstSessionBlock);
+    Put32(slot + kHeaderSessionCount, h.sessionCount);
+    Put32(slot + kHeaderEndBlock, h.endBlock);
+    Put64(slot + kHeaderCreatedDate, BitCast<std::uint64_t>(h.createdDate));
     if (h.lastRecordChecksum) {
-        Put32(slot + kFlagsAt, kFlagLastRecordChecksum);
-        Put32(slot + kLastRecordChecksumAt, *h.lastRecordChecksum);
+        Put32(slot + kHeaderFlags, kFlagLastRecordChecksum);
+        Put32(slot + kHeaderLastRecordChecksum, *h.lastRecordChecksum);
     }
-    Put32(slot + kBlockSize - 4, Crc32(slot, kBlockSize - 4));
+    Put32(slot + kHeaderChecksum, Crc32(slot, kHeaderChecksum));
 }
 
 // What a header slot holds: a header, nothing usable (never written, or torn by a cut
@@ -107,23 +104,23 @@ Slot DecodeHeader(const unsigned char* slot) {
         s.reason = std::move(reason);
         return s;
     };
-    if (std::memcmp(slot, kHeaderMagic, sizeof kHeaderMagic) != 0)
+    if (std::memcmp(slot + kHeaderSignature, kHeaderMagic, sizeof kHeaderMagic) != 0)
         return fail(SlotState::Unwritten, "not a session file (no session file signature)");
-    if (Get32(slot + kBlockSize - 4) != Crc32(slot, kBlockSize - 4))
+    if (Get32(slot + kHeaderChecksum) != Crc32(slot, kHeaderChecksum))
         return fail(SlotState::Unwritten, "header checksum mismatch");
-    if (Get32(slot + 8) != kVersion)
-        return fail(SlotState::Damaged, "unsupported format version " + std::to_string(Get32(slot + 8)));
-    if (Get32(slot + 12) != kBlockSize || Get32(slot + 28) != kFirstSessionBlock)
+    if (Get32(slot + kHeaderVersion) != kVersion)
+        return fail(SlotState::Damaged, "unsupported format version " + std::to_string(Get32(slot + kHeaderVersion)));
+    if (Get32(slot + kHeaderBlockSize) != kBlockSize || Get32(slot + kHeaderFirstSessionBlock) != kFirstSessionBlock)
         return fail(SlotState::Damaged, "unsupported block layout");
     FileHeader& h = s.header;
-    h.generation = Get64(slot + 16);
+    h.generation = Get64(slot + kHeaderGeneration);
     s.generationKnown = true;
-    h.capacityBlocks = Get32(slot + 24);
-    h.sessionCount = Get32(slot + 32);
-    h.endBlock = Get32(slot + 36);
-    h.createdDate = BitCast<double>(Get64(slot + 40));
-    if ((Get32(slot + kFlagsAt) & kFlagLastRecordChecksum) && h.sessionCount > 0)
-        h.lastRecordChecksum = Get32(slot + kLastRecordChecksumAt);
+    h.capacityBlocks = Get32(slot + kHeaderCapacityBlocks);
+    h.sessionCount = Get32(slot + kHeaderSessionCount);
+    h.endBlock = Get32(slot + kHeaderEndBlock);
+    h.createdDate = BitCast<double>(Get64(slot + kHeaderCreatedDate));
+    if ((Get32(slot + kHeaderFlags) & kFlagLastRecordChecksum) && h.sessionCount > 0)
+        h.lastRecordChecksum = Get32(slot + kHeaderLastRecordChecksum);
     if (h.capacityBlocks < kFirstSessionBlock)
         return fail(SlotState::Damaged, "capacity smaller than the header area");
     if (h.endBlock < kFirstSessionBlock || h.endBlock > h.capacityBlocks)
@@ -186,10 +183,10 @@ Session DecodeRecord(const std::vector<unsigned char>& rec, std::uint32_t record
                      std::uint32_t recordBlocks, std::uint32_t endBlock, std::size_t number) {
     const unsigned char* p = rec.data();
     std::vector<unsigned char> copy(p, p + recordBytes);
-    Put32(copy.data() + 20, 0);
-    if (Get32(p + 20) != Crc32(copy.data(), recordBytes))
+    Put32(copy.data() + kRecordChecksum, 0);
+    if (Get32(p + kRecordChecksum) != Crc32(copy.data(), recordBytes))
         throw Error(SessionName(number) + ": record checksum mismatch");
-    const std::uint32_t count = Get32(p + 16);
+    const std::uint32_t count = Get32(p + kRecordPropertyCount);
     if (count > (recordBytes - kRecordHeaderBytes) / kEntryHeaderBytes)
         throw Error(SessionName(number) + ": more properties than the record can hold");
     Session s;
@@ -202,10 +199,10 @@ Session DecodeRecord(const std::vector<unsigned char>& rec, std::uint32_t record
         if (recordBytes - at < kEntryHeaderBytes)
             throw Error(SessionName(number) + ": property runs past the record");
         Property prop;
-        prop.id = Get32(p + at);
-        prop.index = Get32(p + at + 4);
-        const unsigned type = p[at + 8];
-        const std::uint32_t length = Get32(p + at + 12);
+        prop.id = Get32(p + at + kEntryId);
+        prop.index = Get32(p + at + kEntryIndex);
+        const unsigned type = p[at + kEntryType];
+        const std::uint32_t length = Get32(p + at + kEntryValueBytes);
         at += kEntryHeaderBytes;
         if (length > recordBytes - at)
             throw Error(SessionName(number) + ": property value runs past the record");
@@ -257,17 +254,17 @@ std::vector<unsigned char> EncodeRecord(std::vector<Property> props, std::uint32
     recordBlocks = static_cast<std::uint32_t>((bytes + kBlockSize - 1) / kBlockSize);
     std::vector<unsigned char> rec(std::size_t{recordBlocks} * kBlockSize, 0);
     unsigned char* p = rec.data();
-    std::memcpy(p, kRecordMagic, sizeof kRecordMagic);
-    Put32(p + 4, static_cast<std::uint32_t>(bytes));
-    Put32(p + 8, recordBlocks);
-    Put32(p + 16, static_cast<std::uint32_t>(props.size()));
+    std::memcpy(p + kRecordSignature, kRecordMagic, sizeof kRecordMagic);
+    Put32(p + kRecordBytes, static_cast<std::uint32_t>(bytes));
+    Put32(p + kRecordBlocks, recordBlocks);
+    Put32(p + kRecordPropertyCount, static_cast<std::uint32_t>(props.size()));
     std::uint32_t at = kRecordHeaderBytes;
     for (const Property& prop : props) {
         const std::uint32_t length = ValueBytes(prop);
-        Put32(p + at, prop.id);
-        Put32(p + at + 4, prop.index);
-        p[at + 8] = static_cast<unsigned char>(prop.type);
-        Put32(p + at + 12, length);
+        Put32(p + at + kEntryId, prop.id);
+        Put32(p + at + kEntryIndex, prop.index);
+        p[at + kEntryType] = static_cast<unsigned char>(prop.type);
+        Put32(p + at + kEntryValueBytes, length);
         unsigned char* v = p + at + kEntryHeaderBytes;
         switch (prop.type) {
         case ValueType::Int: Put32(v, static_cast<std::uint32_t>(prop.intValue)); break;
@@ -290,8 +287,8 @@ std::vector<unsigned char> EncodeRecord(std::vector<Property> props, std::uint32
     }
     if (endBlock < startBlock + recordBlocks)
         throw Error("session ends before its own record (end block " + std::to_string(endBlock) + ")");
-    Put32(p + 12, endBlock);
-    Put32(p + 20, Crc32(p, static_cast<std::size_t>(bytes)));
+    Put32(p + kRecordEndBlock, endBlock);
+    Put32(p + kRecordChecksum, Crc32(p, static_cast<std::size_t>(bytes)));
     return rec;
 }
 
@@ -318,11 +315,11 @@ std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uin
         unsigned char first[kBlockSize];
         if (!file.Read(BlockOffset(start), first, sizeof first))
             throw ReadFailure(SessionName(i) + ": cannot read its record");
-        if (std::memcmp(first, kRecordMagic, sizeof kRecordMagic) != 0)
+        if (std::memcmp(first + kRecordSignature, kRecordMagic, sizeof kRecordMagic) != 0)
             throw Error(SessionName(i) + ": no session record at block " + std::to_string(start));
-        const std::uint32_t recordBytes = Get32(first + 4);
-        const std::uint32_t recordBlocks = Get32(first + 8);
-        const std::uint32_t endBlock = Get32(first + 12);
+        const std::uint32_t recordBytes = Get32(first + kRecordBytes);
+        const std::uint32_t recordBlocks = Get32(first + kRecordBlocks);
+        const std::uint32_t endBlock = Get32(first + kRecordEndBlock);
         if (recordBlocks == 0 || recordBlocks > kMaxRecordBlocks || recordBlocks > h.endBlock - start)
             throw Error(SessionName(i) + ": record size out of bounds");
         if (recordBytes < kRecordHeaderBytes || recordBytes > recordBlocks * kBlockSize)
@@ -335,7 +332,7 @@ std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uin
             !file.Read(BlockOffset(start + 1), rec.data() + kBlockSize, rec.size() - kBlockSize))
             throw ReadFailure(SessionName(i) + ": cannot read its record");
         sessions.push_back(DecodeRecord(rec, recordBytes, start, recordBlocks, endBlock, i));
-        lastChecksum = Get32(first + 20);
+        lastChecksum = Get32(first + kRecordChecksum);
         start = endBlock;
     }
     if (start != h.endBlock)
@@ -488,12 +485,12 @@ void SessionFile::Append(const NewSession& ns) {
     if (!m_file->Write(BlockOffset(start), rec.data(), rec.size()) || !m_file->Flush())
         throw Error("cannot write the session record");
     std::vector<Session> appended;
-    appended.push_back(DecodeRecord(rec, Get32(rec.data() + 4), start, recordBlocks, endBlock, m_sessions.size()));
+    appended.push_back(DecodeRecord(rec, Get32(rec.data() + kRecordBytes), start, recordBlocks, endBlock, m_sessions.size()));
     FileHeader h = m_header;
     h.generation += 1;
     h.sessionCount += 1;
     h.endBlock = endBlock;
-    h.lastRecordChecksum = Get32(rec.data() + 20);
+    h.lastRecordChecksum = Get32(rec.data() + kRecordChecksum);
     CommitHeader(h, &appended);
 }
 
@@ -574,14 +571,14 @@ std::vector<unsigned char> SessionFile::RecordCopyAt(std::size_t index, std::uin
     // The record as it was opened, whole: a fresh checksum must never cover bytes changed
     // or misread since.
     unsigned char* p = rec.data();
-    const std::uint32_t recordBytes = Get32(p + 4);
-    if (std::memcmp(p, kRecordMagic, sizeof kRecordMagic) != 0 || Get32(p + 8) != s.recordBlocks ||
-        Get32(p + 12) != s.endBlock || recordBytes < kRecordHeaderBytes || recordBytes > rec.size())
+    const std::uint32_t recordBytes = Get32(p + kRecordBytes);
+    if (std::memcmp(p + kRecordSignature, kRecordMagic, sizeof kRecordMagic) != 0 || Get32(p + kRecordBlocks) != s.recordBlocks ||
+        Get32(p + kRecordEndBlock) != s.endBlock || recordBytes < kRecordHeaderBytes || recordBytes > rec.size())
         throw Error(SessionName(index) + ": its record changed since the file was opened");
     DecodeRecord(rec, recordBytes, s.startBlock, s.recordBlocks, s.endBlock, index);
-    Put32(p + 12, startBlock + blocks);
-    Put32(p + 20, 0);
-    Put32(p + 20, Crc32(p, recordBytes));
+    Put32(p + kRecordEndBlock, startBlock + blocks);
+    Put32(p + kRecordChecksum, 0);
+    Put32(p + kRecordChecksum, Crc32(p, recordBytes));
     return rec;
 }
 
@@ -625,9 +622,9 @@ void SessionFile::AppendCopies(SessionFile& source, const std::vector<std::size_
             copied(n);
         }
         const std::uint32_t end = start + (from.endBlock - from.startBlock);
-        copies.push_back(DecodeRecord(rec, Get32(rec.data() + 4), start, from.recordBlocks, end,
+        copies.push_back(DecodeRecord(rec, Get32(rec.data() + kRecordBytes), start, from.recordBlocks, end,
                                       m_sessions.size() + copies.size()));
-        lastChecksum = Get32(rec.data() + 20);
+        lastChecksum = Get32(rec.data() + kRecordChecksum);
         start = end;
     }
     // The copies are on the card before any header counts them.
