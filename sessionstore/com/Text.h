@@ -1,18 +1,12 @@
-// Text conversions between the COM side (UTF-16 BSTRs) and the session file library
-// (UTF-8). Portable: a std::wstring holds UTF-16 code units, as wchar_t does on Windows,
-// so that the conversions the server ships are the ones fuzzed natively.
+// The server's text conversions between its UTF-16 BSTRs and the session file library's
+// UTF-8: the library's own, in the server's namespace.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "Utf16.h"
 
 namespace sessionstore {
 
-// Ill-formed UTF-8 turns into U+FFFD rather than failing, one for each longest start of a
-// sequence that cannot be completed, and one for each byte that starts none (as the
-// Unicode standard recommends): a damaged text still shows, and the rest of it as it was.
-std::wstring WideFromUtf8(std::string_view utf8);
-// A surrogate without its other half turns into U+FFFD.
-std::string Utf8FromWide(std::wstring_view wide);
+using msf::Utf8FromWide;
+using msf::WideFromUtf8;
 
 }  // namespace sessionstore

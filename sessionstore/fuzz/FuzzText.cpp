@@ -1,8 +1,8 @@
-// libFuzzer harness of the COM server's text conversions: any bytes, read as UTF-8 and
-// as UTF-16 code units, convert to well-formed text of the other form; well-formed text
-// converts back to itself, and damaged text shows replacement characters, the same each
-// time.
-#include "Text.h"
+// libFuzzer harness of the UTF-8/UTF-16 conversions of the file layer and the COM server:
+// any bytes, read as UTF-8 and as UTF-16 code units, convert to well-formed text of the
+// other form; well-formed text converts back to itself, and damaged text shows
+// replacement characters, the same each time.
+#include "Utf16.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,19 +59,19 @@ std::wstring WellFormed(const std::wstring& units) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    const std::wstring wide = sessionstore::WideFromUtf8(bytes);
+    const std::wstring wide = msf::WideFromUtf8(bytes);
     Check(wide.size() <= bytes.size());
     Check(WellFormed(wide) == wide);
     Check(IsUtf8(bytes) || wide.find(L'\xFFFD') != std::wstring::npos);
-    const std::string back = sessionstore::Utf8FromWide(wide);
+    const std::string back = msf::Utf8FromWide(wide);
     Check(IsUtf8(back));
-    Check(IsUtf8(bytes) ? back == bytes : sessionstore::WideFromUtf8(back) == wide);
+    Check(IsUtf8(bytes) ? back == bytes : msf::WideFromUtf8(back) == wide);
 
     std::wstring units;
     for (std::size_t i = 0; i + 1 < size; i += 2)
         units += static_cast<wchar_t>(data[i] | data[i + 1] << 8);
-    const std::string utf8 = sessionstore::Utf8FromWide(units);
+    const std::string utf8 = msf::Utf8FromWide(units);
     Check(IsUtf8(utf8));
-    Check(sessionstore::WideFromUtf8(utf8) == WellFormed(units));
+    Check(msf::WideFromUtf8(utf8) == WellFormed(units));
     return 0;
 }

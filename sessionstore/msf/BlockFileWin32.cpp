@@ -14,7 +14,7 @@ struct PathParts {
 };
 
 std::optional<PathParts> Parts(const std::string& path) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = WideFromUtf8(path);
     std::wstring full(32768, L'\0');
     wchar_t* name = nullptr;
     const DWORD n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), &name);
@@ -105,7 +105,7 @@ private:
 }  // namespace
 
 std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access, std::string* pError) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = WideFromUtf8(path);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         if (pError)
@@ -125,7 +125,7 @@ std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access,
 }
 
 bool RemoveFile(const std::string& path, std::string* pError) {
-    if (::DeleteFileW(Wide(path).c_str()))
+    if (::DeleteFileW(WideFromUtf8(path).c_str()))
         return true;
     if (pError)
         *pError = SystemMessage(::GetLastError());
@@ -154,7 +154,7 @@ std::optional<ReplacedFile> CheckCanCreate(const std::string& path, std::string*
         const DWORD error = folder == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_PATH_NOT_FOUND;
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_DRIVE)
             return refuse(SystemMessage(error));
-        return refuse("the folder " + Narrow(parts->folder) + " does not exist");
+        return refuse("the folder " + Utf8FromWide(parts->folder) + " does not exist");
     }
     const DWORD attributes = ::GetFileAttributesW(parts->full.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {

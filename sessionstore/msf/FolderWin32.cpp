@@ -47,7 +47,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 bool CreateFolders(const std::string& folder, std::string* pError) {
     std::wstring full(32768, L'\0');
-    const DWORD n = ::GetFullPathNameW(Wide(folder).c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    const DWORD n = ::GetFullPathNameW(WideFromUtf8(folder).c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (n == 0 || n >= full.size()) {
         if (pError)
             *pError = "the path is not valid";
@@ -61,7 +61,7 @@ bool CreateFolders(const std::string& folder, std::string* pError) {
 
 std::optional<std::vector<std::string>> ListFiles(const std::string& folder, std::string* pError) {
     WIN32_FIND_DATAW data;
-    HANDLE h = ::FindFirstFileW(Wide(JoinPath(folder, "*")).c_str(), &data);
+    HANDLE h = ::FindFirstFileW(WideFromUtf8(JoinPath(folder, "*")).c_str(), &data);
     std::vector<std::string> names;
     if (h == INVALID_HANDLE_VALUE) {
         // A drive's empty root holds not even "." and "..".
@@ -72,7 +72,7 @@ std::optional<std::vector<std::string>> ListFiles(const std::string& folder, std
     }
     do {
         if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(Narrow(data.cFileName));
+            names.push_back(Utf8FromWide(data.cFileName));
     } while (::FindNextFileW(h, &data));
     const DWORD error = ::GetLastError();
     ::FindClose(h);
@@ -85,13 +85,13 @@ std::optional<std::vector<std::string>> ListFiles(const std::string& folder, std
 
 bool RenameDurably(const std::string& from, const std::string& to, std::string* pError) {
     // Without MOVEFILE_REPLACE_EXISTING a file at to stays and the call fails.
-    if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH))
+    if (::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), MOVEFILE_WRITE_THROUGH))
         return true;
     return Fail(::GetLastError(), pError);
 }
 
 bool SetReadOnly(const std::string& path, bool readOnly, std::string* pError) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = WideFromUtf8(path);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return Fail(::GetLastError(), pError);

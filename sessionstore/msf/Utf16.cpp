@@ -1,6 +1,6 @@
-#include "Text.h"
+#include "Utf16.h"
 
-namespace sessionstore {
+namespace msf {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -91,4 +91,4 @@ std::string Utf8FromWide(std::wstring_view wide) {
     return utf8;
 }
 
-}  // namespace sessionstore
+}  // namespace msf

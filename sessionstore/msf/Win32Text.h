@@ -2,14 +2,17 @@
 // the system's message for an error code.
 #pragma once
 
+#include "Utf16.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace msf {
 
-std::wstring Wide(const std::string& utf8);
-std::string Narrow(const std::wstring& wide);
+// The library's conversions under the short names the window's code calls them by.
+inline std::wstring Wide(const std::string& utf8) { return WideFromUtf8(utf8); }
+inline std::string Narrow(const std::wstring& wide) { return Utf8FromWide(wide); }
 // The system's text for an error code, without its closing full stop and line break.
 std::string SystemMessage(DWORD code);
 

@@ -1,5 +1,6 @@
 #include "ModuleStrings.h"
 
+#include "Utf16.h"
 #include "support/LanguageModules.h"
 
 #include <gtest/gtest.h>
@@ -76,13 +77,7 @@ std::vector<std::string> PrintfConversions(const std::wstring& text) {
     return conversions;
 }
 
-std::string Utf8(const std::wstring& text) {
-    const int nText = static_cast<int>(text.size());
-    const int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), nText, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(nBytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), nText, bytes.data(), nBytes, nullptr, nullptr);
-    return bytes;
-}
+std::string Utf8(const std::wstring& text) { return msf::Utf8FromWide(text); }
 
 std::string AnsiToUtf8(const std::string& text) {
     const int nText = static_cast<int>(text.size());

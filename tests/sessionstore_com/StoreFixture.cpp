@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "Utf16.h"
 #include "support/LanguageModules.h"
 
 #include <objbase.h>
@@ -8,15 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::string Narrow(const std::wstring& wide, UINT codePage) {
-    if (wide.empty())
-        return {};
-    const int n = ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n, nullptr, nullptr);
-    return text;
-}
 
 std::wstring Widen(const std::string& text) {
     const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -44,8 +36,16 @@ std::wstring RegisteredServerPath() {
 
 }  // namespace
 
-std::string Utf8(const std::wstring& wide) { return Narrow(wide, CP_UTF8); }
-std::string Ansi(const std::wstring& wide) { return Narrow(wide, CP_ACP); }
+std::string Utf8(const std::wstring& wide) { return msf::Utf8FromWide(wide); }
+
+std::string Ansi(const std::wstring& wide) {
+    if (wide.empty())
+        return {};
+    const int n = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n, nullptr, nullptr);
+    return text;
+}
 
 std::wstring BuiltServerPath() {
     std::wstring relative = Widen(SESSIONSTORE_DLL_FROM_TESTS);

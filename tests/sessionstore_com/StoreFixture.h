@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-// Text conversions of the tests' own, independent of the server's.
+// A wide path in UTF-8, as the session file library takes it, and in the ANSI code page.
 std::string Utf8(const std::wstring& wide);
 std::string Ansi(const std::wstring& wide);
 
