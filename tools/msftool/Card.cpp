@@ -105,7 +105,8 @@ std::uint32_t PropertyId(const json::Member& m, std::string_view field) {
 // Builds one session's properties, refusing a property that two fields give.
 class SessionBuilder {
 public:
-    // field names the member that gives the property; it outlives the builder.
+    // field names the member that gives the property: a key of the field table or of the
+    // description, both of which outlive the builder.
     void Add(msf::Property p, const Value& from, std::string_view field) {
         auto [it, added] = m_origin.try_emplace({p.id, p.index}, Origin{field, from.at});
         if (!added)
@@ -118,60 +119,21 @@ public:
     void Read(const Value& object) {
         if (object.kind != Kind::Object)
             Fail(object, std::string("a session must be an object, not ") + json::KindName(object.kind));
-        const Value* phases = nullptr;
         bool phaseCountGiven = false;
         for (const json::Member& m : object.members) {
-            const std::string& key = m.key;
-            const Value& v = m.value;
-            if (key == "phase_count")
+            if (m.key == "phase_count")
                 phaseCountGiven = true;  // null too: then no count is recorded, whatever "phases" holds
-            if (v.kind == Kind::Null)
+            if (m.value.kind == Kind::Null)
                 continue;  // not recorded
-            if (key == "device_type") {
-                Add(msf::Property::Int(msf::PROP_DEVICE_TYPE, 0, Int32(v, key)), v, key);
-            } else if (key == "serial") {
-                Add(msf::Property::Text(msf::PROP_DEVICE_SERIAL, 0, Text(v, key)), v, key);
-            } else if (key == "start") {
-                Add(msf::Property::Date(msf::PROP_START_DATE, 0, Date(v, key)), v, key);
-            } else if (key == "duration_s") {
-                Add(msf::Property::Real(msf::PROP_DURATION, 0, Real(v, key)), v, key);
-            } else if (key == "channel_mask") {
-                Add(msf::Property::Int(msf::PROP_CHANNEL_MASK, 0, Int32(v, key)), v, key);
-            } else if (key == "end_block") {
-                m_session.endBlock = UInt32(v, key);
-            } else if (key == "client_id") {
-                Add(msf::Property::Int(SMP_CLIENT_ID, 0, Int32(v, key)), v, key);
-            } else if (key == "initials") {
-                Add(msf::Property::Text(SMP_CLIENT_INITIALS, 0, Text(v, key)), v, key);
-            } else if (key == "session_type") {
-                Add(msf::Property::Int(SMP_SESSION_TYPE, 0, Int32(v, key)), v, key);
-            } else if (key == "phase_count") {
-                Add(msf::Property::Int(SMP_PHASE_COUNT, 0, Int32(v, key)), v, key);
-            } else if (key == "phases") {
-                phases = &Array(v, key);
-                ReadPhases(*phases);
-            } else if (key == "period_durations_ms") {
-                const Value& list = Array(v, key);
-                for (std::size_t k = 0; k < list.items.size(); ++k)
-                    if (list.items[k].kind != Kind::Null)
-                        Add(msf::Property::Int(SMP_PERIOD_DURATION, Index(k), Int32(list.items[k], key)), list.items[k],
-                            key);
-            } else if (key == "stat_records") {
-                ReadStatRecords(Array(v, key));
-            } else if (key == "open_session_graph") {
-                Add(msf::Property::Int(SMP_OPEN_SESSION_GRAPH, 0, Int32(v, key)), v, key);
-            } else if (key == "script_name") {
-                Add(msf::Property::Text(SMP_SCRIPT_NAME, 0, Text(v, key)), v, key);
-            } else if (key == "int_props" || key == "real_props" || key == "text_props" || key == "date_props") {
-                ReadById(Object(v, key), key);
-            } else {
-                throw json::Error(m.at, "unknown session field " + json::Excerpt(key));
-            }
+            const Field* field = FieldOf(m.key);
+            if (!field)
+                throw json::Error(m.at, "unknown session field " + json::Excerpt(m.key));
+            (this->*field->read)(m.value, *field);
         }
-        if (phases && !phaseCountGiven) {
-            if (phases->items.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-                Fail(*phases, "too many phases");
-            Add(msf::Property::Int(SMP_PHASE_COUNT, 0, static_cast<std::int32_t>(phases->items.size())), *phases,
+        if (m_phases && !phaseCountGiven) {
+            if (m_phases->items.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+                Fail(*m_phases, "too many phases");
+            Add(msf::Property::Int(SMP_PHASE_COUNT, 0, static_cast<std::int32_t>(m_phases->items.size())), *m_phases,
                 "phases");
         }
     }
@@ -184,10 +146,78 @@ private:
         json::Position at;
     };
 
+    // A session field: its key, how it is read and, for a field of values, which
+    // property they are and of what type.
+    struct Field {
+        std::string_view key;
+        void (SessionBuilder::*read)(const Value& v, const Field& field);
+        std::uint32_t id;
+        msf::ValueType type;
+    };
+
+    static const Field* FieldOf(std::string_view key) {
+        using B = SessionBuilder;
+        using T = msf::ValueType;
+        static constexpr Field kFields[] = {
+            {"device_type", &B::ReadValue, msf::PROP_DEVICE_TYPE, T::Int},
+            {"serial", &B::ReadValue, msf::PROP_DEVICE_SERIAL, T::Text},
+            {"start", &B::ReadValue, msf::PROP_START_DATE, T::Date},
+            {"duration_s", &B::ReadValue, msf::PROP_DURATION, T::Real},
+            {"channel_mask", &B::ReadValue, msf::PROP_CHANNEL_MASK, T::Int},
+            {"end_block", &B::ReadEndBlock, 0, T::Int},
+            {"client_id", &B::ReadValue, SMP_CLIENT_ID, T::Int},
+            {"initials", &B::ReadValue, SMP_CLIENT_INITIALS, T::Text},
+            {"session_type", &B::ReadValue, SMP_SESSION_TYPE, T::Int},
+            {"phase_count", &B::ReadValue, SMP_PHASE_COUNT, T::Int},
+            {"phases", &B::ReadPhases, 0, T::Int},
+            {"period_durations_ms", &B::ReadList, SMP_PERIOD_DURATION, T::Int},
+            {"stat_records", &B::ReadStatRecords, 0, T::Real},
+            {"open_session_graph", &B::ReadValue, SMP_OPEN_SESSION_GRAPH, T::Int},
+            {"script_name", &B::ReadValue, SMP_SCRIPT_NAME, T::Text},
+            {"int_props", &B::ReadById, 0, T::Int},
+            {"real_props", &B::ReadById, 0, T::Real},
+            {"text_props", &B::ReadById, 0, T::Text},
+            {"date_props", &B::ReadById, 0, T::Date},
+        };
+        for (const Field& f : kFields)
+            if (f.key == key)
+                return &f;
+        return nullptr;
+    }
+
     // Array positions become indexes; the input's size bounds them far below 2^32.
     static std::uint32_t Index(std::size_t k) { return static_cast<std::uint32_t>(k); }
 
-    void ReadPhases(const Value& list) {
+    // A value of that type; name is the field's, for the messages.
+    static msf::Property PropertyOf(msf::ValueType type, std::uint32_t id, std::uint32_t index, const Value& v,
+                                    std::string_view name) {
+        if (type == msf::ValueType::Int)
+            return msf::Property::Int(id, index, Int32(v, name));
+        if (type == msf::ValueType::Real)
+            return msf::Property::Real(id, index, Real(v, name));
+        if (type == msf::ValueType::Text)
+            return msf::Property::Text(id, index, Text(v, name));
+        return msf::Property::Date(id, index, Date(v, name));
+    }
+
+    // One value, at index 0.
+    void ReadValue(const Value& v, const Field& field) {
+        Add(PropertyOf(field.type, field.id, 0, v, field.key), v, field.key);
+    }
+
+    void ReadEndBlock(const Value& v, const Field& field) { m_session.endBlock = UInt32(v, field.key); }
+
+    // Values by index, null leaving one out.
+    void ReadList(const Value& v, const Field& field) {
+        const Value& list = Array(v, field.key);
+        for (std::size_t k = 0; k < list.items.size(); ++k)
+            if (list.items[k].kind != Kind::Null)
+                Add(PropertyOf(field.type, field.id, Index(k), list.items[k], field.key), list.items[k], field.key);
+    }
+
+    void ReadPhases(const Value& v, const Field& field) {
+        const Value& list = Array(v, field.key);
+        m_phases = &list;
         for (std::size_t i = 0; i < list.items.size(); ++i) {
             const Value& phase = list.items[i];
             if (phase.kind == Kind::Null)
@@ -208,9 +238,10 @@ private:
         }
     }
 
-    void ReadStatRecords(const Value& list) {
+    void ReadStatRecords(const Value& v, const Field& field) {
         static constexpr std::uint32_t kIds[4] = {SMP_STAT_MIN, SMP_STAT_MAX, SMP_STAT_MEAN, SMP_STAT_SDEV};
         static constexpr const char* kNames[4] = {"min", "max", "mean", "sdev"};
+        const Value& list = Array(v, field.key);
         for (std::size_t k = 0; k < list.items.size(); ++k) {
             const Value& record = list.items[k];
             if (record.kind == Kind::Null)
@@ -221,36 +252,30 @@ private:
                 const Value& x = record.items[j];
                 if (x.kind != Kind::Null)
                     Add(msf::Property::Real(kIds[j], Index(k), Real(x, std::string("stat_records ") + kNames[j])), x,
-                        "stat_records");
+                        field.key);
             }
         }
     }
 
-    void ReadById(const Value& object, const std::string& field) {
-        for (const json::Member& m : object.members) {
-            const std::uint32_t id = PropertyId(m, field);
+    // Any property by id: {"4131": [values by index]}.
+    void ReadById(const Value& v, const Field& field) {
+        for (const json::Member& m : Object(v, field.key).members) {
+            const std::uint32_t id = PropertyId(m, field.key);
             if (m.value.kind != Kind::Array)
-                throw json::Error(m.value.at, Named(field) + " gives each id an array of values by index, such as \"" +
-                                                  m.key + "\": [" + (field == "text_props" ? "\"a\"" : "1") + "]");
-            const std::string name = field + " " + m.key;
+                throw json::Error(m.value.at, Named(field.key) + " gives each id an array of values by index, such as \"" +
+                                                  m.key + "\": [" + (field.type == msf::ValueType::Text ? "\"a\"" : "1") +
+                                                  "]");
+            const std::string name = std::string(field.key) + " " + m.key;
             for (std::size_t i = 0; i < m.value.items.size(); ++i) {
                 const Value& x = m.value.items[i];
-                if (x.kind == Kind::Null)
-                    continue;
-                const std::uint32_t index = Index(i);
-                if (field == "int_props")
-                    Add(msf::Property::Int(id, index, Int32(x, name)), x, field);
-                else if (field == "real_props")
-                    Add(msf::Property::Real(id, index, Real(x, name)), x, field);
-                else if (field == "text_props")
-                    Add(msf::Property::Text(id, index, Text(x, name)), x, field);
-                else
-                    Add(msf::Property::Date(id, index, Date(x, name)), x, field);
+                if (x.kind != Kind::Null)
+                    Add(PropertyOf(field.type, id, Index(i), x, name), x, field.key);
             }
         }
     }
 
     msf::NewSession m_session;
+    const Value* m_phases = nullptr;  // when given, the count's default
     std::map<std::pair<std::uint32_t, std::uint32_t>, Origin> m_origin;
 };
 

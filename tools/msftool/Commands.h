@@ -1,0 +1,21 @@
+// msftool's commands. Each takes the arguments after "msftool", its own name first,
+// writes what it made or found to stdout and returns the exit code; it throws UsageError
+// for a command line it cannot take and Failure for what it could not do.
+#pragma once
+
+#include "CommandLine.h"
+
+namespace msftool {
+
+int Help(const Arguments& args);
+// Writing: a new empty file, a file built from a card description, one session more.
+int Create(const Arguments& args);
+int Build(const Arguments& args);
+int Add(const Arguments& args);
+// Reading: the list of sessions, one session's properties, the check of the whole file.
+int List(const Arguments& args);
+int Show(const Arguments& args);
+int Verify(const Arguments& args);
+int Archive(const Arguments& args);
+
+}  // namespace msftool

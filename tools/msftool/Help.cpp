@@ -1,0 +1,61 @@
+// help: what msftool does, its commands, the card description and the exit codes.
+#include "Commands.h"
+
+#include <iostream>
+
+namespace msftool {
+namespace {
+
+const char kHelp[] =
+    "Usage: msftool COMMAND ARGUMENTS\n"
+    "Makes, fills, lists, checks and archives Orvexa session files (.msf).\n"
+    "\n"
+    "  create FILE [--capacity-blocks N]\n"
+    "      Creates an empty session file of N blocks of 512 bytes, replacing FILE. By\n"
+    "      default it takes the volume's free space less a reserve, as the utility does,\n"
+    "      counting the space FILE frees. Nothing is removed when the file cannot be made.\n"
+    "  build CARD.json FILE [--capacity-blocks N]\n"
+    "      Writes a whole session file from a card description, replacing FILE: the\n"
+    "      sessions in order, as the device records them. N overrides the card's\n"
+    "      \"capacity_blocks\" (default 100000).\n"
+    "  add FILE SESSION.json\n"
+    "      Appends one session, described as one object of a card's \"sessions\".\n"
+    "  list FILE\n"
+    "      One line per session: number, start, duration, device type, client, session\n"
+    "      type, script or open-session graph, and the blocks it takes.\n"
+    "  show FILE N\n"
+    "      Every property that session N (from 1) holds: id, index, type and value.\n"
+    "  verify FILE\n"
+    "      Checks the header and every session record.\n"
+    "  archive CARD ARCHIVE-FOLDER\n"
+    "      Copies the sessions of CARD that no archive file in ARCHIVE-FOLDER holds yet\n"
+    "      (the same device type, serial and start) into a new archive file there, named\n"
+    "      after the date and time (\"2026-12-18 09-41-07.msf\"), itself a session file.\n"
+    "      It is checked against the card before it takes its name, and made read-only.\n"
+    "      The folder is made when missing; CARD is only read.\n"
+    "\n"
+    "Card description (JSON; a field left out is not recorded):\n"
+    "  { \"capacity_blocks\": 100000, \"created\": \"2026-01-05 08:00:00\",\n"
+    "    \"sessions\": [ { \"device_type\": 7, \"serial\": \"OX-00123\",\n"
+    "      \"start\": \"2026-01-12 09:30:00\", \"duration_s\": 870, \"channel_mask\": 1,\n"
+    "      \"end_block\": 17408, \"client_id\": 1012, \"initials\": \"AM\", \"session_type\": 2,\n"
+    "      \"phase_count\": 3, \"phases\": [{\"kind\": 1}, {\"kind\": 3, \"sets\": 10}, {\"kind\": 5}],\n"
+    "      \"period_durations_ms\": [60000, 10000, 10000, 60000],\n"
+    "      \"stat_records\": [[0.9, 4.1, 2.3, 0.6]], \"open_session_graph\": 2,\n"
+    "      \"script_name\": \"Pelvic floor - strength\",\n"
+    "      \"int_props\": {\"4131\": [0]}, \"real_props\": {}, \"text_props\": {}, \"date_props\": {} } ] }\n"
+    "  \"start\" is local time \"YYYY-MM-DD HH:MM:SS\" or an OLE automation date. Without\n"
+    "  \"end_block\" a session's data takes 20 blocks a second of \"duration_s\". Indexes\n"
+    "  count from 0 in array order; null leaves a value out.\n"
+    "\n"
+    "Exit codes: 0 done, 1 damaged or unreadable file or failed operation, 2 usage error,\n"
+    "3 bad JSON input.\n";
+
+}  // namespace
+
+int Help(const Arguments&) {
+    std::cout << kHelp;
+    return kOk;
+}
+
+}  // namespace msftool
