@@ -105,8 +105,8 @@ std::uint32_t PropertyId(const json::Member& m, std::string_view field) {
 // Builds one session's properties, refusing a property that two fields give.
 class SessionBuilder {
 public:
-    // field names the member that gives the property: a key of the field table or of the
-    // description, both of which outlive the builder.
+    // field names the member that gives the property, a key of the field table: it
+    // outlives the builder.
     void Add(msf::Property p, const Value& from, std::string_view field) {
         auto [it, added] = m_origin.try_emplace({p.id, p.index}, Origin{field, from.at});
         if (!added)
