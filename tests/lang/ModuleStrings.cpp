@@ -1,6 +1,6 @@
 #include "ModuleStrings.h"
 
-#include "support/LanguageModules.h"
+#include "LanguageModules.h"
 
 #include <gtest/gtest.h>
 

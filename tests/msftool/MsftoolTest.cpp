@@ -1,8 +1,8 @@
 // The real msftool.exe, run as a child process: exit codes, and what it says where.
+#include "BuiltFiles.h"
+#include "CardDrives.h"
 #include "Folder.h"
 #include "SessionFile.h"
-#include "support/Cards.h"
-#include "support/LanguageModules.h"
 
 #include <gtest/gtest.h>
 
