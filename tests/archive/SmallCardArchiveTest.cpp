@@ -4,7 +4,7 @@
 #include "ArchiveFixture.h"
 #include "FaultyFiles.h"
 
-#include "support/Cards.h"
+#include "CardDrives.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include "Archive.h"
 #include "Folder.h"
+#include "ScratchFolder.h"
 #include "SessionFile.h"
 
 #include <windows.h>
@@ -58,30 +59,10 @@ void TakeAway(const std::string& path) {
         throw std::runtime_error("cannot remove " + path);
 }
 
-// The runs' archive folder in the benchmarks' folder, emptied and removed with the object.
-class ArchiveFolder {
-public:
-    ArchiveFolder() : m_path(bench::ProgramFolder() + "bench_files\\archive_bench_archive") {}
-    ~ArchiveFolder() {
-        for (const std::string& name : msf::ListFiles(m_path, nullptr).value_or(std::vector<std::string>{})) {
-            msf::SetReadOnly(msf::JoinPath(m_path, name), false, nullptr);
-            ::DeleteFileA(msf::JoinPath(m_path, name).c_str());
-        }
-        ::RemoveDirectoryA(m_path.c_str());
-    }
-    ArchiveFolder(const ArchiveFolder&) = delete;
-    ArchiveFolder& operator=(const ArchiveFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 int Run() {
     const bench::WorkFile card("archive_bench_card.msf");
     const bench::WorkFile copy("archive_bench_copy.msf");
-    const ArchiveFolder folder;
+    const ScratchFolder folder(bench::ProgramFolder() + "bench_files");  // the runs' archive folder
     MakeCard(card.path());
     const std::uint64_t dataBytes = std::uint64_t{kSessions} * kSessionBlocks * msf::kBlockSize;
     // The longest wait for a progress report in any run, from the start to the end.

@@ -1,29 +1,5 @@
 #include "UtilityProcess.h"
 
-#include <shellapi.h>
-
-namespace {
-std::string UniqueTempFolder() {
-    char temp[MAX_PATH] = "";
-    ::GetTempPathA(sizeof temp, temp);
-    char name[MAX_PATH] = "";
-    ::GetTempFileNameA(temp, "cfu", 0, name);  // a unique name, made a folder below
-    ::DeleteFileA(name);
-    ::CreateDirectoryA(name, nullptr);
-    return name;
-}
-
-void RemoveTree(const std::string& path) {
-    std::string from = path;
-    from += '\0';  // the list of paths ends with an empty one
-    SHFILEOPSTRUCTA op{};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-    ::SHFileOperationA(&op);
-}
-}  // namespace
-
 std::string BuildFolder() {
     // The programs that use this live in build\tests or a folder below it.
     char path[MAX_PATH] = "";
@@ -85,9 +61,9 @@ bool RemoveSessionFiles(const std::string& root) {
     return bAllRemoved;
 }
 
-AppFolder::AppFolder() : m_path(UniqueTempFolder()) {
+AppFolder::AppFolder() {
     const std::string build = BuildFolder();
-    ::CopyFileA((build + "CFUtility.exe").c_str(), (m_path + "\\CFUtility.exe").c_str(), FALSE);
+    ::CopyFileA((build + "CFUtility.exe").c_str(), (path() + "\\CFUtility.exe").c_str(), FALSE);
     // Every built language module.
     WIN32_FIND_DATAA data;
     HANDLE hFind = ::FindFirstFileA((build + "lang\\*.dll").c_str(), &data);
@@ -95,16 +71,14 @@ AppFolder::AppFolder() : m_path(UniqueTempFolder()) {
         do {
             std::string source = build + "lang\\";
             source += data.cFileName;
-            std::string target = m_path + "\\";
+            std::string target = path() + "\\";
             target += data.cFileName;
             ::CopyFileA(source.c_str(), target.c_str(), FALSE);
         } while (::FindNextFileA(hFind, &data));
         ::FindClose(hFind);
     }
-    ::CreateDirectoryA((m_path + "\\export").c_str(), nullptr);
+    ::CreateDirectoryA((path() + "\\export").c_str(), nullptr);
 }
-
-AppFolder::~AppFolder() { RemoveTree(m_path); }
 
 UtilityProcess::UtilityProcess(const AppFolder& folder, const char* program) {
     STARTUPINFOA startup{sizeof startup};

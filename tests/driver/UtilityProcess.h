@@ -2,6 +2,8 @@
 // of its own, msftool as a command.
 #pragma once
 
+#include "ScratchFolder.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -28,14 +30,11 @@ bool RemoveSessionFiles(const std::string& root);
 class AppFolder {
 public:
     AppFolder();
-    ~AppFolder();
-    AppFolder(const AppFolder&) = delete;
-    AppFolder& operator=(const AppFolder&) = delete;
 
-    const std::string& path() const { return m_path; }
+    const std::string& path() const { return m_folder.path(); }
 
 private:
-    std::string m_path;
+    ScratchFolder m_folder;
 };
 
 // CFUtility.exe (or another program of the folder) started in an application folder.

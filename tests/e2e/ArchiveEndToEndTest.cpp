@@ -3,8 +3,8 @@
 // the same details, and is never emptied.
 #include "UtilityTest.h"
 
+#include "BuiltFiles.h"
 #include "res/resource.h"
-#include "support/LanguageModules.h"
 
 using namespace windriver;
 

@@ -3,8 +3,8 @@
 // language question of the first start.
 #include "UtilityTest.h"
 
+#include "BuiltFiles.h"
 #include "res/resource.h"
-#include "support/LanguageModules.h"
 
 #include <fstream>
 

@@ -3,8 +3,8 @@
 // under the one that is open.
 #include "UtilityTest.h"
 
+#include "BuiltFiles.h"
 #include "res/resource.h"
-#include "support/LanguageModules.h"
 
 #include <functional>
 

@@ -1,10 +1,11 @@
+#include "MainWindowFixture.h"
+#include "ReportFixtures.h"
+#include "ScratchFolder.h"
+#include "ShellTest.h"
 #include "report/ExportDlg.h"
-#include "report/ReportFixtures.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
-#include "shell/MainWindow.h"
 #include "shell/SafeFormat.h"
-#include "shell/ShellTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -55,14 +55,6 @@ std::optional<std::string> InAnsiCodePage(const std::wstring& text) {
     return std::string(bytes, static_cast<size_t>(n));
 }
 std::string Lang(UINT id) { return LoadLangString(id).str(); }
-
-void RemoveTree(const std::string& dir) {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        ::SetFileAttributesA(it->path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
-    fs::remove_all(dir, ec);
-}
 
 // The export dialog's entries as a user leaves them before pressing a button.
 struct Entries {
@@ -118,19 +110,13 @@ protected:
         ShellTest::SetUp();
         ChooseInterfaceLanguage();
         savedAppDir = g_strAppDir;
-        char temp[MAX_PATH] = "", unique[MAX_PATH] = "";
-        ::GetTempPathA(MAX_PATH, temp);
-        ASSERT_NE(::GetTempFileNameA(temp, "cfx", 0, unique), 0u);
-        ::DeleteFileA(unique);
-        appDir = unique;
-        ASSERT_TRUE(::CreateDirectoryA(appDir.c_str(), nullptr));
+        appDir = appFolder.path();
         exportDir = appDir + "\\export";
         ASSERT_TRUE(::CreateDirectoryA(exportDir.c_str(), nullptr));
         g_strAppDir = appDir;
     }
     void TearDown() override {
         g_strAppDir = savedAppDir;
-        RemoveTree(appDir);
         ShellTest::TearDown();
     }
 
@@ -142,6 +128,7 @@ protected:
     }
 
     CString savedAppDir;
+    ScratchFolder appFolder;
     std::string appDir, exportDir;
 };
 

@@ -1,7 +1,7 @@
 #include "ModuleStrings.h"
 
+#include "LanguageModules.h"
 #include "Utf16.h"
-#include "support/LanguageModules.h"
 
 #include <gtest/gtest.h>
 

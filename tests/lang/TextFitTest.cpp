@@ -7,13 +7,13 @@
 #include "ModuleStrings.h"
 #include "TextFit.h"
 
+#include "FakeSessionMgr.h"
+#include "MainWindowFixture.h"
+#include "ShellTest.h"
 #include "framework/CDialog.h"
 #include "report/ExportDlg.h"
 #include "res/resource.h"
 #include "shell/AboutDlg.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellTest.h"
-#include "support/FakeSessionMgr.h"
 
 #include <memory>
 

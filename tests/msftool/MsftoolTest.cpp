@@ -1,9 +1,10 @@
 // The real msftool.exe, run as a child process: exit codes, and what it says where.
+#include "BuiltFiles.h"
+#include "CardDrives.h"
 #include "Folder.h"
 #include "Json.h"
+#include "ScratchFolder.h"
 #include "SessionFile.h"
-#include "support/Cards.h"
-#include "support/LanguageModules.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +39,7 @@ HANDLE InheritableFile(const std::string& path) {
 // A folder of its own for one test's files, removed afterwards.
 class MsftoolRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char temp[MAX_PATH];
-        ::GetTempPathA(sizeof temp, temp);
-        m_folder = std::string(temp) + "msftool_test_" + std::to_string(::GetCurrentProcessId()) + "\\";
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-    std::string Path(const std::string& name) const { return m_folder + name; }
+    std::string Path(const std::string& name) const { return m_folder.Path(name); }
 
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
@@ -94,7 +83,7 @@ protected:
         return run;
     }
 
-    std::string m_folder;
+    ScratchFolder m_folder;
     mutable int m_runs = 0;
 };
 

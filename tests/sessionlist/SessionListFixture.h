@@ -4,11 +4,11 @@
 // window shows.
 #pragma once
 
+#include "FakeSessionMgr.h"
+#include "MainWindowFixture.h"
+#include "ShellTest.h"
+#include "StoreFixture.h"
 #include "res/resource.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellTest.h"
-#include "sessionstore_com/StoreFixture.h"
-#include "support/FakeSessionMgr.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,11 +4,10 @@
 // never anything else.
 #include "FaultyBlockFile.h"
 #include "MemoryBlockFile.h"
+#include "ScratchFolder.h"
 #include "SessionImages.h"
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include <filesystem>
 #include <functional>
@@ -61,18 +60,7 @@ struct Operation {
 // every call of theirs through the seam counted and failed by one plan.
 class FaultScene {
 public:
-    FaultScene() {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("msf-faults-" + std::to_string(::GetCurrentProcessId()));
-        std::filesystem::create_directories(folder);
-        m_folder = folder.string();
-        m_path = (folder / "Flash.msf").string();
-    }
-    ~FaultScene() {
-        m_file.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
+    FaultScene() : m_path(m_folder.Path("Flash.msf")) {}
     FaultScene(const FaultScene&) = delete;
     FaultScene& operator=(const FaultScene&) = delete;
 
@@ -128,7 +116,8 @@ private:
         }
     }
 
-    std::string m_folder, m_path;
+    ScratchFolder m_folder;  // goes last, after the file open in it
+    std::string m_path;
     std::vector<unsigned char> m_image;
     std::optional<SessionFile> m_file;
 };

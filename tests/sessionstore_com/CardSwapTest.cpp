@@ -4,7 +4,7 @@
 // changes cards while the first one's sessions are shown.
 #include "StoreFixture.h"
 
-#include "support/Cards.h"
+#include "CardDrives.h"
 
 #include <filesystem>
 

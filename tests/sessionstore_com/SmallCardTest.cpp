@@ -4,7 +4,7 @@
 // file takes its blocks leaves no file.
 #include "StoreFixture.h"
 
-#include "support/Cards.h"
+#include "CardDrives.h"
 
 namespace {
 

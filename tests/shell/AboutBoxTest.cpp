@@ -1,9 +1,9 @@
 #include "shell/AboutDlg.h"
 
+#include "FakeSessionMgr.h"
+#include "MainWindowFixture.h"
+#include "ShellTest.h"
 #include "res/resource.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellTest.h"
-#include "support/FakeSessionMgr.h"
 
 namespace {
 std::string ApiVersionLine() {

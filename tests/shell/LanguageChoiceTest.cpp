@@ -1,4 +1,4 @@
-#include "shell/ShellTest.h"
+#include "ShellTest.h"
 
 #include "res/resource.h"
 

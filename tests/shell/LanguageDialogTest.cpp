@@ -1,8 +1,8 @@
-#include "shell/ShellTest.h"
+#include "ShellTest.h"
 
+#include "ComboAddFailure.h"
 #include "res/resource.h"
 #include "shell/LanguageDlg.h"
-#include "support/ComboAddFailure.h"
 
 #include <vector>
 

@@ -1,24 +1,17 @@
-#include "shell/MainWindow.h"
+#include "MainWindowFixture.h"
 
+#include "BuiltFiles.h"
+#include "ShellTest.h"
 #include "res/resource.h"
 #include "shell/SessionListColumns.h"
-#include "shell/ShellTest.h"
 
 #include <vector>
-
-std::string MainWindow::Text(int nID) const { return WindowText(nID ? Control(nID) : dlg.m_hWnd); }
-
-std::string MainWindow::AboutItem() const {
-    char text[128] = "";
-    ::GetMenuStringA(::GetSystemMenu(dlg.m_hWnd, FALSE), IDM_ABOUTBOX, text, sizeof text, MF_BYCOMMAND);
-    return text;
-}
 
 namespace {
 // Unregisters the built session store for one test and registers it again afterwards.
 class StoreUnregistered {
 public:
-    StoreUnregistered() : m_dll(::LoadLibraryA((TestProgramFolder() + "..\\sessionstore\\com\\SessionStore.dll").c_str())) {
+    StoreUnregistered() : m_dll(::LoadLibraryW(BuiltServerPath().c_str())) {
         Call("DllUnregisterServer");
     }
     ~StoreUnregistered() {

@@ -1,6 +1,7 @@
-#include "shell/ShellTest.h"
+#include "ShellTest.h"
 
-#include "fixtures/planted_module.h"
+#include "BuiltFiles.h"
+#include "planted_module.h"
 #include "res/resource.h"
 
 #include <cstdio>

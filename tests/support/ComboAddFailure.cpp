@@ -1,4 +1,4 @@
-#include "support/ComboAddFailure.h"
+#include "ComboAddFailure.h"
 
 namespace {
 ComboAddFailure* g_pActive = nullptr;

@@ -1,4 +1,4 @@
-#include "support/DialogDriver.h"
+#include "DialogDriver.h"
 
 #include <string>
 

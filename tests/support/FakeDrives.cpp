@@ -1,4 +1,4 @@
-#include "support/FakeDrives.h"
+#include "FakeDrives.h"
 
 #include <cctype>
 

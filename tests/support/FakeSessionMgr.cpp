@@ -1,4 +1,4 @@
-#include "support/FakeSessionMgr.h"
+#include "FakeSessionMgr.h"
 
 #include "shell/CFUtilityApp.h"
 

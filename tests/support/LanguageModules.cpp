@@ -1,28 +1,12 @@
-#include "support/LanguageModules.h"
+#include "LanguageModules.h"
 
+#include "BuiltFiles.h"
 #include "framework/CWinApp.h"
 #include "shell/Language.h"
 
 #include <gtest/gtest.h>
 
-std::string TestProgramFolder() {
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-std::string BuiltModulePath(int nIndex) {
-    // Test programs live in build\tests or a folder below it, the modules in build\lang.
-    const std::string name = static_cast<const char*>(g_strLangModule[nIndex]);
-    std::string up = "..\\";
-    for (int level = 0; level < 3; ++level, up += "..\\") {
-        const std::string path = TestProgramFolder() + up + "lang\\" + name;
-        if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-            return path;
-    }
-    return TestProgramFolder() + "..\\lang\\" + name;
-}
+std::string BuiltModulePath(int nIndex) { return BuiltPath("lang\\" + g_strLangModule[nIndex].str()); }
 
 namespace {
 std::string CurrentDirectoryText() {
@@ -48,14 +32,7 @@ void ResetLanguageState() {
 
 InstalledLanguages::InstalledLanguages(std::initializer_list<int> indexes) : m_previousDirectory(CurrentDirectoryText()) {
     ResetLanguageState();
-    char temp[MAX_PATH] = "";
-    ::GetTempPathA(sizeof temp, temp);
-    char name[MAX_PATH] = "";
-    ::GetTempFileNameA(temp, "lng", 0, name);  // a unique name, made a folder below
-    ::DeleteFileA(name);
-    m_folder = name;
-    ::CreateDirectoryA(m_folder.c_str(), nullptr);
-    ::SetCurrentDirectoryA(m_folder.c_str());
+    ::SetCurrentDirectoryA(folder().c_str());
     for (int i : indexes)
         Install(i);
 }
@@ -63,13 +40,10 @@ InstalledLanguages::InstalledLanguages(std::initializer_list<int> indexes) : m_p
 InstalledLanguages::~InstalledLanguages() {
     ResetLanguageState();
     ::SetCurrentDirectoryA(m_previousDirectory.c_str());
-    for (int i = 0; i < LANGUAGE_COUNT; ++i)
-        ::DeleteFileA(ModulePath(i).c_str());
-    ::RemoveDirectoryA(m_folder.c_str());
 }
 
 std::string InstalledLanguages::ModulePath(int nIndex) const {
-    return m_folder + "\\" + static_cast<const char*>(g_strLangModule[nIndex]);
+    return folder() + "\\" + static_cast<const char*>(g_strLangModule[nIndex]);
 }
 
 void InstalledLanguages::Install(int nIndex) { InstallFile(nIndex, BuiltModulePath(nIndex)); }

@@ -3,6 +3,8 @@
 // finds exactly those. Everything is undone when the object goes.
 #pragma once
 
+#include "ScratchFolder.h"
+
 #include <windows.h>
 
 #include <initializer_list>
@@ -21,17 +23,15 @@ public:
     void InstallFile(int nIndex, const std::string& strSource);
     void InstallBytes(int nIndex, const std::string& bytes);
 
-    const std::string& folder() const { return m_folder; }
+    const std::string& folder() const { return m_folder.path(); }
     // Where the module of a language is installed.
     std::string ModulePath(int nIndex) const;
 
 private:
-    std::string m_folder;
     std::string m_previousDirectory;
+    ScratchFolder m_folder;
 };
 
-// Folder of the running test program, with a trailing backslash.
-std::string TestProgramFolder();
 // Where the build left the module of a language.
 std::string BuiltModulePath(int nIndex);
 

@@ -2,9 +2,9 @@
 // window's commands and views start.
 #pragma once
 
-#include "shell/MainWindow.h"
-#include "shell/ShellTest.h"
-#include "support/FakeSessionMgr.h"
+#include "FakeSessionMgr.h"
+#include "MainWindowFixture.h"
+#include "ShellTest.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
 // The session file commands end to end on the real drive calls and the real session store:
 // the test prefix's E: and F: are removable drives whose cards are folders (scripts/test).
 #include "ArchiveFixture.h"
+#include "CardDrives.h"
+#include "MainWindowFixture.h"
 #include "MemoryBlockFile.h"
 #include "SessionFile.h"
+#include "ShellTest.h"
 #include "Win32Text.h"
 #include "res/resource.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellTest.h"
-#include "support/Cards.h"
 
 namespace {
 void WriteCard(const std::string& path, int sessions) {

@@ -22,8 +22,7 @@ std::uint64_t FreeBytes(const char* root);
 // be a small file, not none.
 std::uint32_t FillCardWithSessionFile(const char* root, const std::string& path);
 
-// The folder behind E: (build\\cards\\e), found from the test program's place: every test
-// program lives one folder below build\\tests.
+// The folder behind E: (build\\cards\\e).
 std::wstring CardFolderOfE();
 
 // A card's folder and another card's trade places for the object's life, as when the

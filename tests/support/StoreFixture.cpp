@@ -1,27 +1,12 @@
 #include "StoreFixture.h"
 
 #include "Utf16.h"
-#include "support/LanguageModules.h"
 
 #include <objbase.h>
 
-#include <filesystem>
 #include <stdexcept>
 
 namespace {
-
-std::wstring Widen(const std::string& text) {
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
-
-std::wstring Absolute(const std::wstring& path) {
-    wchar_t full[MAX_PATH * 4];
-    const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(std::size(full)), full, nullptr);
-    return n > 0 && n < std::size(full) ? std::wstring(full, n) : path;
-}
 
 std::wstring RegisteredServerPath() {
     wchar_t clsid[40] = {};
@@ -47,14 +32,6 @@ std::string Ansi(const std::wstring& wide) {
     return text;
 }
 
-std::wstring BuiltServerPath() {
-    std::wstring relative = Widen(SESSIONSTORE_DLL_FROM_TESTS);
-    for (wchar_t& c : relative)
-        if (c == L'/')
-            c = L'\\';
-    return Absolute(Widen(TestProgramFolder()) + relative);
-}
-
 void EnsureBuiltServerRegistered() {
     const std::wstring built = BuiltServerPath();
     if (::CompareStringOrdinal(RegisteredServerPath().c_str(), -1, built.c_str(), -1, TRUE) == CSTR_EQUAL)
@@ -66,20 +43,6 @@ void EnsureBuiltServerRegistered() {
     ASSERT_NE(registerServer, nullptr);
     EXPECT_EQ(registerServer(), S_OK);
     ::FreeLibrary(module);
-}
-
-ScratchFolder::ScratchFolder() {
-    static unsigned s_count = 0;
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    m_path = std::wstring(temp) + L"sessionstore-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-             std::to_wstring(++s_count) + L"\\";
-    std::filesystem::create_directories(m_path);
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
 }
 
 void WriteSessionFile(const std::wstring& path, const std::vector<msf::NewSession>& sessions,

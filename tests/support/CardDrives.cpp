@@ -1,5 +1,6 @@
-#include "Cards.h"
+#include "CardDrives.h"
 
+#include "BuiltFiles.h"
 #include "SessionFile.h"
 
 #include <algorithm>
@@ -63,16 +64,7 @@ std::uint32_t FillCardWithSessionFile(const char* root, const std::string& path)
     return capacity;
 }
 
-std::wstring CardFolderOfE() {
-    wchar_t program[MAX_PATH] = L"";
-    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring relative = program;
-    relative.erase(relative.find_last_of(L'\\') + 1);
-    relative += L"..\\..\\cards\\e";
-    wchar_t full[MAX_PATH] = L"";
-    ::GetFullPathNameW(relative.c_str(), MAX_PATH, full, nullptr);
-    return full;
-}
+std::wstring CardFolderOfE() { return BuiltPathW("cards\\e"); }
 
 SwappedCards::SwappedCards(std::wstring card, std::wstring first, std::wstring second)
     : m_card(std::move(card)), m_first(std::move(first)), m_second(std::move(second)) {

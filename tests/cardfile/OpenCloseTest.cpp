@@ -1,6 +1,6 @@
+#include "FakeDrives.h"
+#include "FakeStoreWindowTest.h"
 #include "res/resource.h"
-#include "shell/FakeStoreWindowTest.h"
-#include "support/FakeDrives.h"
 
 #include <string>
 #include <vector>

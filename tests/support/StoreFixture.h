@@ -5,6 +5,8 @@
 
 #include "store/ISessionMgr.h"
 
+#include "BuiltFiles.h"
+#include "ScratchFolder.h"
 #include "SessionFile.h"
 #include "sessionstore/com/SessionStoreErrors.h"
 
@@ -20,26 +22,9 @@
 std::string Utf8(const std::wstring& wide);
 std::string Ansi(const std::wstring& wide);
 
-// SessionStore.dll as this build made it.
-std::wstring BuiltServerPath();
 // Registers the built server unless the registry already names it for CLSID_SessionMgr.
 // Never unregisters: other test programs may be using the registration.
 void EnsureBuiltServerRegistered();
-
-// A folder of its own under the temporary folder, removed with its content.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // The path of a name within the folder.
-    std::wstring Path(const std::wstring& name) const { return m_path + name; }
-
-private:
-    std::wstring m_path;  // with a trailing backslash
-};
 
 // Three sessions. The first holds every builtin value and values of every type, texts
 // beyond ASCII among them; the second holds only the builtin values; the third holds

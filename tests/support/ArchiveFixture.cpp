@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -102,22 +101,6 @@ std::vector<std::string> Described(const msf::Session& s) {
 }
 
 }  // namespace
-
-ScratchFolder::ScratchFolder() {
-    static int count = 0;
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    m_path = (fs::temp_directory_path() / ("archive_test_" + std::to_string(stamp) + "_" + std::to_string(++count))).string();
-    fs::create_directories(m_path);
-}
-
-ScratchFolder::~ScratchFolder() {
-    // Archive files are read-only, and read-only files cannot be removed everywhere.
-    std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_path, ignored))
-        if (entry.is_regular_file(ignored))
-            msf::SetReadOnly(entry.path().string(), false, nullptr);
-    fs::remove_all(m_path, ignored);
-}
 
 std::string DemoCardDescription() { return kDemoCardJson; }
 

@@ -3,9 +3,9 @@
 // what the user is told, and that the store is asked to delete only after a verified copy.
 #include "ArchiveFixture.h"
 
+#include "CardDrives.h"
+#include "CardFileTest.h"
 #include "archive/ArchiveRun.h"
-#include "cardfile_create/CardFileTest.h"
-#include "support/Cards.h"
 
 #include <filesystem>
 #include <fstream>

@@ -5,6 +5,7 @@
 
 #include "Archive.h"
 #include "Folder.h"
+#include "ScratchFolder.h"
 #include "SessionFile.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +13,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// A folder of its own under the temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string Path(const std::string& name) const { return msf::JoinPath(m_path, name); }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // The demo card's description, demo/card.json.
 std::string DemoCardDescription();

@@ -1,8 +1,8 @@
+#include "FakeDrives.h"
+#include "MainWindowFixture.h"
+#include "ShellTest.h"
 #include "cardfile/DriveDiscovery.h"
 #include "res/resource.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellTest.h"
-#include "support/FakeDrives.h"
 
 namespace {
 // The main window over a table of drives.

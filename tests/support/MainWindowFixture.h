@@ -11,7 +11,9 @@ struct MainWindow {
     // The control's own visible flag: the hidden window hides all its children otherwise.
     bool Shown(int nID) const { return (::GetWindowLongA(Control(nID), GWL_STYLE) & WS_VISIBLE) != 0; }
     bool Enabled(int nID) const { return ::IsWindowEnabled(Control(nID)) != FALSE; }
+    // A control's text, or with 0 the window's caption.
     std::string Text(int nID) const;
+    // The About item of the system menu.
     std::string AboutItem() const;
 
     CCFUtilityDlg dlg;

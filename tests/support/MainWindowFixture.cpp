@@ -1,0 +1,12 @@
+#include "MainWindowFixture.h"
+
+#include "DialogDriver.h"
+#include "res/resource.h"
+
+std::string MainWindow::Text(int nID) const { return WindowText(nID ? Control(nID) : dlg.m_hWnd); }
+
+std::string MainWindow::AboutItem() const {
+    char text[128] = "";
+    ::GetMenuStringA(::GetSystemMenu(dlg.m_hWnd, FALSE), IDM_ABOUTBOX, text, sizeof text, MF_BYCOMMAND);
+    return text;
+}
