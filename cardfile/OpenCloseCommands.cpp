@@ -101,7 +101,7 @@ void CCFUtilityDlg::ReportFailedOpen(const CString& strPath, const _com_error& e
     strText += ' ';
     strText += strPath;
     m_stFileName.SetWindowText(strText);
-    const std::string strReason = ReasonAfterPath(e.Description().str(), strPath.str());
+    const std::string strReason = ReasonAfterPath(e.Description(), strPath.str());
     if (!strReason.empty()) {
         strText += '\n';
         strText += strReason.c_str();

@@ -1,6 +1,33 @@
 #include "framework/CDialog.h"
 
 #include "framework/CWinApp.h"
+#include "framework/ComSupport.h"
+#include "framework/Prompts.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace {
+// What the exception being handled says of itself; empty when it is of no known kind.
+std::string DescribeCurrentException() {
+    try {
+        throw;
+    } catch (const _com_error& e) {
+        std::string description = e.Description();
+        if (description.empty()) {
+            char code[32];
+            std::snprintf(code, sizeof code, "error 0x%08lX", static_cast<unsigned long>(e.Error()));
+            description = code;
+        }
+        return description;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return std::string();
+    }
+}
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CDialog, CCmdTarget)
 END_MESSAGE_MAP()
@@ -85,13 +112,26 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
         return FALSE;
     MSG saved = pDlg->m_current;
     pDlg->m_current = MSG{hWnd, message, wParam, lParam, 0, {}};
-    INT_PTR result = pDlg->OnMessage(message, wParam, lParam);
+    INT_PTR result = pDlg->DispatchReportingFailure(message, wParam, lParam);
     pDlg->m_current = saved;
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrA(hWnd, DWLP_USER, 0);
         pDlg->m_hWnd = nullptr;
     }
     return result;
+}
+
+INT_PTR CDialog::DispatchReportingFailure(UINT message, WPARAM wParam, LPARAM lParam) {
+    // An exception must not unwind through the system's window code, which would end the
+    // program: the handler's failure is told and the dialog goes on with the next message.
+    try {
+        return OnMessage(message, wParam, lParam);
+    } catch (...) {
+        const std::string what = DescribeCurrentException();
+        const std::string text = what.empty() ? "An unexpected error occurred." : "An unexpected error occurred: " + what;
+        GetPrompts().MessageBox(m_hWnd, text.c_str(), AfxGetAppName(), MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
 }
 
 INT_PTR CDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

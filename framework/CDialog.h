@@ -51,6 +51,8 @@ protected:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // OnMessage, with a handler's exception caught and shown in a message box.
+    INT_PTR DispatchReportingFailure(UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     HWND ParentHwnd() const { return m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr; }
     HWND ModalOwner() const;

@@ -49,59 +49,58 @@ void AfxSetResourceHandle(HINSTANCE hResource) { g_hResource = hResource; }
 
 void CWinApp::SetRegistryKey(const char* pszCompany) { m_strRegistryKey = pszCompany; }
 
-HKEY CWinApp::OpenSectionKey(const char* pszSection, bool bCreate) {
+UniqueRegKey CWinApp::OpenSectionKey(const char* pszSection, bool bCreate) {
     CString path = CString("Software\\") + m_strRegistryKey + "\\" + m_strAppName + "\\" + pszSection;
-    HKEY hKey = nullptr;
+    UniqueRegKey key;
     LONG rc = bCreate ? ::RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE | KEY_READ,
-                                          nullptr, &hKey, nullptr)
-                      : ::RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &hKey);
-    return rc == ERROR_SUCCESS ? hKey : nullptr;
+                                          nullptr, key.Put(), nullptr)
+                      : ::RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, key.Put());
+    if (rc != ERROR_SUCCESS)
+        key.Release();  // a failed open leaves nothing to close
+    return key;
 }
 
 UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault) {
-    HKEY hKey = OpenSectionKey(pszSection, false);
-    if (!hKey)
+    const UniqueRegKey key = OpenSectionKey(pszSection, false);
+    if (!key)
         return static_cast<UINT>(nDefault);
     DWORD value = 0, type = 0, size = sizeof value;
-    LONG rc = ::RegQueryValueExA(hKey, pszEntry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    ::RegCloseKey(hKey);
+    LONG rc = ::RegQueryValueExA(key.Get(), pszEntry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     return rc == ERROR_SUCCESS && type == REG_DWORD ? value : static_cast<UINT>(nDefault);
 }
 
 BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue) {
-    HKEY hKey = OpenSectionKey(pszSection, true);
-    if (!hKey)
+    const UniqueRegKey key = OpenSectionKey(pszSection, true);
+    if (!key)
         return FALSE;
     DWORD value = static_cast<DWORD>(nValue);
-    LONG rc = ::RegSetValueExA(hKey, pszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    ::RegCloseKey(hKey);
-    return rc == ERROR_SUCCESS;
+    return ::RegSetValueExA(key.Get(), pszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+           ERROR_SUCCESS;
 }
 
 CString CWinApp::GetProfileString(const char* pszSection, const char* pszEntry, const char* pszDefault) {
-    HKEY hKey = OpenSectionKey(pszSection, false);
-    if (!hKey)
-        return CString(pszDefault);
-    DWORD type = 0, size = 0;
+    const UniqueRegKey key = OpenSectionKey(pszSection, false);
     CString result(pszDefault);
-    if (::RegQueryValueExA(hKey, pszEntry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
+    if (!key)
+        return result;
+    DWORD type = 0, size = 0;
+    if (::RegQueryValueExA(key.Get(), pszEntry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
         std::string text(size, '\0');
-        if (::RegQueryValueExA(hKey, pszEntry, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) == ERROR_SUCCESS) {
+        if (::RegQueryValueExA(key.Get(), pszEntry, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) ==
+            ERROR_SUCCESS) {
             text.resize(::strnlen(text.data(), size));
             result = CString(std::move(text));
         }
     }
-    ::RegCloseKey(hKey);
     return result;
 }
 
 BOOL CWinApp::WriteProfileString(const char* pszSection, const char* pszEntry, const char* pszValue) {
-    HKEY hKey = OpenSectionKey(pszSection, true);
-    if (!hKey)
+    const UniqueRegKey key = OpenSectionKey(pszSection, true);
+    if (!key)
         return FALSE;
-    LONG rc = pszValue ? ::RegSetValueExA(hKey, pszEntry, 0, REG_SZ, reinterpret_cast<const BYTE*>(pszValue),
+    LONG rc = pszValue ? ::RegSetValueExA(key.Get(), pszEntry, 0, REG_SZ, reinterpret_cast<const BYTE*>(pszValue),
                                           static_cast<DWORD>(::strlen(pszValue) + 1))
-                       : ::RegDeleteValueA(hKey, pszEntry);
-    ::RegCloseKey(hKey);
+                       : ::RegDeleteValueA(key.Get(), pszEntry);
     return rc == ERROR_SUCCESS;
 }

@@ -3,6 +3,7 @@
 
 #include "framework/CString.h"
 #include "framework/MessageMap.h"
+#include "framework/UniqueHandle.h"
 
 class CWnd;
 
@@ -37,7 +38,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    HKEY OpenSectionKey(const char* pszSection, bool bCreate);
+    UniqueRegKey OpenSectionKey(const char* pszSection, bool bCreate);
 };
 
 CWinApp* AfxGetApp();

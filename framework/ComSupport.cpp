@@ -1,7 +1,5 @@
 #include "framework/ComSupport.h"
 
-#include <string>
-
 _com_error::_com_error(const _com_error& other) : m_hr(other.m_hr), m_pErrorInfo(other.m_pErrorInfo) {
     if (m_pErrorInfo)
         m_pErrorInfo->AddRef();
@@ -24,10 +22,10 @@ _com_error::~_com_error() {
         m_pErrorInfo->Release();
 }
 
-CString _com_error::Description() const {
+std::string _com_error::Description() const {
     BSTR bstr = nullptr;
     if (!m_pErrorInfo || FAILED(m_pErrorInfo->GetDescription(&bstr)))
-        return CString();
+        return std::string();
     return TakeBStr(bstr);
 }
 
@@ -49,13 +47,13 @@ CBStr::CBStr(const char* psz) {
         ::MultiByteToWideChar(CP_ACP, 0, psz, -1, m_bstr, n);
 }
 
-CString TakeBStr(BSTR bstr) {
+std::string TakeBStr(BSTR bstr) {
     if (!bstr)
-        return CString();
+        return std::string();
     int nChars = static_cast<int>(::SysStringLen(bstr));
     int nBytes = ::WideCharToMultiByte(CP_ACP, 0, bstr, nChars, nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<size_t>(nBytes), '\0');
     ::WideCharToMultiByte(CP_ACP, 0, bstr, nChars, text.data(), nBytes, nullptr, nullptr);
     ::SysFreeString(bstr);
-    return CString(std::move(text));
+    return text;
 }

@@ -1,11 +1,12 @@
-// COM helpers: the error object that failed calls raise, and a reference-counting
-// interface holder whose -> raises E_POINTER when it is empty.
+// COM helpers: the error object that failed calls raise, a reference-counting interface
+// holder whose -> raises E_POINTER when it is empty, and BSTR conversions. No window code:
+// the session store's interface is built on these alone.
 #pragma once
-
-#include "framework/CString.h"
 
 #include <objbase.h>
 #include <oaidl.h>
+
+#include <string>
 
 class _com_error {
 public:
@@ -17,7 +18,7 @@ public:
 
     HRESULT Error() const { return m_hr; }
     // The server's error description, or empty when it gave none.
-    CString Description() const;
+    std::string Description() const;
 
 private:
     HRESULT m_hr;
@@ -71,4 +72,4 @@ private:
 };
 
 // Narrow text in the ANSI code page from a BSTR, which it then frees.
-CString TakeBStr(BSTR bstr);
+std::string TakeBStr(BSTR bstr);

@@ -7,6 +7,16 @@
 namespace {
 CPrompts g_realPrompts;
 CPrompts* g_pPrompts = &g_realPrompts;
+
+// The common dialogs and the shell are loaded, from the system folder only, when a prompt
+// first needs them: linked in, their libraries would load with the program and lengthen
+// its start-up. Null when the library or the function is missing.
+template <class Function>
+Function* SystemFunction(const char* pszLibrary, const char* pszName) {
+    HMODULE hLibrary = ::LoadLibraryExA(pszLibrary, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return hLibrary ? reinterpret_cast<Function*>(reinterpret_cast<void*>(::GetProcAddress(hLibrary, pszName)))
+                    : nullptr;
+}
 }  // namespace
 
 int CPrompts::MessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UINT nType) {
@@ -14,11 +24,16 @@ int CPrompts::MessageBox(HWND hOwner, const char* pszText, const char* pszCaptio
 }
 
 BOOL CPrompts::FileDialog(OPENFILENAMEA& ofn, bool bOpen) {
-    return bOpen ? ::GetOpenFileNameA(&ofn) : ::GetSaveFileNameA(&ofn);
+    static auto* const pfnOpen = SystemFunction<decltype(::GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+    static auto* const pfnSave = SystemFunction<decltype(::GetSaveFileNameA)>("comdlg32.dll", "GetSaveFileNameA");
+    auto* const pfn = bOpen ? pfnOpen : pfnSave;
+    return pfn ? pfn(&ofn) : FALSE;
 }
 
 HINSTANCE CPrompts::ShellOpen(HWND hOwner, const char* pszFile) {
-    return ::ShellExecuteA(hOwner, "open", pszFile, nullptr, nullptr, SW_SHOWNORMAL);
+    static auto* const pfnExecute = SystemFunction<decltype(::ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+    return pfnExecute ? pfnExecute(hOwner, "open", pszFile, nullptr, nullptr, SW_SHOWNORMAL)
+                      : reinterpret_cast<HINSTANCE>(SE_ERR_DLLNOTFOUND);
 }
 
 CPrompts& GetPrompts() { return *g_pPrompts; }

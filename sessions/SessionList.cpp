@@ -66,7 +66,7 @@ void ReadTypeAndScript(RowTexts& row) {
         const long nPhases = g_pSessionMgr->GetIntValue(SMP_PHASE_COUNT, 0);
         if (nType == SESSION_EMG_BIOFEEDBACK) {
             row[COL_TYPE] = LoadLangString(IDS_EMG_BIOFEEDBACK);
-            row[COL_SCRIPT] = nPhases != 0 ? g_pSessionMgr->GetTextValue(SMP_SCRIPT_NAME, 0)
+            row[COL_SCRIPT] = nPhases != 0 ? CString(g_pSessionMgr->GetTextValue(SMP_SCRIPT_NAME, 0))
                                            : LoadLangString(GraphText(g_pSessionMgr->GetIntValue(SMP_OPEN_SESSION_GRAPH, 0)));
         } else {
             row[COL_TYPE] = nType == SESSION_STIMULATION ? LoadLangString(IDS_STIMULATION) : CString(kUnknownKind);

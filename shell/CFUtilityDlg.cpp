@@ -76,7 +76,6 @@ BOOL CCFUtilityDlg::OnInitDialog() {
     SetLocalizedTexts();
     EnterNoFileState();
     m_bFileOpen = false;
-    SetupSessionListColumns();
     m_pcMemoryBar.SetRange(0, 100);
     ShowSessionDetails(0);
     return TRUE;

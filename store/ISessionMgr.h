@@ -10,7 +10,7 @@
 
 #include <cstddef>
 #include <oaidl.h>
-
+#include <string>
 
 // InitSessionFile modes.
 enum : long { SMF_EMPTY_OPEN_FILE = 0, SMF_CREATE_FILE = 1 };
@@ -100,10 +100,10 @@ struct ISessionMgr : public IDispatch {
     DATE GetSessionDate() { DATE d = 0; Check(raw_GetSessionDate(&d)); return d; }
     float GetSessionDuration() { float f = 0; Check(raw_GetSessionDuration(&f)); return f; }
     long GetChannelMask() { long n = 0; Check(raw_GetChannelMask(&n)); return n; }
-    CString GetDeviceSerial() { BSTR b = nullptr; Check(raw_GetDeviceSerial(&b)); return TakeBStr(b); }
+    std::string GetDeviceSerial() { BSTR b = nullptr; Check(raw_GetDeviceSerial(&b)); return TakeBStr(b); }
     long GetIntValue(long nProperty, long nIndex) { long n = 0; Check(raw_GetIntValue(nProperty, nIndex, &n)); return n; }
     float GetRealValue(long nProperty, long nIndex) { float f = 0; Check(raw_GetRealValue(nProperty, nIndex, &f)); return f; }
-    CString GetTextValue(long nProperty, long nIndex) { BSTR b = nullptr; Check(raw_GetTextValue(nProperty, nIndex, &b)); return TakeBStr(b); }
+    std::string GetTextValue(long nProperty, long nIndex) { BSTR b = nullptr; Check(raw_GetTextValue(nProperty, nIndex, &b)); return TakeBStr(b); }
     FileInfoRecord GetFileInfo() { FileInfoRecord r{}; Check(raw_GetFileInfo(&r)); return r; }
     SessionInfoRecord GetSessionInfo() { SessionInfoRecord r{}; Check(raw_GetSessionInfo(&r)); return r; }
 

@@ -1,6 +1,8 @@
 // Benchmark: the utility as the user starts it, a process of its own in an application
 // folder, measured from this process:
-// - start-up to the main window shown, against a program that shows an empty dialog;
+// - start-up to the main window shown, against a program that shows an empty dialog, and
+//   that of a program that shows the main window's template alone (its controls and
+//   nothing of the utility's start-up) against the same;
 // - peak memory with no file open, against that empty dialog program;
 // - peak memory with a 10,000-session file open, against no file open.
 // The file goes on the card in E:, which the open command's scan finds by itself; the
@@ -25,6 +27,7 @@ constexpr int kSessions = 10000;
 constexpr DWORD kTimeoutMs = 120000;
 const char kUtilityCaption[] = "Tenvora Orvexa Compact Flash Utility (ALPHA version)";
 const char kEmptyDialogCaption[] = "Empty dialog";
+const char kTemplateCaption[] = "Main window template";
 
 // The utility's language set to English for the runs, so that no question comes first;
 // what was stored before is put back.
@@ -87,9 +90,10 @@ int Body() {
     if (::GetDriveTypeA("E:\\") != DRIVE_REMOVABLE)
         throw std::runtime_error("E: is not a removable drive in this prefix (scripts/bench sets it up)");
     AppFolder folder;
-    const std::string emptyDialog = folder.path() + "\\empty_dialog.exe";
-    if (!::CopyFileA((bench::ProgramFolder() + "empty_dialog.exe").c_str(), emptyDialog.c_str(), FALSE))
-        throw std::runtime_error("empty_dialog.exe is not beside the benchmark");
+    for (const char* program : {"empty_dialog.exe", "main_window_template.exe"}) {
+        if (!::CopyFileA((bench::ProgramFolder() + program).c_str(), (folder.path() + "\\" + program).c_str(), FALSE))
+            throw std::runtime_error(std::string(program) + " is not beside the benchmark");
+    }
     EnglishForTheRuns english;
 
     const auto startUp = [&](const char* program, const char* caption) {
@@ -98,6 +102,9 @@ int Body() {
     const double startUtility = startUp("CFUtility.exe", kUtilityCaption);
     const double startEmpty = startUp("empty_dialog.exe", kEmptyDialogCaption);
     bench::PrintRow("start-up to the main window shown", {startUtility * 1e3, "ms"}, kStartRuns,
+                    "empty dialog program", {startEmpty * 1e3, "ms"});
+    const double startTemplate = startUp("main_window_template.exe", kTemplateCaption);
+    bench::PrintRow("start-up, the main window's template alone", {startTemplate * 1e3, "ms"}, kStartRuns,
                     "empty dialog program", {startEmpty * 1e3, "ms"});
 
     const auto peak = [&](const char* program, const char* caption, auto then) {

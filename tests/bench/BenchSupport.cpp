@@ -92,7 +92,7 @@ int RunBench(int (*body)()) {
         return body();
     } catch (const _com_error& e) {
         std::fprintf(stderr, "store error 0x%08lx: %s\n", static_cast<unsigned long>(e.Error()),
-                     static_cast<const char*>(e.Description()));
+                     e.Description().c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

@@ -216,7 +216,7 @@ TEST_F(SessionListTest, AFailedSessionCountIsPassedOnAndChangesNothing) {
         ADD_FAILURE() << "the refill went on";
     } catch (const _com_error& e) {
         EXPECT_EQ(e.Error(), SS_E_NO_FILE);
-        EXPECT_EQ(e.Description().str(), "No session file is open.");
+        EXPECT_EQ(e.Description(), "No session file is open.");
     }
     EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(Count(), "7");

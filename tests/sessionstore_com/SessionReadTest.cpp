@@ -153,9 +153,9 @@ TEST_F(ComSessionRead, TextsBeyondAsciiReachTheUtilityUnchanged) {
     EXPECT_EQ(initials.text(), kInitials);
     EXPECT_EQ(sessionType.text(), L"\u0421\u0435\u0430\u043d\u0441 \u65e5\u672c");
     ASSERT_EQ(::GetACP(), 1252u) << "the ANSI texts below are those of code page 1252";
-    EXPECT_STREQ(store().GetTextValue(SMP_CLIENT_INITIALS, 0), kInitialsCp1252);
-    EXPECT_STREQ(store().GetDeviceSerial(), "ORX-20417");
-    EXPECT_STREQ(store().GetTextValue(SMP_SCRIPT_NAME, 0), "");
+    EXPECT_EQ(store().GetTextValue(SMP_CLIENT_INITIALS, 0), kInitialsCp1252);
+    EXPECT_EQ(store().GetDeviceSerial(), "ORX-20417");
+    EXPECT_EQ(store().GetTextValue(SMP_SCRIPT_NAME, 0), "");
 }
 
 TEST_F(ComSessionRead, SessionInfoTellsWhereTheSelectedSessionLies) {

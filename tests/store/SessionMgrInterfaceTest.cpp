@@ -67,7 +67,7 @@ TEST(SessionMgrInterface, AFailedCallRaisesTheResultWithTheStoresDescription) {
         FAIL() << "no error raised";
     } catch (const _com_error& e) {
         EXPECT_EQ(e.Error(), E_ACCESSDENIED);
-        EXPECT_STREQ(e.Description(), "The file is held by another program.");
+        EXPECT_EQ(e.Description(), "The file is held by another program.");
     }
 }
 
@@ -78,7 +78,7 @@ TEST(SessionMgrInterface, AnEmptyHolderRaisesEPointer) {
         FAIL() << "no error raised";
     } catch (const _com_error& e) {
         EXPECT_EQ(e.Error(), E_POINTER);
-        EXPECT_TRUE(e.Description().IsEmpty());
+        EXPECT_TRUE(e.Description().empty());
     }
 }
 
@@ -86,7 +86,7 @@ TEST(SessionMgrInterface, TextsCrossInTheAnsiCodePage) {
     FakeSessionMgr fake;
     fake.Install();
     fake.answers[SLOT_GET_DEVICE_SERIAL].text = L"OX-\u00e9\u00e7";
-    EXPECT_STREQ(g_pSessionMgr->GetDeviceSerial(), "OX-\xE9\xE7");
+    EXPECT_EQ(g_pSessionMgr->GetDeviceSerial(), "OX-\xE9\xE7");
     g_pSessionMgr->OpenSessionFile("e:\\Caf\xE9.msf");
     EXPECT_EQ(fake.calls.back().text, "e:\\Caf\xE9.msf");
 }

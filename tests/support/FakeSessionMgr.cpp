@@ -5,7 +5,7 @@
 #include <oleauto.h>
 
 namespace {
-std::string Narrow(BSTR bstr) { return static_cast<const char*>(TakeBStr(::SysAllocString(bstr))); }
+std::string Narrow(BSTR bstr) { return TakeBStr(::SysAllocString(bstr)); }
 }  // namespace
 
 FakeSessionMgr::~FakeSessionMgr() {

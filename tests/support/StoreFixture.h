@@ -70,7 +70,7 @@ Refused RefusalOf(Call&& call) {
     try {
         call();
     } catch (const _com_error& e) {
-        return {e.Error(), std::string(static_cast<const char*>(e.Description()))};
+        return {e.Error(), e.Description()};
     }
     ADD_FAILURE() << "the call succeeded";
     return {};
