@@ -3,7 +3,7 @@
 #include "StoreFixture.h"
 
 #include "MemoryBlockFile.h"
-#include "sessionstore/com/SessionMgr.h"
+#include "SessionMgr.h"
 
 #include <map>
 
