@@ -1,6 +1,7 @@
 #include "report/ExportDlg.h"
 #include "report/ReportFixtures.h"
 #include "report/ReportLayout.h"
+#include "report/ReportTexts.h"
 #include "res/resource.h"
 #include "shell/MainWindow.h"
 #include "shell/SafeFormat.h"
@@ -400,7 +401,7 @@ protected:
         c.sessionDescription = e.description ? e.description : "";
         c.clinicInfo = e.clinicInfo ? e.clinicInfo : "";
         c.notes = e.notes ? e.notes : "";
-        return report::BuildDocument(format, report::LoadReportTexts(), c).str();
+        return report::BuildDocument(format, report::LoadReportTexts(), c);
     }
     std::string SavedMessage(const std::string& path) const {
         return FormatChecked(LoadLangString(IDS_REPORT_SAVED), "s", path.c_str()).str();
