@@ -2,17 +2,20 @@
 #include "framework/Prompts.h"
 #include "report/ExportDlg.h"
 #include "report/ReportLayout.h"
+#include "report/ReportTexts.h"
 #include "res/resource.h"
 #include "shell/CFUtilityDlg.h"
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
 
+#include <string>
+
 namespace {
 // Writes all of text; false when the write fails or stops short.
-bool WriteAll(HANDLE hFile, const CString& text) {
-    const DWORD nLength = static_cast<DWORD>(text.GetLength());
+bool WriteAll(HANDLE hFile, const std::string& text) {
+    const DWORD nLength = static_cast<DWORD>(text.size());
     DWORD nWritten = 0;
-    if (!::WriteFile(hFile, static_cast<const char*>(text), nLength, &nWritten, nullptr))
+    if (!::WriteFile(hFile, text.data(), nLength, &nWritten, nullptr))
         return false;
     return nWritten == nLength;
 }
@@ -45,24 +48,24 @@ void CCFUtilityDlg::ExportReport() {
     }
 
     report::ReportContent content;
-    content.description = m_strRptDescription;
-    content.dateTime = m_strRptDateTime;
-    content.duration = m_strRptDuration;
-    content.clientId = m_strRptClientId;
-    content.sequenceText = m_strRptSequenceText;
-    content.sequenceCsv = m_strRptSequenceCsv;
-    content.sequenceHtml = m_strRptSequenceHtml;
-    content.channelAText = m_strRptChannelAText;
-    content.channelACsv = m_strRptChannelACsv;
-    content.channelAHtml = m_strRptChannelAHtml;
-    content.channelBText = m_strRptChannelBText;
-    content.channelBCsv = m_strRptChannelBCsv;
-    content.channelBHtml = m_strRptChannelBHtml;
-    content.clientName = m_strRptClientName;
-    content.sessionDescription = m_strRptSessionDescription;
-    content.clinicInfo = m_strRptClinicInfo;
-    content.notes = m_strRptNotes;
-    const CString document = report::BuildDocument(m_nRptFormat, report::LoadReportTexts(), content);
+    content.description = m_strRptDescription.str();
+    content.dateTime = m_strRptDateTime.str();
+    content.duration = m_strRptDuration.str();
+    content.clientId = m_strRptClientId.str();
+    content.sequenceText = m_strRptSequenceText.str();
+    content.sequenceCsv = m_strRptSequenceCsv.str();
+    content.sequenceHtml = m_strRptSequenceHtml.str();
+    content.channelAText = m_strRptChannelAText.str();
+    content.channelACsv = m_strRptChannelACsv.str();
+    content.channelAHtml = m_strRptChannelAHtml.str();
+    content.channelBText = m_strRptChannelBText.str();
+    content.channelBCsv = m_strRptChannelBCsv.str();
+    content.channelBHtml = m_strRptChannelBHtml.str();
+    content.clientName = m_strRptClientName.str();
+    content.sessionDescription = m_strRptSessionDescription.str();
+    content.clinicInfo = m_strRptClinicInfo.str();
+    content.notes = m_strRptNotes.str();
+    const std::string document = report::BuildDocument(m_nRptFormat, report::LoadReportTexts(), content);
 
     const bool bWritten = WriteAll(hFile, document);
     const bool bClosed = ::CloseHandle(hFile) != FALSE;

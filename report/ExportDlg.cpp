@@ -6,6 +6,8 @@
 #include "shell/CFUtilityApp.h"
 #include "shell/Language.h"
 
+#include <iterator>
+
 namespace {
 const char* const kFormatHtml = "html (*.html)";
 
@@ -16,6 +18,15 @@ const char* FormatExtension(int nFormat) {
     case report::RF_HTML: return ".html";
     default: return "";
     }
+}
+
+// A name's bytes as the file functions read them, in the ANSI code page. The names read
+// are short (a device name's length at most); a longer one reads as nothing.
+std::u16string ReadAnsi(std::string_view bytes) {
+    wchar_t wide[16];
+    const int nWide = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide,
+                                            static_cast<int>(std::size(wide)));
+    return std::u16string(wide, wide + (nWide > 0 ? nWide : 0));
 }
 
 // Whether a file is there that the report would replace: a folder is not one. The report's
@@ -92,7 +103,7 @@ void CExportDlg::OnOK() {
 
     CString strPath = g_strAppDir;
     strPath += "\\export\\";
-    strPath += SafeReportFileName(m_edFileName.GetWindowText(), FormatExtension(m_nFormat));
+    strPath += CString(SafeReportFileName(m_edFileName.GetWindowText().str(), FormatExtension(m_nFormat), ReadAnsi));
     m_strFilePath = strPath;
 
     if (IsExistingFile(m_strFilePath)) {

@@ -1,10 +1,8 @@
 #include "report/ReportFileName.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
-#include <iterator>
-#include <string>
-#include <string_view>
 
 namespace {
 
@@ -16,40 +14,39 @@ bool IsForbiddenInFileName(char ch) {
 // Windows creates a file without the dots and spaces that end its name.
 bool IsDroppedAtTheEnd(char ch) { return ch == '.' || ch == ' '; }
 
-wchar_t AsciiUpper(wchar_t ch) { return ch >= L'a' && ch <= L'z' ? static_cast<wchar_t>(ch - L'a' + L'A') : ch; }
+char16_t AsciiUpper(char16_t ch) { return ch >= u'a' && ch <= u'z' ? static_cast<char16_t>(ch - u'a' + u'A') : ch; }
 
-bool IsPortNumber(wchar_t ch) { return (ch >= L'1' && ch <= L'9') || ch == L'\u00B9' || ch == L'\u00B2' || ch == L'\u00B3'; }
+bool IsPortNumber(char16_t ch) { return (ch >= u'1' && ch <= u'9') || ch == u'\u00B9' || ch == u'\u00B2' || ch == u'\u00B3'; }
+
+// Longer than any device name, in bytes of the ANSI code page.
+constexpr std::size_t kLongestDeviceStem = 16;
 
 // Whether Windows opens a device for a file name whose part before the first dot, spaces
 // at its end left out, is stem. The stem is read in the ANSI code page, as the file
 // functions read the path: a superscript digit is one byte in some code pages, two or
 // none in others.
-bool IsDeviceName(std::string_view stem) {
-    wchar_t wide[16];
-    if (stem.empty() || stem.size() > std::size(wide))  // longer than any device name
+bool IsDeviceName(std::string_view stem, AnsiToUtf16 readAnsi) {
+    if (stem.empty() || stem.size() > kLongestDeviceStem)
         return false;
-    const int nWide = ::MultiByteToWideChar(CP_ACP, 0, stem.data(), static_cast<int>(stem.size()), wide,
-                                            static_cast<int>(std::size(wide)));
-    std::wstring name(wide, wide + (nWide > 0 ? nWide : 0));
-    for (wchar_t& ch : name)
+    std::u16string name = readAnsi(stem);
+    for (char16_t& ch : name)
         ch = AsciiUpper(ch);
-    if (name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")))
+    if (name.size() == 4 && (name.starts_with(u"COM") || name.starts_with(u"LPT")))
         return IsPortNumber(name[3]);
-    return name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"NUL" || name == L"CONIN$" ||
-           name == L"CONOUT$";
+    return name == u"CON" || name == u"PRN" || name == u"AUX" || name == u"NUL" || name == u"CONIN$" ||
+           name == u"CONOUT$";
 }
 
 }  // namespace
 
-CString SafeReportFileName(const CString& strTyped, const char* pszExtension) {
-    std::string name = strTyped.str();
+std::string SafeReportFileName(std::string_view typed, std::string_view extension, AnsiToUtf16 readAnsi) {
+    std::string name(typed);
     const size_t dot = name.find('.');
     if (dot != std::string::npos)
         name[dot] = '_';
     for (char& ch : name)
         if (IsForbiddenInFileName(ch))
             ch = '_';
-    const std::string_view extension(pszExtension);
     if (extension.empty())
         for (auto it = name.rbegin(); it != name.rend() && IsDroppedAtTheEnd(*it); ++it)
             *it = '_';
@@ -57,8 +54,8 @@ CString SafeReportFileName(const CString& strTyped, const char* pszExtension) {
     size_t stemEnd = std::min(name.find('.'), name.size());
     while (stemEnd > 0 && name[stemEnd - 1] == ' ')
         --stemEnd;
-    if (IsDeviceName(std::string_view(name).substr(0, stemEnd)))
+    if (IsDeviceName(std::string_view(name).substr(0, stemEnd), readAnsi))
         name.insert(stemEnd, 1, '_');
     name += extension;
-    return CString(std::move(name));
+    return name;
 }

@@ -10,12 +10,10 @@
 // gives one cell per line.
 #include "report/ReportLayout.h"
 
-#include "res/resource.h"
-#include "shell/Language.h"
-
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace report {
 
@@ -39,8 +37,6 @@ std::string Html(std::string_view value) {
     }
     return out;
 }
-
-std::string Html(const CString& value) { return Html(std::string_view(value.str())); }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
     for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
@@ -129,12 +125,18 @@ std::string CsvDescription(std::string_view line) {
 
 // ---- Shared pieces ---------------------------------------------------------------------
 
-const std::string& S(const CString& text) { return text.str(); }
+// The pieces one after the other.
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+    std::string out;
+    for (std::string_view piece : pieces)
+        out += piece;
+    return out;
+}
 
 std::string PhaseNumber(int n) { return std::to_string(n); }
 
 // The sets text of a phase done once; compared byte for byte, so "Error" is not once.
-bool IsOnce(const CString& sets) { return sets == "1"; }
+bool IsOnce(std::string_view sets) { return sets == "1"; }
 
 constexpr std::string_view kHtmlHeadCell = "<TD BGCOLOR=#004000CC valign=top><FONT COLOR=#FFFFFF><B>";
 constexpr std::string_view kHtmlWhiteCell = "<TD BGCOLOR=#FFFFFF valign=top>";
@@ -145,8 +147,8 @@ constexpr std::string_view kHtmlTypedFont = "<FONT FACE = COURIER NEW SIZE=4>";
 
 // A statistics table row: the activity cell (already escaped), min, max and mean, and the
 // standard deviation when the row has one.
-std::string HtmlStatisticsRow(std::string_view name, const CString& min, const CString& max, const CString& mean,
-                              const CString* sdev) {
+std::string HtmlStatisticsRow(std::string_view name, std::string_view min, std::string_view max,
+                              std::string_view mean, const std::string_view* sdev) {
     std::string row = "<TR>";
     row += kHtmlWhiteCell;
     row += name;
@@ -169,57 +171,57 @@ std::string HtmlStatisticsRow(std::string_view name, const CString& min, const C
 // order of pieces; they differ in the fragments they take and in how values are written.
 enum class PlainKind { Text, Reduced, Csv };
 
-CString PlainDocument(PlainKind kind, const ReportTexts& t, const ReportContent& c) {
+std::string PlainDocument(PlainKind kind, const ReportTexts& t, const ReportContent& c) {
     const bool csv = kind == PlainKind::Csv;
     // One cell of a line (the caller writes the line end), and a typed text of several lines.
     auto cell = [csv](std::string_view value) { return csv ? TextCell(value) : std::string(value); };
     auto lines = [csv](std::string_view value) { return csv ? CsvLines(value) : std::string(value); };
 
     std::string doc;
-    doc += cell(S(t.sessionReport));
+    doc += cell(t.sessionReport);
     doc += "\r\n\r\n";
-    if (!c.clinicInfo.IsEmpty()) {
-        doc += lines(S(c.clinicInfo));
+    if (!c.clinicInfo.empty()) {
+        doc += lines(c.clinicInfo);
         doc += "\r\n\r\n";
     }
-    doc += cell(S(t.client) + " " + S(c.clientName) + " (ID: " + S(c.clientId) + ")");
+    doc += cell(t.client + " " + c.clientName + " (ID: " + c.clientId + ")");
     doc += kCrLf;
-    doc += cell(S(t.dateTime) + ": " + S(c.dateTime));
+    doc += cell(t.dateTime + ": " + c.dateTime);
     doc += kCrLf;
-    doc += cell(S(t.duration) + ": " + S(c.duration));
+    doc += cell(t.duration + ": " + c.duration);
     doc += kCrLf;
-    doc += csv ? CsvDescription(S(c.description)) : S(c.description);
-    if (!c.sessionDescription.IsEmpty()) {
-        doc += lines(S(c.sessionDescription));
+    doc += csv ? CsvDescription(c.description) : c.description;
+    if (!c.sessionDescription.empty()) {
+        doc += lines(c.sessionDescription);
         doc += kCrLf;
     }
     doc += kCrLf;
     // Whether a sequence exists is read from its text fragment, whatever the layout.
-    if (!c.sequenceText.IsEmpty()) {
+    if (!c.sequenceText.empty()) {
         if (kind != PlainKind::Reduced)
-            doc += S(csv ? c.sequenceCsv : c.sequenceText);
+            doc += csv ? c.sequenceCsv : c.sequenceText;
         doc += kCrLf;
     }
     if (kind != PlainKind::Reduced) {
-        for (const CString* channel : {csv ? &c.channelACsv : &c.channelAText, csv ? &c.channelBCsv : &c.channelBText}) {
-            if (!channel->IsEmpty()) {
-                doc += S(*channel);
+        for (const std::string* channel : {csv ? &c.channelACsv : &c.channelAText, csv ? &c.channelBCsv : &c.channelBText}) {
+            if (!channel->empty()) {
+                doc += *channel;
                 doc += kCrLf;
             }
         }
     }
-    if (!c.notes.IsEmpty()) {
-        doc += cell(S(t.summaryNotes));
+    if (!c.notes.empty()) {
+        doc += cell(t.summaryNotes);
         doc += kCrLf;
-        doc += lines(S(c.notes));
+        doc += lines(c.notes);
         doc += "\r\n\r\n\r\n";
     }
-    return CString(std::move(doc));
+    return doc;
 }
 
-CString HtmlDocument(const ReportTexts& t, const ReportContent& c) {
+std::string HtmlDocument(const ReportTexts& t, const ReportContent& c) {
     std::string doc = "<TITLE>" + Html(t.sessionReport) + "</TITLE>\r\n<BODY>\r\n";
-    if (!c.clinicInfo.IsEmpty())
+    if (!c.clinicInfo.empty())
         doc += "<H3>" + ReplaceAll(Html(c.clinicInfo), kCrLf, "<BR>") + "</H3>";
     doc += kHtmlRule;
     doc += "\r\n<H3><UL>\r\n<LI>" + Html(t.client) + " ";
@@ -236,95 +238,68 @@ CString HtmlDocument(const ReportTexts& t, const ReportContent& c) {
     doc += kHtmlTypedFont;
     doc += Html(c.sessionDescription) + "</FONT></H3>";
     // Whether a sequence exists is read from its text fragment, whatever the layout.
-    if (!c.sequenceText.IsEmpty())
-        doc += S(c.sequenceHtml) + "</FONT></H3>\r\n</BLOCKQUOTE>\r\n";
+    if (!c.sequenceText.empty())
+        doc += c.sequenceHtml + "</FONT></H3>\r\n</BLOCKQUOTE>\r\n";
     doc += kHtmlRule;
     doc += "\r\n<H3>" + Html(t.results) + "</H3>\r\n<BLOCKQUOTE>";
-    if (!c.channelAHtml.IsEmpty())
-        doc += S(c.channelAHtml) + "\r\n</TABLE>\r\n<BR>";
-    if (!c.channelBHtml.IsEmpty())
-        doc += S(c.channelBHtml) + "\r\n</TABLE>";
+    if (!c.channelAHtml.empty())
+        doc += c.channelAHtml + "\r\n</TABLE>\r\n<BR>";
+    if (!c.channelBHtml.empty())
+        doc += c.channelBHtml + "\r\n</TABLE>";
     doc += "\r\n</BLOCKQUOTE>\r\n<BR>";
-    if (!c.notes.IsEmpty()) {
+    if (!c.notes.empty()) {
         doc += "<H3>" + Html(t.summaryNotes) + "<BR>";
         doc += kHtmlTypedFont;
         doc += Html(c.notes) + "</FONT></H3>\r\n";
     }
     doc += "<BR><BR><BR><H3>_______________________________<BR>" + Html(t.nameSignature) + "</FONT></H3>\r\n</BODY>";
-    return CString(std::move(doc));
+    return doc;
 }
 
 }  // namespace
 
-ReportTexts LoadReportTexts() {
-    ReportTexts t;
-    t.dateTime = LoadLangString(IDS_COL_DATE_TIME);
-    t.duration = LoadLangString(IDS_COL_DURATION);
-    t.activity = LoadLangString(IDS_ACTIVITY);
-    t.min = LoadLangString(IDS_MIN);
-    t.max = LoadLangString(IDS_MAX);
-    t.mean = LoadLangString(IDS_MEAN);
-    t.sdev = LoadLangString(IDS_SDEV);
-    t.work = LoadLangString(IDS_WORK);
-    t.rest = LoadLangString(IDS_REST);
-    t.channelA = LoadLangString(IDS_CHANNEL_A);
-    t.channelB = LoadLangString(IDS_CHANNEL_B);
-    t.summaryNotes = LoadLangString(IDS_SUMMARY_NOTES);
-    t.sequence = LoadLangString(IDS_SEQUENCE);
-    t.description = LoadLangString(IDS_DESCRIPTION);
-    t.sessionReport = LoadLangString(IDS_SESSION_REPORT);
-    t.client = LoadLangString(IDS_CLIENT);
-    t.nameSignature = LoadLangString(IDS_NAME_SIGNATURE);
-    t.results = LoadLangString(IDS_RESULTS);
-    return t;
+std::string DescriptionLine(const ReportTexts& t, std::string_view typeCell, std::string_view scriptCell) {
+    return Cat({"\r\n", t.description, ": ", typeCell, " - ", scriptCell, "\r\n"});
 }
 
-CString DescriptionLine(const ReportTexts& t, const CString& typeCell, const CString& scriptCell) {
-    return CString("\r\n" + S(t.description) + ": " + S(typeCell) + " - " + S(scriptCell) + "\r\n");
-}
-
-CString SequenceHeading(Layout layout, const ReportTexts& t) {
+std::string SequenceHeading(Layout layout, const ReportTexts& t) {
     switch (layout) {
-    case Layout::Text: return CString(S(t.sequence) + "\r\n");
-    case Layout::Csv: return CString(CsvLine({TextCell(S(t.sequence))}));
-    case Layout::Html:
-        return CString("<H3>" + Html(t.sequence) + "</H3>\r\n<BLOCKQUOTE>\r\n<H3>" + std::string(kHtmlTypedFont));
+    case Layout::Text: return t.sequence + "\r\n";
+    case Layout::Csv: return CsvLine({TextCell(t.sequence)});
+    case Layout::Html: return "<H3>" + Html(t.sequence) + "</H3>\r\n<BLOCKQUOTE>\r\n<H3>" + std::string(kHtmlTypedFont);
     }
-    return CString();
+    return std::string();
 }
 
-CString PhaseLine(Layout layout, int n, const CString& name, const CString& sets, const CString& duration) {
+std::string PhaseLine(Layout layout, int n, std::string_view name, std::string_view sets, std::string_view duration) {
     const std::string number = PhaseNumber(n);
     switch (layout) {
-    case Layout::Text:
-        return CString(number + ". " + S(name) + ": " + (IsOnce(sets) ? "" : S(sets) + " x ") + S(duration) + "\r\n");
+    case Layout::Text: return Cat({number, ". ", name, ": ", IsOnce(sets) ? "" : Cat({sets, " x "}), duration, "\r\n"});
     case Layout::Csv: {
-        const std::string activity = number + ". " + S(name);
-        const std::string length = IsOnce(sets) ? S(duration) : S(sets) + " x " + S(duration);
-        return CString(CsvLine({TextCell(activity), TextCell(length)}));
+        const std::string activity = Cat({number, ". ", name});
+        const std::string length = IsOnce(sets) ? std::string(duration) : Cat({sets, " x ", duration});
+        return CsvLine({TextCell(activity), TextCell(length)});
     }
     case Layout::Html:
-        return CString(number + ". " + Html(name) + ": " + (IsOnce(sets) ? "" : Html(sets) + " x ") + Html(duration) +
-                       "<BR>");
+        return number + ". " + Html(name) + ": " + (IsOnce(sets) ? "" : Html(sets) + " x ") + Html(duration) + "<BR>";
     }
-    return CString();
+    return std::string();
 }
 
-CString ChannelHeader(Layout layout, const ReportTexts& t, const CString& caption, bool scriptSession) {
+std::string ChannelHeader(Layout layout, const ReportTexts& t, std::string_view caption, bool scriptSession) {
     switch (layout) {
     case Layout::Text: {
-        std::string header = S(caption) + ":\r\n" + S(t.activity) + " (uV)\t" + S(t.min) + "\t" + S(t.max) + "\t" + S(t.mean);
+        std::string header = Cat({caption, ":\r\n", t.activity, " (uV)\t", t.min, "\t", t.max, "\t", t.mean});
         if (scriptSession)
-            header += "\t" + S(t.sdev);
-        return CString(header + "\r\n");
+            header += "\t" + t.sdev;
+        return header + "\r\n";
     }
     case Layout::Csv: {
-        std::string header = CsvLine({TextCell(S(caption) + ":")});
-        const std::string activity = TextCell(S(t.activity) + " (uV)");
-        const std::string min = TextCell(S(t.min)), max = TextCell(S(t.max)), mean = TextCell(S(t.mean));
-        header += scriptSession ? CsvLine({activity, min, max, mean, TextCell(S(t.sdev))})
-                                : CsvLine({activity, min, max, mean});
-        return CString(std::move(header));
+        std::string header = CsvLine({TextCell(Cat({caption, ":"}))});
+        const std::string activity = TextCell(t.activity + " (uV)");
+        const std::string min = TextCell(t.min), max = TextCell(t.max), mean = TextCell(t.mean);
+        header += scriptSession ? CsvLine({activity, min, max, mean, TextCell(t.sdev)}) : CsvLine({activity, min, max, mean});
+        return header;
     }
     case Layout::Html: {
         // The caption cell spans five columns, also in the four-column table of an open session.
@@ -345,44 +320,42 @@ CString ChannelHeader(Layout layout, const ReportTexts& t, const CString& captio
             header += kHtmlHeadCell;
             header += Html(t.sdev);
         }
-        return CString(header + "</B></FONT>");
+        return header + "</B></FONT>";
     }
     }
-    return CString();
+    return std::string();
 }
 
-CString StatisticsRow(Layout layout, const CString& name, const CString& min, const CString& max, const CString& mean,
-                      const CString& sdev) {
+std::string StatisticsRow(Layout layout, std::string_view name, std::string_view min, std::string_view max,
+                          std::string_view mean, std::string_view sdev) {
     switch (layout) {
-    case Layout::Text:
-        return CString(S(name) + "\t" + S(min) + "\t" + S(max) + "\t" + S(mean) + "\t" + S(sdev) + "\r\n");
+    case Layout::Text: return Cat({name, "\t", min, "\t", max, "\t", mean, "\t", sdev, "\r\n"});
     case Layout::Csv:
-        return CString(CsvLine({TextCell(S(name)), NumberCell(S(min)), NumberCell(S(max)), NumberCell(S(mean)),
-                                NumberCell(S(sdev))}));
-    case Layout::Html: return CString(HtmlStatisticsRow(Html(name), min, max, mean, &sdev));
+        return CsvLine({TextCell(name), NumberCell(min), NumberCell(max), NumberCell(mean), NumberCell(sdev)});
+    case Layout::Html: return HtmlStatisticsRow(Html(name), min, max, mean, &sdev);
     }
-    return CString();
+    return std::string();
 }
 
-CString WorkRestRow(Layout layout, const CString& label, const CString& min, const CString& max, const CString& mean,
-                    const CString& sdev) {
+std::string WorkRestRow(Layout layout, std::string_view label, std::string_view min, std::string_view max,
+                        std::string_view mean, std::string_view sdev) {
     // In the text layout the label is followed by two tabs, unlike every other row.
     if (layout == Layout::Text)
-        return CString(S(label) + "\t\t" + S(min) + "\t" + S(max) + "\t" + S(mean) + "\t" + S(sdev) + "\r\n");
+        return Cat({label, "\t\t", min, "\t", max, "\t", mean, "\t", sdev, "\r\n"});
     return StatisticsRow(layout, label, min, max, mean, sdev);
 }
 
-CString OpenSessionRow(Layout layout, const CString& min, const CString& max, const CString& mean) {
+std::string OpenSessionRow(Layout layout, std::string_view min, std::string_view max, std::string_view mean) {
     // The activity cell stays empty.
     switch (layout) {
-    case Layout::Text: return CString("\t" + S(min) + "\t" + S(max) + "\t" + S(mean) + "\r\n");
-    case Layout::Csv: return CString(CsvLine({"", NumberCell(S(min)), NumberCell(S(max)), NumberCell(S(mean))}));
-    case Layout::Html: return CString(HtmlStatisticsRow("", min, max, mean, nullptr));
+    case Layout::Text: return Cat({"\t", min, "\t", max, "\t", mean, "\r\n"});
+    case Layout::Csv: return CsvLine({"", NumberCell(min), NumberCell(max), NumberCell(mean)});
+    case Layout::Html: return HtmlStatisticsRow("", min, max, mean, nullptr);
     }
-    return CString();
+    return std::string();
 }
 
-CString BuildDocument(int format, const ReportTexts& t, const ReportContent& c) {
+std::string BuildDocument(int format, const ReportTexts& t, const ReportContent& c) {
     switch (format) {
     case RF_TEXT: return PlainDocument(PlainKind::Text, t, c);
     case RF_CSV: return PlainDocument(PlainKind::Csv, t, c);

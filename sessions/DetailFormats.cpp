@@ -1,31 +1,21 @@
 #include "sessions/DetailFormats.h"
 
-#include <cstdint>
+#include "shell/TextFormat.h"
 
 namespace {
-int WholeSeconds(long nMilliseconds) { return static_cast<int>(static_cast<std::uint32_t>(nMilliseconds) / 1000u); }
+int WholeSeconds(std::int32_t nMilliseconds) {
+    return static_cast<int>(static_cast<std::uint32_t>(nMilliseconds) / 1000u);
+}
 }  // namespace
 
-CString FormatStatistic(float fValue) {
-    CString text;
-    text.Format(fValue >= 100.0f ? "%2.0f" : "%2.1f", static_cast<double>(fValue));
-    return text;
+std::string FormatStatistic(float fValue) {
+    return FormatText(fValue >= 100.0f ? "%2.0f" : "%2.1f", static_cast<double>(fValue));
 }
 
-CString FormatStatisticOneDecimal(float fValue) {
-    CString text;
-    text.Format("%2.1f", static_cast<double>(fValue));
-    return text;
-}
+std::string FormatStatisticOneDecimal(float fValue) { return FormatText("%2.1f", static_cast<double>(fValue)); }
 
-CString FormatPeriod(long nMilliseconds) {
-    CString text;
-    text.Format("%ds", WholeSeconds(nMilliseconds));
-    return text;
-}
+std::string FormatPeriod(std::int32_t nMilliseconds) { return FormatText("%ds", WholeSeconds(nMilliseconds)); }
 
-CString FormatWorkRest(long nWorkMilliseconds, long nRestMilliseconds) {
-    CString text;
-    text.Format("%ds/%ds", WholeSeconds(nWorkMilliseconds), WholeSeconds(nRestMilliseconds));
-    return text;
+std::string FormatWorkRest(std::int32_t nWorkMilliseconds, std::int32_t nRestMilliseconds) {
+    return FormatText("%ds/%ds", WholeSeconds(nWorkMilliseconds), WholeSeconds(nRestMilliseconds));
 }

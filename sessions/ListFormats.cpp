@@ -1,5 +1,8 @@
 #include "sessions/ListFormats.h"
 
+#include "shell/TextFormat.h"
+#include "store/SessionProperties.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -34,7 +37,7 @@ CivilDate CivilFromDays(std::int64_t z) {
 }
 }  // namespace
 
-CString FormatSessionDate(double dDate) {
+std::string FormatSessionDate(double dDate) {
     // Written so that a NaN fails the test too.
     if (!(dDate > static_cast<double>(kFirstDay - 1) && dDate < static_cast<double>(kLastDay + 1)))
         return kDatePlaceholder;
@@ -49,13 +52,11 @@ CString FormatSessionDate(double dDate) {
         return kDatePlaceholder;
     const int nTime = static_cast<int>(nSeconds - nDay * kSecondsPerDay);
     const CivilDate date = CivilFromDays(nDay - kDay1970);
-    CString text;
-    text.Format("%04d %s %02d %02d:%02d:%02d", date.year, kMonths[date.month - 1], date.day, nTime / 3600,
-                nTime / 60 % 60, nTime % 60);
-    return text;
+    return FormatText("%04d %s %02d %02d:%02d:%02d", date.year, kMonths[date.month - 1], date.day, nTime / 3600,
+                      nTime / 60 % 60, nTime % 60);
 }
 
-CString FormatSessionDuration(float fSeconds) {
+std::string FormatSessionDuration(float fSeconds) {
     const double d = fSeconds;
     if (!(d > -2147483649.0 && d < 2147483648.0))
         return kDurationPlaceholder;
@@ -64,13 +65,25 @@ CString FormatSessionDuration(float fSeconds) {
     const int nHours = nTotal / 3600;
     const int nMinutes = nTotal % 3600 / 60;
     const int nSecondsPart = nTotal % 60;
-    CString text;
-    text.Format("%02d:%02d:%02d", nHours, nMinutes, nSecondsPart);
-    return text;
+    return FormatText("%02d:%02d:%02d", nHours, nMinutes, nSecondsPart);
 }
 
-CString FormatClientId(long nId) {
-    CString text;
-    text.Format("%02ld", nId);
-    return text;
+std::string FormatClientId(std::int32_t nId) { return FormatText("%02d", static_cast<int>(nId)); }
+
+const std::string& SessionTypeCell(std::int32_t nType, const SessionListTexts& texts) {
+    static const std::string unknown(kUnknownKind);
+    switch (nType) {
+    case SESSION_EMG_BIOFEEDBACK: return texts.emgBiofeedback;
+    case SESSION_STIMULATION: return texts.stimulation;
+    default: return unknown;
+    }
+}
+
+const std::string& OpenSessionScriptCell(std::int32_t nGraph, const SessionListTexts& texts) {
+    switch (nGraph) {
+    case GRAPH_LINE: return texts.lineGraph;
+    case GRAPH_BAR: return texts.barGraph;
+    case GRAPH_DIGITAL: return texts.digitalGraph;
+    default: return texts.openSession;
+    }
 }

@@ -1,16 +1,21 @@
 // Texts of the session list's cells: the start date, the duration and the client ID,
-// and the fixed placeholders that a cell keeps when its value cannot be read.
+// the session type and the script cell of an open session from the texts of the
+// language, and the fixed placeholders that a cell keeps when its value cannot be read.
+// Portable: no Windows header.
 #pragma once
 
-#include "framework/CString.h"
+#include <cstdint>
+#include <string>
 
-inline constexpr const char* kDatePlaceholder = "????????????";   // column 1
-inline constexpr const char* kDurationPlaceholder = "????????";   // column 2
-inline constexpr const char* kInitialsPlaceholder = "??";         // column 3
-inline constexpr const char* kClientIdPlaceholder = "??";         // column 4
-inline constexpr const char* kTypePlaceholder = "??????";         // column 5
-inline constexpr const char* kScriptPlaceholder = "????????";     // column 6
-inline constexpr const char* kSerialPlaceholder = "??????";       // column 7
+inline constexpr const char* kDatePlaceholder = "????????????";   // COL_DATE
+inline constexpr const char* kDurationPlaceholder = "????????";   // COL_DURATION
+inline constexpr const char* kInitialsPlaceholder = "??";         // COL_INITIALS
+inline constexpr const char* kClientIdPlaceholder = "??";         // COL_CLIENT_ID
+inline constexpr const char* kTypePlaceholder = "??????";         // COL_TYPE
+inline constexpr const char* kScriptPlaceholder = "????????";     // COL_SCRIPT
+inline constexpr const char* kSerialPlaceholder = "??????";       // COL_SERIAL
+// A device or session type not known here.
+inline constexpr const char* kUnknownKind = "?????????";
 
 // An OLE automation date (days since midnight of 30 December 1899, the fraction being
 // the time of day) rounded to the nearest second, as "YYYY Mon DD HH:MM:SS" with the
@@ -19,13 +24,31 @@ inline constexpr const char* kSerialPlaceholder = "??????";       // column 7
 // at 06:00. Dates from 1 January 100 to 31 December 9999 are shown, the year always with
 // four digits; anything else (not a number, infinite, or outside that range once
 // rounded) gives kDatePlaceholder.
-CString FormatSessionDate(double dDate);
+std::string FormatSessionDate(double dDate);
 
 // A duration in seconds as "HH:MM:SS", fractions of a second dropped and hours printed
 // with all their digits from 100 on. The parts are those of the whole seconds cut toward
 // zero, so a negative duration prints negative parts (-5.5 gives "00:00:-5"). Not a
 // number, or whole seconds beyond the 32-bit range, gives kDurationPlaceholder.
-CString FormatSessionDuration(float fSeconds);
+std::string FormatSessionDuration(float fSeconds);
 
 // A client ID, at least two digits ("05", "123").
-CString FormatClientId(long nId);
+std::string FormatClientId(std::int32_t nId);
+
+// The texts of the language that the type and script cells show, loaded once for a fill.
+struct SessionListTexts {
+    std::string emgBiofeedback;    // IDS_EMG_BIOFEEDBACK
+    std::string stimulation;       // IDS_STIMULATION
+    std::string typeNotSupported;  // IDS_TYPE_NOT_SUPPORTED: the script cell of any session but EMG biofeedback
+    std::string lineGraph;         // IDS_LINE_GRAPH
+    std::string barGraph;          // IDS_BAR_GRAPH
+    std::string digitalGraph;      // IDS_DIGITAL_GRAPH
+    std::string openSession;       // IDS_OPEN_SESSION: an open session of another graph
+};
+
+// The type cell of this device's session: its session type, kUnknownKind for a type not
+// known here.
+const std::string& SessionTypeCell(std::int32_t nType, const SessionListTexts& texts);
+// The script cell of an open session (an EMG biofeedback session of no phases): the
+// graph it was shown with on the device.
+const std::string& OpenSessionScriptCell(std::int32_t nGraph, const SessionListTexts& texts);

@@ -1,12 +1,4 @@
-// The memory gauge of the main window: the bar and the text line with the share of the
-// session file in use and the recording time left.
 #include "sessions/MemoryGauge.h"
-
-#include "res/resource.h"
-#include "shell/CFUtilityApp.h"
-#include "shell/CFUtilityDlg.h"
-#include "shell/Language.h"
-#include "shell/SafeFormat.h"
 
 #include <bit>
 
@@ -28,35 +20,16 @@ MemoryUse ComputeMemoryUse(std::uint32_t nCapacityBlocks, std::uint32_t nEndBloc
         use.fPercentUsed = 100.0f;
 
     // Any use at all shows on the bar.
-    use.nBarPos = use.fPercentUsed > 0.0f && use.fPercentUsed < 1.0f ? 1 : static_cast<int>(use.fPercentUsed);
+    use.nBarPos = use.fPercentUsed > 0.0f && use.fPercentUsed < 1.0f ? 1 : static_cast<std::int32_t>(use.fPercentUsed);
     if (use.fPercentUsed < 5.0f) {
-        use.nFormatId = IDS_MEMORY_HOURS_FINE;
+        use.text = MemoryText::HoursFine;
         use.dTimeLeft = use.fHoursLeft;
     } else if (use.fHoursLeft < 1.0f) {
-        use.nFormatId = IDS_MEMORY_MINUTES;
+        use.text = MemoryText::Minutes;
         use.dTimeLeft = static_cast<double>(use.fHoursLeft) * 60.0;
     } else {
-        use.nFormatId = IDS_MEMORY_HOURS;
+        use.text = MemoryText::Hours;
         use.dTimeLeft = use.fHoursLeft;
     }
     return use;
-}
-
-void CCFUtilityDlg::UpdateMemoryGauge() {
-    MemoryUse use;
-    try {
-        const FileInfoRecord file = g_pSessionMgr->GetFileInfo();
-        const long nSessions = g_pSessionMgr->GetSessionCount();
-        g_pSessionMgr->SelectSession(nSessions - 1);
-        const SessionInfoRecord last = g_pSessionMgr->GetSessionInfo();
-        use = ComputeMemoryUse(file.CapacityBlocks, last.EndBlock);
-    } catch (const _com_error&) {
-        use = MemoryUse{};
-    }
-    // The format comes from the language module, so it is checked against the values.
-    const CString strText = use.bValid ? FormatChecked(LoadLangString(use.nFormatId), "ff",
-                                                       static_cast<double>(use.fPercentUsed), use.dTimeLeft)
-                                       : CString();
-    m_pcMemoryBar.SetPos(use.nBarPos);
-    m_stMemoryText.SetWindowText(strText);
 }

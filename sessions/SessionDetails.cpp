@@ -1,8 +1,10 @@
 // The details view of the selected session: its title, script settings, the statistics of
-// each recorded channel, and the report fragments built from the same reads.
+// each recorded channel, and the report fragments built from the same reads. The reads
+// fill plain records (DetailTables.h), from which the rows and fragments are built.
 #include "report/ReportLayout.h"
+#include "report/ReportTexts.h"
 #include "res/resource.h"
-#include "sessions/DetailFormats.h"
+#include "sessions/DetailTables.h"
 #include "sessions/RedrawOff.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
@@ -11,50 +13,67 @@
 #include "shell/SessionListColumns.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace {
-using report::Layout;
-constexpr Layout kLayouts[] = {Layout::Text, Layout::Csv, Layout::Html};
+using details::CHANNEL_A;
+using details::CHANNEL_B;
+using details::CHANNELS;
+using details::ChannelsShown;
+using details::DetailTables;
+using details::PhaseReads;
+using details::StatisticsReads;
 
-enum { CHANNEL_A = 0, CHANNEL_B = 1, CHANNELS = 2 };
-const CString kOneSet("1");  // the sets of a phase done once
 // More phases than any script has: the bound when the store gives no property count, and
 // the most phases read whatever count it gives.
 constexpr long kMaxPhases = 1000;
 
-UINT PhaseName(long nKind) {
-    switch (nKind) {
-    case PHASE_PRE_BASELINE: return IDS_PRE_BASELINE;
-    case PHASE_FAST_FLICKS: return IDS_FAST_FLICKS;
-    case PHASE_WORK_REST: return IDS_WORK_REST;
-    case PHASE_ENDURANCE: return IDS_ENDURANCE;
-    case PHASE_POST_BASELINE: return IDS_POST_BASELINE;
-    default: return 0;
-    }
+// ---- Reads -----------------------------------------------------------------------------
+
+// Reads the statistics record at the cursor, its first nValues values in turn; the
+// cursor moves once the whole record is read.
+void ReadRecord(StatisticsReads& record, long& nCursor, std::size_t nValues) {
+    static constexpr long kStats[] = {SMP_STAT_MIN, SMP_STAT_MAX, SMP_STAT_MEAN, SMP_STAT_SDEV};
+    for (std::size_t k = 0; k < nValues; ++k)
+        record[k] = g_pSessionMgr->GetRealValue(kStats[k], nCursor);
+    ++nCursor;
 }
 
-// The four statistic texts of one record: min, max, mean, standard deviation.
-using Record = std::array<CString, 4>;
-
-// The three layouts of one fragment, as members of the window.
-struct Fragments {
-    CString& text;
-    CString& csv;
-    CString& html;
-    CString& operator[](Layout layout) { return layout == Layout::Text ? text : layout == Layout::Csv ? csv : html; }
-    void Clear() { text.Empty(), csv.Empty(), html.Empty(); }
-};
-
-// Reads the statistics record at the cursor, each value formatted as it arrives; the
-// cursor moves once the whole record is read.
-void ReadRecord(Record& record, long& nCursor, int nValues, bool bOneDecimalMin = false) {
-    static constexpr long kStats[] = {SMP_STAT_MIN, SMP_STAT_MAX, SMP_STAT_MEAN, SMP_STAT_SDEV};
-    for (int k = 0; k < nValues; ++k) {
-        const float v = g_pSessionMgr->GetRealValue(kStats[k], nCursor);
-        record[static_cast<size_t>(k)] = k == 0 && bOneDecimalMin ? FormatStatisticOneDecimal(v) : FormatStatistic(v);
+// Reads phase i at the cursors of the period durations (d) and of the statistics records
+// (j). A failed read ends the phase: it keeps what was read, the cursors stay where they
+// reached.
+PhaseReads ReadPhase(long i, long& d, long& j, const ChannelsShown& channels) {
+    PhaseReads phase;
+    try {
+        const long nKind = g_pSessionMgr->GetIntValue(SMP_PHASE_KIND, i);
+        phase.kind = nKind;
+        if (nKind == PHASE_WORK_REST) {
+            phase.period = g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d);
+            phase.restPeriod = g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d + 1);
+            phase.sets = g_pSessionMgr->GetIntValue(SMP_PHASE_SETS, i);
+            for (std::size_t ch = 0; ch < CHANNELS; ++ch) {
+                if (channels[ch]) {
+                    ReadRecord(phase.records[ch][0], j, 4);
+                    ReadRecord(phase.records[ch][1], j, 4);
+                }
+            }
+            d += 2;
+        } else if (details::IsKnownPhaseKind(nKind)) {
+            phase.period = g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d);
+            if (nKind == PHASE_FAST_FLICKS)
+                phase.sets = g_pSessionMgr->GetIntValue(SMP_PHASE_SETS, i);
+            d += 1;
+            for (std::size_t ch = 0; ch < CHANNELS; ++ch) {
+                if (channels[ch])
+                    ReadRecord(phase.records[ch][0], j, 4);
+            }
+        }
+    } catch (const _com_error&) {
     }
-    ++nCursor;
+    return phase;
 }
 
 // The most phases the selected session can hold: each phase has at least its kind
@@ -68,51 +87,96 @@ long PhaseBound() {
     return nProperties != 0 && nProperties < kMaxPhases ? static_cast<long>(nProperties) : kMaxPhases;
 }
 
-// One phase of the script: every text starts as the placeholder of a failed read and
-// every statistic as 0.0.
-struct Phase {
-    explicit Phase(const CString& strError) : name(strError), sets(strError), duration(strError) {
-        for (auto& channelRecords : records)
-            for (Record& r : channelRecords)
-                r.fill("0.0");
-    }
-    long nKind = 0;
-    CString name, sets, duration;
-    Record records[CHANNELS][2];  // a work/rest phase's work and rest records, else the first only
-};
+// The phases of a script session of nPhases phases. A count beyond what the record can
+// hold is damage: one unreadable phase stands for the script, and nothing more is read.
+std::vector<PhaseReads> ReadPhases(long nPhases, const ChannelsShown& channels) {
+    const bool bCountDamaged = nPhases < 0 || nPhases > PhaseBound();
+    if (bCountDamaged)
+        return {PhaseReads{}};
+    std::vector<PhaseReads> phases;
+    phases.reserve(static_cast<std::size_t>(nPhases));
+    long d = 0, j = 0;  // cursors of the period durations and of the statistics records
+    for (long i = 0; i < nPhases; ++i)
+        phases.push_back(ReadPhase(i, d, j, channels));
+    return phases;
+}
 
-// Reads phase i at the cursors of the period durations (d) and of the statistics records (j).
-void ReadPhase(Phase& phase, long i, long& d, long& j, const bool (&bChannel)[CHANNELS]) {
+// The statistics of an open session: channel A's record, then channel B's, minimum,
+// maximum and mean. A failed read ends them.
+details::OpenSessionReads ReadOpenSession(const ChannelsShown& channels) {
+    details::OpenSessionReads reads;
     try {
-        phase.nKind = g_pSessionMgr->GetIntValue(SMP_PHASE_KIND, i);
-        if (UINT nName = PhaseName(phase.nKind))
-            phase.name = LoadLangString(nName);
-        if (phase.nKind == PHASE_WORK_REST) {
-            const long nWork = g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d);
-            phase.duration = FormatWorkRest(nWork, g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d + 1));
-            phase.sets.Format("%d", static_cast<int>(g_pSessionMgr->GetIntValue(SMP_PHASE_SETS, i)));
-            for (int ch = 0; ch < CHANNELS; ++ch) {
-                if (bChannel[ch]) {
-                    ReadRecord(phase.records[ch][0], j, 4);
-                    ReadRecord(phase.records[ch][1], j, 4);
-                }
-            }
-            d += 2;
-        } else if (PhaseName(phase.nKind)) {
-            phase.duration = FormatPeriod(g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d));
-            if (phase.nKind == PHASE_FAST_FLICKS)
-                phase.sets.Format("%d", static_cast<int>(g_pSessionMgr->GetIntValue(SMP_PHASE_SETS, i)));
-            else
-                phase.sets = kOneSet;
-            d += 1;
-            for (int ch = 0; ch < CHANNELS; ++ch) {
-                if (bChannel[ch])
-                    ReadRecord(phase.records[ch][0], j, 4);
-            }
+        long j = 0;
+        for (std::size_t ch = 0; ch < CHANNELS; ++ch) {
+            if (channels[ch])
+                ReadRecord(reads.records[ch], j, 3);
         }
     } catch (const _com_error&) {
-        // The phase keeps what was read; the cursors stay where they reached.
     }
+    return reads;
+}
+
+details::DetailTexts LoadDetailTexts(const report::ReportTexts& reportTexts) {
+    details::DetailTexts t;
+    t.error = LoadLangString(IDS_ERROR).str();
+    t.preBaseline = LoadLangString(IDS_PRE_BASELINE).str();
+    t.fastFlicks = LoadLangString(IDS_FAST_FLICKS).str();
+    t.workRest = LoadLangString(IDS_WORK_REST).str();
+    t.endurance = LoadLangString(IDS_ENDURANCE).str();
+    t.postBaseline = LoadLangString(IDS_POST_BASELINE).str();
+    t.openSession = LoadLangString(IDS_OPEN_SESSION).str();
+    t.report = reportTexts;
+    return t;
+}
+
+// ---- The view --------------------------------------------------------------------------
+
+// Nothing of the details shown, the export button greyed.
+void HideDetails(CCFUtilityDlg& dlg) {
+    dlg.m_stScriptLabel.ShowWindow(SW_HIDE);
+    dlg.m_lcScript.ShowWindow(SW_HIDE);
+    dlg.m_stSessionTitle.ShowWindow(SW_HIDE);
+    dlg.m_lcChannelA.ShowWindow(SW_HIDE);
+    dlg.m_lcChannelB.ShowWindow(SW_HIDE);
+    dlg.m_btnExport.EnableWindow(FALSE);
+    dlg.m_stChannelALabel.ShowWindow(SW_HIDE);
+    dlg.m_stChannelBLabel.ShowWindow(SW_HIDE);
+    dlg.m_stInstructions.ShowWindow(SW_HIDE);
+}
+
+std::array<CListCtrl*, CHANNELS> ChannelLists(CCFUtilityDlg& dlg) { return {&dlg.m_lcChannelA, &dlg.m_lcChannelB}; }
+
+// The title, and the session list's cells of the session's row that the report takes.
+void ShowTitleAndTakeRow(CCFUtilityDlg& dlg, int nSession, const report::ReportTexts& texts) {
+    const int row = nSession - 1;
+    const CListCtrl& list = dlg.m_lcSessions;
+    const CString strScriptCell = list.GetItemText(row, COL_SCRIPT);
+    dlg.m_stSessionTitle.ShowWindow(SW_SHOW);
+    dlg.m_stSessionTitle.SetWindowText(FormatChecked(LoadLangString(IDS_SESSION_TITLE), "ds", nSession,
+                                                     static_cast<const char*>(strScriptCell)));
+    dlg.m_strRptDescription = report::DescriptionLine(texts, list.GetItemText(row, COL_TYPE).str(), strScriptCell.str());
+    dlg.m_strRptDateTime = list.GetItemText(row, COL_DATE);
+    dlg.m_strRptDuration = list.GetItemText(row, COL_DURATION);
+    dlg.m_strRptInitials = list.GetItemText(row, COL_INITIALS);
+    dlg.m_strRptClientId = list.GetItemText(row, COL_CLIENT_ID);
+    dlg.m_strRptSessionNumber = list.GetItemText(row, COL_NUMBER);
+}
+
+// The script list and label, the lists and labels of the recorded channels, the instructions.
+void ShowDetailControls(CCFUtilityDlg& dlg, const ChannelsShown& channels) {
+    dlg.m_stScriptLabel.ShowWindow(SW_SHOW);
+    dlg.m_lcScript.ShowWindow(SW_SHOW);
+    const auto lists = ChannelLists(dlg);
+    for (std::size_t ch = 0; ch < CHANNELS; ++ch) {
+        if (channels[ch])
+            lists[ch]->ShowWindow(SW_SHOW);
+    }
+    CStatic* labels[CHANNELS] = {&dlg.m_stChannelALabel, &dlg.m_stChannelBLabel};
+    for (std::size_t ch = 0; ch < CHANNELS; ++ch) {
+        if (channels[ch])
+            labels[ch]->ShowWindow(SW_SHOW);
+    }
+    dlg.m_stInstructions.ShowWindow(SW_SHOW);
 }
 
 // The list's client width as it is without a vertical scroll bar: its window width less
@@ -126,39 +190,79 @@ int WidthWithoutScrollBar(const CListCtrl& list) {
     return (rcWindow.right - rcWindow.left) - (rcBorders.right - rcBorders.left);
 }
 
-void SetupList(CListCtrl& list, int nOldColumns, const UINT* pHeadings, const int* pFormats, const int* pShares,
-               int nDivisor, int nColumns, int w, const char* pszFirstSuffix) {
+// Empties the list and gives it nColumns columns: the number column, then the headings
+// (the first with its suffix) in their formats and widths.
+void SetupList(CListCtrl& list, int nOldColumns, const UINT* pHeadings, const int* pFormats, const std::int32_t* pWidths,
+               int nColumns, const char* pszFirstSuffix) {
     list.DeleteAllItems();
     for (int c = nOldColumns - 1; c >= 0; --c)
         list.DeleteColumn(c);
     list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    list.InsertColumn(0, "", LVCFMT_CENTER, 20);
+    list.InsertColumn(0, "", LVCFMT_CENTER, pWidths[0]);
     for (int c = 1; c < nColumns; ++c) {
         CString heading = LoadLangString(pHeadings[c - 1]);
         if (c == 1)
             heading += pszFirstSuffix;
-        list.InsertColumn(c, heading, pFormats[c - 1], w * pShares[c - 1] / nDivisor);
+        list.InsertColumn(c, heading, pFormats[c - 1], pWidths[c]);
     }
 }
 
-void AppendRow(CListCtrl& list, const CString& item, std::initializer_list<CString> cells) {
-    const int row = list.InsertItem(list.GetItemCount(), item);
-    int col = 1;
-    for (const CString& cell : cells)
-        list.SetItemText(row, col++, cell);
+// The script list's columns, and the recorded channels' (an open session's without S.Dev).
+void SetupDetailLists(CCFUtilityDlg& dlg, const ChannelsShown& channels, bool bScriptSession) {
+    const int w = SessionListSharedWidth(WidthWithoutScrollBar(dlg.m_lcScript));
+    static constexpr UINT kScriptHeadings[] = {IDS_ACTIVITY, IDS_NB_OF_SETS, IDS_PHASE_DURATION};
+    static constexpr int kScriptFormats[] = {LVCFMT_LEFT, LVCFMT_CENTER, LVCFMT_CENTER};
+    SetupList(dlg.m_lcScript, SCRIPT_LIST_COLUMNS, kScriptHeadings, kScriptFormats, ScriptListColumnWidths(w).data(),
+              SCRIPT_LIST_COLUMNS, "");
+    static constexpr UINT kChannelHeadings[] = {IDS_ACTIVITY, IDS_MIN, IDS_MAX, IDS_MEAN, IDS_SDEV};
+    static constexpr int kChannelFormats[] = {LVCFMT_LEFT, LVCFMT_CENTER, LVCFMT_CENTER, LVCFMT_CENTER, LVCFMT_CENTER};
+    const auto channelWidths = ChannelListColumnWidths(w);
+    const auto lists = ChannelLists(dlg);
+    for (std::size_t ch : {CHANNEL_B, CHANNEL_A}) {
+        if (channels[ch])
+            SetupList(*lists[ch], CHANNEL_LIST_COLUMNS, kChannelHeadings, kChannelFormats, channelWidths.data(),
+                      bScriptSession ? CHANNEL_LIST_COLUMNS : CHANNEL_LIST_COLUMNS - 1, " (uV)");
+    }
+}
+
+void AppendRows(CListCtrl& list, const std::vector<details::Row>& rows) {
+    for (const details::Row& cells : rows) {
+        const int row = list.InsertItem(list.GetItemCount(), cells[0].c_str());
+        for (std::size_t col = 1; col < cells.size(); ++col)
+            list.SetItemText(row, static_cast<int>(col), cells[col].c_str());
+    }
+}
+
+// The rows into the lists, the fragments into the window's report texts.
+void ShowTables(CCFUtilityDlg& dlg, const DetailTables& tables) {
+    AppendRows(dlg.m_lcScript, tables.script);
+    const auto lists = ChannelLists(dlg);
+    for (std::size_t ch = 0; ch < CHANNELS; ++ch)
+        AppendRows(*lists[ch], tables.channels[ch]);
+    using details::LayoutIndex;
+    using report::Layout;
+    CString* sequence[] = {&dlg.m_strRptSequenceText, &dlg.m_strRptSequenceCsv, &dlg.m_strRptSequenceHtml};
+    CString* channel[CHANNELS][3] = {{&dlg.m_strRptChannelAText, &dlg.m_strRptChannelACsv, &dlg.m_strRptChannelAHtml},
+                                     {&dlg.m_strRptChannelBText, &dlg.m_strRptChannelBCsv, &dlg.m_strRptChannelBHtml}};
+    for (Layout layout : {Layout::Text, Layout::Csv, Layout::Html}) {
+        const std::size_t l = LayoutIndex(layout);
+        *sequence[l] = tables.sequence[l];
+        for (std::size_t ch = 0; ch < CHANNELS; ++ch)
+            *channel[ch][l] = tables.channelFragments[ch][l];
+    }
+}
+
+// An open session (no phases): the script list and label hidden again, the statistics read.
+DetailTables OpenSessionDetails(CCFUtilityDlg& dlg, const ChannelsShown& channels,
+                                const details::DetailTexts& texts) {
+    dlg.m_lcScript.ShowWindow(SW_HIDE);
+    dlg.m_stScriptLabel.ShowWindow(SW_HIDE);
+    return details::OpenSessionTables(ReadOpenSession(channels), channels, texts);
 }
 }  // namespace
 
 void CCFUtilityDlg::ShowSessionDetails(int nSession) {
-    m_stScriptLabel.ShowWindow(SW_HIDE);
-    m_lcScript.ShowWindow(SW_HIDE);
-    m_stSessionTitle.ShowWindow(SW_HIDE);
-    m_lcChannelA.ShowWindow(SW_HIDE);
-    m_lcChannelB.ShowWindow(SW_HIDE);
-    m_btnExport.EnableWindow(FALSE);
-    m_stChannelALabel.ShowWindow(SW_HIDE);
-    m_stChannelBLabel.ShowWindow(SW_HIDE);
-    m_stInstructions.ShowWindow(SW_HIDE);
+    HideDetails(*this);
     if (nSession <= 0)
         return;
 
@@ -173,148 +277,38 @@ void CCFUtilityDlg::ShowSessionDetails(int nSession) {
     } catch (const _com_error&) {
         return;
     }
-    const bool bChannel[CHANNELS] = {(nMask & 1) != 0, (nMask & 2) != 0};
+    const ChannelsShown channels = {(nMask & 1) != 0, (nMask & 2) != 0};
 
-    const CString strScriptCell = m_lcSessions.GetItemText(row, 6);
-    m_stSessionTitle.ShowWindow(SW_SHOW);
-    m_stSessionTitle.SetWindowText(FormatChecked(LoadLangString(IDS_SESSION_TITLE), "ds", nSession,
-                                                 static_cast<const char*>(strScriptCell)));
     const report::ReportTexts texts = report::LoadReportTexts();
-    m_strRptDescription = report::DescriptionLine(texts, m_lcSessions.GetItemText(row, 5), strScriptCell);
-    m_strRptDateTime = m_lcSessions.GetItemText(row, 1);
-    m_strRptDuration = m_lcSessions.GetItemText(row, 2);
-    m_strRptInitials = m_lcSessions.GetItemText(row, 3);
-    m_strRptClientId = m_lcSessions.GetItemText(row, 4);
-    m_strRptSessionNumber = m_lcSessions.GetItemText(row, 0);
+    ShowTitleAndTakeRow(*this, nSession, texts);
 
     long nPhases = 0;
     try {
-        if (g_pSessionMgr->GetIntValue(SMP_SESSION_TYPE, 0) != 2)
+        if (g_pSessionMgr->GetIntValue(SMP_SESSION_TYPE, 0) != SESSION_EMG_BIOFEEDBACK)
             return;
         nPhases = g_pSessionMgr->GetIntValue(SMP_PHASE_COUNT, 0);
     } catch (const _com_error&) {
         return;
     }
+    const bool bScriptSession = nPhases != 0;
 
-    Fragments sequence{m_strRptSequenceText, m_strRptSequenceCsv, m_strRptSequenceHtml};
-    sequence.Clear();
-    if (nPhases != 0) {
-        for (Layout layout : kLayouts)
-            sequence[layout] = report::SequenceHeading(layout, texts);
-    }
-
-    m_stScriptLabel.ShowWindow(SW_SHOW);
-    m_lcScript.ShowWindow(SW_SHOW);
-    CListCtrl* lists[CHANNELS] = {&m_lcChannelA, &m_lcChannelB};
-    CStatic* labels[CHANNELS] = {&m_stChannelALabel, &m_stChannelBLabel};
-    for (int ch = 0; ch < CHANNELS; ++ch) {
-        if (bChannel[ch])
-            lists[ch]->ShowWindow(SW_SHOW);
-    }
-    for (int ch = 0; ch < CHANNELS; ++ch) {
-        if (bChannel[ch])
-            labels[ch]->ShowWindow(SW_SHOW);
-    }
-    m_stInstructions.ShowWindow(SW_SHOW);
+    ShowDetailControls(*this, channels);
     // The shown lists take their rows with drawing off: a shown list view repaints on
-    // every change. The script list is hidden again below for an open session.
+    // every change. The script list is hidden again for an open session.
     std::optional<RedrawOff> redrawOff[1 + CHANNELS];
-    if (nPhases != 0)
+    if (bScriptSession)
         redrawOff[0].emplace(m_lcScript);
-    for (int ch = 0; ch < CHANNELS; ++ch) {
-        if (bChannel[ch])
+    const auto lists = ChannelLists(*this);
+    for (std::size_t ch = 0; ch < CHANNELS; ++ch) {
+        if (channels[ch])
             redrawOff[1 + ch].emplace(*lists[ch]);
     }
+    SetupDetailLists(*this, channels, bScriptSession);
 
-    const int w = SessionListSharedWidth(WidthWithoutScrollBar(m_lcScript));
-    static constexpr UINT kScriptHeadings[] = {IDS_ACTIVITY, IDS_NB_OF_SETS, IDS_PHASE_DURATION};
-    static constexpr int kScriptFormats[] = {LVCFMT_LEFT, LVCFMT_CENTER, LVCFMT_CENTER};
-    static constexpr int kScriptShares[] = {120, 80, 80};
-    SetupList(m_lcScript, 4, kScriptHeadings, kScriptFormats, kScriptShares, 280, 4, w, "");
-    static constexpr UINT kChannelHeadings[] = {IDS_ACTIVITY, IDS_MIN, IDS_MAX, IDS_MEAN, IDS_SDEV};
-    static constexpr int kChannelFormats[] = {LVCFMT_LEFT, LVCFMT_CENTER, LVCFMT_CENTER, LVCFMT_CENTER, LVCFMT_CENTER};
-    static constexpr int kChannelShares[] = {110, 44, 44, 44, 46};
-    for (int ch : {CHANNEL_B, CHANNEL_A}) {
-        if (bChannel[ch])
-            SetupList(*lists[ch], 6, kChannelHeadings, kChannelFormats, kChannelShares, 288, nPhases != 0 ? 6 : 5, w, " (uV)");
-    }
-
-    Fragments channel[CHANNELS] = {{m_strRptChannelAText, m_strRptChannelACsv, m_strRptChannelAHtml},
-                                   {m_strRptChannelBText, m_strRptChannelBCsv, m_strRptChannelBHtml}};
-    const CString captions[CHANNELS] = {texts.channelA, texts.channelB};
-    for (int ch = 0; ch < CHANNELS; ++ch) {
-        for (Layout layout : kLayouts)
-            channel[ch][layout] = report::ChannelHeader(layout, texts, captions[ch], nPhases != 0);
-    }
-
-    if (nPhases != 0) {
-        const CString strError = LoadLangString(IDS_ERROR);
-        const CString strPreBaseline = LoadLangString(IDS_PRE_BASELINE);
-        const CString strPostBaseline = LoadLangString(IDS_POST_BASELINE);
-        // A count beyond what the record can hold is damage: one unreadable phase stands for
-        // the script, and nothing more is read.
-        const bool bCountDamaged = nPhases < 0 || nPhases > PhaseBound();
-        const long nRows = bCountDamaged ? 1 : nPhases;
-        long d = 0, j = 0;  // cursors of the period durations and of the statistics records
-        for (long i = 0; i < nRows; ++i) {
-            Phase phase(strError);
-            if (!bCountDamaged)
-                ReadPhase(phase, i, d, j, bChannel);
-            const CString& name = phase.name;
-
-            CString number;
-            number.Format("%d", static_cast<int>(i + 1));
-            AppendRow(m_lcScript, number, {name, phase.sets, phase.duration});
-            for (Layout layout : kLayouts)
-                sequence[layout] += report::PhaseLine(layout, static_cast<int>(i + 1), name, phase.sets, phase.duration);
-
-            for (int ch = 0; ch < CHANNELS; ++ch) {
-                if (!bChannel[ch])
-                    continue;
-                if (phase.nKind == PHASE_WORK_REST) {
-                    const CString labelsWR[2] = {texts.work, texts.rest};
-                    for (int k = 0; k < 2; ++k) {
-                        const Record& r = phase.records[ch][k];
-                        AppendRow(*lists[ch], number, {labelsWR[k], r[0], r[1], r[2], r[3]});
-                        for (Layout layout : kLayouts)
-                            channel[ch][layout] += report::WorkRestRow(layout, labelsWR[k], r[0], r[1], r[2], r[3]);
-                    }
-                } else if (name == strPreBaseline || name == strPostBaseline) {
-                    AppendRow(*lists[ch], number, {name, "--", "--", "--", "--"});
-                } else {
-                    const Record& r = phase.records[ch][0];
-                    AppendRow(*lists[ch], number, {name, r[0], r[1], r[2], r[3]});
-                    for (Layout layout : kLayouts)
-                        channel[ch][layout] += report::StatisticsRow(layout, name, r[0], r[1], r[2], r[3]);
-                }
-            }
-        }
-    } else {
-        m_lcScript.ShowWindow(SW_HIDE);
-        m_stScriptLabel.ShowWindow(SW_HIDE);
-        Record records[CHANNELS];
-        try {
-            long j = 0;
-            if (bChannel[CHANNEL_A])
-                ReadRecord(records[CHANNEL_A], j, 3, true);
-            if (bChannel[CHANNEL_B])
-                ReadRecord(records[CHANNEL_B], j, 3);
-        } catch (const _com_error&) {
-            // The rows show what was read and empty texts for the rest.
-        }
-        const CString strOpenSession = LoadLangString(IDS_OPEN_SESSION);
-        for (int ch = 0; ch < CHANNELS; ++ch) {
-            if (!bChannel[ch])
-                continue;
-            const Record& r = records[ch];
-            AppendRow(*lists[ch], "", {strOpenSession, r[0], r[1], r[2]});
-            for (Layout layout : kLayouts)
-                channel[ch][layout] += report::OpenSessionRow(layout, r[0], r[1], r[2]);
-        }
-    }
-    for (int ch = 0; ch < CHANNELS; ++ch) {
-        if (!bChannel[ch])
-            channel[ch].Clear();
-    }
+    const details::DetailTexts detailTexts = LoadDetailTexts(texts);
+    const DetailTables tables = bScriptSession
+                                    ? details::ScriptSessionTables(ReadPhases(nPhases, channels), channels, detailTexts)
+                                    : OpenSessionDetails(*this, channels, detailTexts);
+    ShowTables(*this, tables);
     m_btnExport.EnableWindow(TRUE);
 }

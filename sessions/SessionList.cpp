@@ -12,12 +12,8 @@
 #include <cstring>
 
 namespace {
-enum Column { COL_NUMBER, COL_DATE, COL_DURATION, COL_INITIALS, COL_ID, COL_TYPE, COL_SCRIPT, COL_SERIAL };
-static_assert(COL_SERIAL + 1 == SESSION_LIST_COLUMNS);
-
 enum OtherDevice : long { DEVICE_KESTRIN = 5, DEVICE_KESTRIN5_OR_VARLOW = 6, DEVICE_KESTRIN5 = 9 };
 
-constexpr const char kUnknownKind[] = "?????????";  // a device or session type not known here
 constexpr const char kKestrin[] = "Kestrin Orvexa";
 constexpr const char kKestrin5[] = "Kestrin5 Orvexa";
 constexpr const char kVarlow[] = "Varlow Orvexa";
@@ -27,8 +23,21 @@ struct RowTexts {
     std::array<CString, SESSION_LIST_COLUMNS> cells{CString(), kDatePlaceholder,   kDurationPlaceholder,
                                                     kInitialsPlaceholder, kClientIdPlaceholder, kTypePlaceholder,
                                                     kScriptPlaceholder, kSerialPlaceholder};
-    CString& operator[](Column c) { return cells[static_cast<size_t>(c)]; }
+    CString& operator[](SessionListColumn c) { return cells[static_cast<size_t>(c)]; }
 };
+
+// The type and script texts of the current language, loaded once for a fill.
+SessionListTexts LoadListTexts() {
+    SessionListTexts texts;
+    texts.emgBiofeedback = LoadLangString(IDS_EMG_BIOFEEDBACK).str();
+    texts.stimulation = LoadLangString(IDS_STIMULATION).str();
+    texts.typeNotSupported = LoadLangString(IDS_TYPE_NOT_SUPPORTED).str();
+    texts.lineGraph = LoadLangString(IDS_LINE_GRAPH).str();
+    texts.barGraph = LoadLangString(IDS_BAR_GRAPH).str();
+    texts.digitalGraph = LoadLangString(IDS_DIGITAL_GRAPH).str();
+    texts.openSession = LoadLangString(IDS_OPEN_SESSION).str();
+    return texts;
+}
 
 enum class Outcome {
     Own,     // a session of this device: counted
@@ -36,20 +45,11 @@ enum class Outcome {
     Broken,  // a read that every later cell depends on failed: no serial is read
 };
 
-UINT GraphText(long nGraph) {
-    switch (nGraph) {
-    case GRAPH_LINE: return IDS_LINE_GRAPH;
-    case GRAPH_BAR: return IDS_BAR_GRAPH;
-    case GRAPH_DIGITAL: return IDS_DIGITAL_GRAPH;
-    default: return IDS_OPEN_SESSION;
-    }
-}
-
 // Client initials and ID of this device's session; each keeps its placeholder when its
 // read fails.
 void ReadClient(RowTexts& row) {
     try {
-        row[COL_ID] = FormatClientId(g_pSessionMgr->GetIntValue(SMP_CLIENT_ID, 0));
+        row[COL_CLIENT_ID] = FormatClientId(g_pSessionMgr->GetIntValue(SMP_CLIENT_ID, 0));
     } catch (const _com_error&) {
     }
     try {
@@ -60,20 +60,20 @@ void ReadClient(RowTexts& row) {
 
 // Type and script of this device's session. Both columns are set once the session type
 // and the phase count are known; a later failure leaves the type as it stands.
-void ReadTypeAndScript(RowTexts& row) {
+void ReadTypeAndScript(RowTexts& row, const SessionListTexts& texts) {
     try {
         const long nType = g_pSessionMgr->GetIntValue(SMP_SESSION_TYPE, 0);
         const long nPhases = g_pSessionMgr->GetIntValue(SMP_PHASE_COUNT, 0);
+        row[COL_TYPE] = SessionTypeCell(nType, texts);
         if (nType == SESSION_EMG_BIOFEEDBACK) {
-            row[COL_TYPE] = LoadLangString(IDS_EMG_BIOFEEDBACK);
             row[COL_SCRIPT] = nPhases != 0 ? CString(g_pSessionMgr->GetTextValue(SMP_SCRIPT_NAME, 0))
-                                           : LoadLangString(GraphText(g_pSessionMgr->GetIntValue(SMP_OPEN_SESSION_GRAPH, 0)));
+                                           : CString(OpenSessionScriptCell(
+                                                 g_pSessionMgr->GetIntValue(SMP_OPEN_SESSION_GRAPH, 0), texts));
         } else {
-            row[COL_TYPE] = nType == SESSION_STIMULATION ? LoadLangString(IDS_STIMULATION) : CString(kUnknownKind);
-            row[COL_SCRIPT] = LoadLangString(IDS_TYPE_NOT_SUPPORTED);
+            row[COL_SCRIPT] = texts.typeNotSupported;
         }
     } catch (const _com_error&) {
-        row[COL_SCRIPT] = LoadLangString(IDS_TYPE_NOT_SUPPORTED);
+        row[COL_SCRIPT] = texts.typeNotSupported;
     }
 }
 
@@ -95,8 +95,8 @@ CString OtherDeviceName(long nDevice) {
     }
 }
 
-// Selects session nIndex and reads columns 1 to 6 of its row.
-Outcome ReadSession(long nIndex, RowTexts& row) {
+// Selects session nIndex and reads columns COL_DATE to COL_SCRIPT of its row.
+Outcome ReadSession(long nIndex, RowTexts& row, const SessionListTexts& texts) {
     long nDevice = 0;
     try {
         g_pSessionMgr->SelectSession(nIndex);
@@ -108,11 +108,11 @@ Outcome ReadSession(long nIndex, RowTexts& row) {
     }
     if (nDevice != DEVICE_TYPE_ORVEXA) {
         row[COL_TYPE] = OtherDeviceName(nDevice);
-        row[COL_SCRIPT] = LoadLangString(IDS_TYPE_NOT_SUPPORTED);
+        row[COL_SCRIPT] = texts.typeNotSupported;
         return Outcome::Other;
     }
     ReadClient(row);
-    ReadTypeAndScript(row);
+    ReadTypeAndScript(row, texts);
     return Outcome::Own;
 }
 
@@ -125,13 +125,14 @@ void CCFUtilityDlg::FillSessionList() {
     if (!m_bFileOpen)
         return;
     const long nSessions = g_pSessionMgr->GetSessionCount();
+    const SessionListTexts texts = LoadListTexts();
     int nOwn = 0;
     {
         RedrawOff redrawOff(m_lcSessions);
         for (long i = 0; i < nSessions; ++i) {
             RowTexts row;
             row[COL_NUMBER].Format("%ld", i + 1);
-            const Outcome outcome = ReadSession(i, row);
+            const Outcome outcome = ReadSession(i, row, texts);
             // Rows are appended, never inserted: the list view finds the end without a search.
             const int nRow = m_lcSessions.InsertItem(m_lcSessions.GetItemCount(), row[COL_NUMBER]);
             for (int c = COL_DATE; c < COL_SERIAL; ++c)

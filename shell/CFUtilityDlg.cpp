@@ -8,6 +8,8 @@
 
 #include <ole2.h>
 
+#include <iterator>
+
 BEGIN_MESSAGE_MAP(CCFUtilityDlg, CDialog)
     ON_WM_SYSCOMMAND()
     ON_WM_PAINT()
@@ -158,19 +160,22 @@ void CCFUtilityDlg::EnterNoFileState() {
 }
 
 void CCFUtilityDlg::SetupSessionListColumns() {
+    // In column order: each is inserted at its number.
     static constexpr struct {
+        SessionListColumn nColumn;
         UINT nHeading;  // 0: no heading
         int nFormat;
-    } kColumns[SESSION_LIST_COLUMNS] = {
-        {0, LVCFMT_CENTER},
-        {IDS_COL_DATE_TIME, LVCFMT_CENTER},
-        {IDS_COL_DURATION, LVCFMT_CENTER},
-        {IDS_COL_INITIALS, LVCFMT_CENTER},
-        {IDS_COL_ID, LVCFMT_CENTER},
-        {IDS_COL_TYPE, LVCFMT_LEFT},
-        {IDS_COL_SCRIPT, LVCFMT_LEFT},
-        {IDS_COL_DEVICE_SN, LVCFMT_CENTER},
+    } kColumns[] = {
+        {COL_NUMBER, 0, LVCFMT_CENTER},
+        {COL_DATE, IDS_COL_DATE_TIME, LVCFMT_CENTER},
+        {COL_DURATION, IDS_COL_DURATION, LVCFMT_CENTER},
+        {COL_INITIALS, IDS_COL_INITIALS, LVCFMT_CENTER},
+        {COL_CLIENT_ID, IDS_COL_ID, LVCFMT_CENTER},
+        {COL_TYPE, IDS_COL_TYPE, LVCFMT_LEFT},
+        {COL_SCRIPT, IDS_COL_SCRIPT, LVCFMT_LEFT},
+        {COL_SERIAL, IDS_COL_DEVICE_SN, LVCFMT_CENTER},
     };
+    static_assert(std::size(kColumns) == SESSION_LIST_COLUMNS);
     m_lcSessions.DeleteAllItems();
     for (int nCol = SESSION_LIST_COLUMNS - 1; nCol >= 0; --nCol)
         m_lcSessions.DeleteColumn(nCol);
@@ -178,10 +183,9 @@ void CCFUtilityDlg::SetupSessionListColumns() {
     m_lcSessions.GetClientRect(&rc);
     m_lcSessions.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     const auto widths = SessionListColumnWidths(rc.right - rc.left);
-    for (int nCol = 0; nCol < SESSION_LIST_COLUMNS; ++nCol) {
-        const auto& column = kColumns[nCol];
-        m_lcSessions.InsertColumn(nCol, column.nHeading ? LoadLangString(column.nHeading) : CString(),
-                                  column.nFormat, widths[static_cast<size_t>(nCol)]);
+    for (const auto& column : kColumns) {
+        m_lcSessions.InsertColumn(column.nColumn, column.nHeading ? LoadLangString(column.nHeading) : CString(),
+                                  column.nFormat, widths[static_cast<size_t>(column.nColumn)]);
     }
     m_lcSessions.DeleteAllItems();
 }

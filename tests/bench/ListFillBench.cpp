@@ -12,6 +12,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,16 +87,23 @@ double SameReadsSeconds(const std::string& path, const std::vector<msf::NewSessi
 }
 
 // The Find command from a closed file, against the bare list view with the rows it showed.
+// The two take turns, run by run, so that a change in the machine's load falls on both.
 void FindRow(bench::BenchWindow& window, const std::string& path, int nSessions, const std::string& count) {
-    const double findSeconds = bench::MedianOf(kRuns, [&] {
+    std::vector<double> find, bare;
+    Rows rows;
+    for (int run = 0; run < kRuns; ++run) {
         window.CloseFile();
-        return bench::SecondsOf([&] { window.Find(path); });
-    });
-    if (window.dlg.m_lcSessions.GetItemCount() != nSessions)
-        throw std::runtime_error("the list does not show every session");
-    const Rows rows = ListTexts(window.dlg.m_lcSessions);
-    window.CloseFile();
-    const double bareSeconds = bench::MedianOf(kRuns, [&] { return BareListSeconds(rows); });
+        find.push_back(bench::SecondsOf([&] { window.Find(path); }));
+        if (run == 0) {
+            if (window.dlg.m_lcSessions.GetItemCount() != nSessions)
+                throw std::runtime_error("the list does not show every session");
+            rows = ListTexts(window.dlg.m_lcSessions);
+        }
+        window.CloseFile();
+        bare.push_back(BareListSeconds(rows));
+    }
+    const double findSeconds = bench::Median(std::move(find));
+    const double bareSeconds = bench::Median(std::move(bare));
     const double n = nSessions;
     bench::PrintRow("Find (store open + FillSessionList), " + count + " sessions, per session",
                     {findSeconds * 1e6 / n, "us"}, kRuns, "bare list view, same rows", {bareSeconds * 1e6 / n, "us"});

@@ -1,5 +1,4 @@
 #include "DetailsFixture.h"
-#include "sessions/DetailFormats.h"
 
 TEST_F(DetailsTest, SessionZeroHidesEverythingAndReadsNothing) {
     BaselineWorkRestScript(1);
@@ -110,16 +109,4 @@ TEST_F(DetailsTest, AFailedReadInAPhaseKeepsWhatWasReadAndGoesOn) {
     EXPECT_EQ(Rows(dlg().m_lcScript, 4), (Table{{"1", "Fast Flicks", "Error", "2s"}, {"2", "Endurance", "1", "2s"}}));
     EXPECT_EQ(Rows(dlg().m_lcChannelA, 6)[1], (std::vector<std::string>{"2", "Endurance", "1.0", "2.0", "3.0", "4.0"}));
     EXPECT_TRUE(window->Enabled(IDC_EXPORT_BUTTON));
-}
-
-TEST(DetailFormats, StatisticsTakeOneDecimalBelowAHundred) {
-    const struct { float value; const char* text; } cases[] = {
-        {99.96f, "100.0"}, {100.0f, "100"}, {250.4f, "250"}, {-12.34f, "-12.3"}, {0.0f, "0.0"}, {5.04f, "5.0"},
-    };
-    for (const auto& c : cases)
-        EXPECT_STREQ(FormatStatistic(c.value), c.text) << c.value;
-    EXPECT_STREQ(FormatStatisticOneDecimal(150.0f), "150.0");
-    EXPECT_STREQ(FormatPeriod(59999), "59s");
-    EXPECT_STREQ(FormatPeriod(-1), "4294967s");  // the store's milliseconds are unsigned
-    EXPECT_STREQ(FormatWorkRest(10000, 20500), "10s/20s");
 }

@@ -4,6 +4,7 @@
 #include "ShellTest.h"
 #include "report/ExportDlg.h"
 #include "report/ReportLayout.h"
+#include "report/ReportTexts.h"
 #include "res/resource.h"
 #include "shell/SafeFormat.h"
 
@@ -387,7 +388,7 @@ protected:
         c.sessionDescription = e.description ? e.description : "";
         c.clinicInfo = e.clinicInfo ? e.clinicInfo : "";
         c.notes = e.notes ? e.notes : "";
-        return report::BuildDocument(format, report::LoadReportTexts(), c).str();
+        return report::BuildDocument(format, report::LoadReportTexts(), c);
     }
     std::string SavedMessage(const std::string& path) const {
         return FormatChecked(LoadLangString(IDS_REPORT_SAVED), "s", path.c_str()).str();

@@ -77,7 +77,7 @@ report::ReportContent Content(const Session& s) {
     c.notes = s.notes;
     // The documents read whether there is a sequence from its text fragment.
     for (Layout layout : {Layout::Text, Layout::Csv}) {
-        CString& sequence = layout == Layout::Text ? c.sequenceText : c.sequenceCsv;
+        std::string& sequence = layout == Layout::Text ? c.sequenceText : c.sequenceCsv;
         sequence = report::SequenceHeading(layout, t) + report::PhaseLine(layout, 1, s.phase, s.sets, "30s");
     }
     c.channelACsv = report::ChannelHeader(Layout::Csv, t, t.channelA, true) +
@@ -164,8 +164,8 @@ int main(int argc, char** argv) {
     std::string index = "[";
     for (const Case& c : kCases) {
         const std::string file = std::string(c.name) + ".csv";
-        const CString document = report::BuildDocument(report::RF_CSV, report_test::EnglishTexts(), Content(c.session));
-        if (!WriteFile(folder / file, document.str())) {
+        const std::string document = report::BuildDocument(report::RF_CSV, report_test::EnglishTexts(), Content(c.session));
+        if (!WriteFile(folder / file, document)) {
             std::fprintf(stderr, "cannot write %s\n", (folder / file).string().c_str());
             return 1;
         }

@@ -78,7 +78,7 @@ class ReportGolden : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(ReportGolden, DocumentMatchesItsFile) {
     const GoldenCase& param = GetParam();
-    const std::string actual = BuildDocument(param.format, EnglishTexts(), param.content()).str();
+    const std::string actual = BuildDocument(param.format, EnglishTexts(), param.content());
     const std::string path = GoldenPath(param.file);
     if (UpdatingGoldens()) {
         std::ofstream(path, std::ios::binary) << actual;
@@ -103,10 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Documents, ReportGolden, testing::ValuesIn(kGoldenCases
 
 TEST(ReportDocument, AFormatOutsideTheListIsWrittenLikeNoFormat) {
     const ReportContent c = WithEntries(ScriptSession(kChannelA | kChannelB));
-    const std::string reduced = BuildDocument(RF_NONE, EnglishTexts(), c).str();
+    const std::string reduced = BuildDocument(RF_NONE, EnglishTexts(), c);
     for (int format : {-2, 3, 5, 1000}) {
         SCOPED_TRACE(format);
-        EXPECT_EQ(BuildDocument(format, EnglishTexts(), c).str(), reduced);
+        EXPECT_EQ(BuildDocument(format, EnglishTexts(), c), reduced);
     }
 }
 
@@ -117,8 +117,7 @@ TEST(ReportDocument, CsvIsTheTextLayoutWhenNothingNeedsQuoting) {
         c.sequenceCsv = c.sequenceText;
         c.channelACsv = c.channelAText;
         c.channelBCsv = c.channelBText;
-        EXPECT_EQ(Visible(BuildDocument(RF_CSV, EnglishTexts(), c).str()),
-                  Visible(BuildDocument(RF_TEXT, EnglishTexts(), c).str()));
+        EXPECT_EQ(Visible(BuildDocument(RF_CSV, EnglishTexts(), c)), Visible(BuildDocument(RF_TEXT, EnglishTexts(), c)));
     }
 }
 
@@ -129,11 +128,11 @@ TEST(ReportDocument, TheSequenceIsWrittenWhenItsTextFragmentHoldsIt) {
         for (bool withText : {true, false}) {
             SCOPED_TRACE(testing::Message() << "format " << format << (withText ? " with" : " without") << " text");
             ReportContent c = ScriptSession(kChannelA);
-            c.sequenceCsv = marker.c_str();
-            c.sequenceHtml = marker.c_str();
+            c.sequenceCsv = marker;
+            c.sequenceHtml = marker;
             if (!withText)
-                c.sequenceText.Empty();
-            EXPECT_EQ(BuildDocument(format, EnglishTexts(), c).str().find(marker) != std::string::npos, withText);
+                c.sequenceText.clear();
+            EXPECT_EQ(BuildDocument(format, EnglishTexts(), c).find(marker) != std::string::npos, withText);
         }
     }
 }

@@ -1,7 +1,6 @@
-// The fragments of each layout, row by row, and the localized texts they are built from.
+// The fragments of each layout, row by row (the texts they are built from are loaded as
+// ReportTextsTest.cpp checks).
 #include "ReportFixtures.h"
-
-#include "shell/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +25,14 @@ const char* Name(Layout layout) {
 // One fragment and the bytes it must give.
 struct Expectation {
     const char* what;
-    std::function<CString()> make;
+    std::function<std::string()> make;
     std::string expected;
 };
 
 void ExpectAll(const std::vector<Expectation>& table) {
     for (const Expectation& row : table) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(row.make().str(), row.expected);
+        EXPECT_EQ(row.make(), row.expected);
     }
 }
 
@@ -61,7 +60,7 @@ TEST(ReportFragments, PhaseLineShowsTheSetsUnlessTheyAreExactlyOne) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << Name(r.layout) << " " << r.n << " " << r.sets);
-        EXPECT_EQ(PhaseLine(r.layout, r.n, r.name, r.sets, r.duration).str(), r.expected);
+        EXPECT_EQ(PhaseLine(r.layout, r.n, r.name, r.sets, r.duration), r.expected);
     }
 }
 
@@ -184,28 +183,6 @@ TEST(ReportFragments, ValuesAreEscapedForHtmlAndQuotedForCsv) {
         {"heading html", [&] { return SequenceHeading(Layout::Html, t); },
          "<H3>Sequence, &quot;steps&quot;:</H3>\r\n<BLOCKQUOTE>\r\n<H3><FONT FACE = COURIER NEW SIZE=4>"},
     });
-}
-
-// Without a language module the texts come from the program's own English table.
-TEST(ReportTexts, EachTextComesFromItsStringId) {
-    ASSERT_EQ(g_hLangModule, nullptr);
-    const ReportTexts loaded = LoadReportTexts();
-    const ReportTexts english = EnglishTexts();
-    const std::pair<const char*, CString ReportTexts::*> fields[] = {
-        {"dateTime", &ReportTexts::dateTime},       {"duration", &ReportTexts::duration},
-        {"activity", &ReportTexts::activity},       {"min", &ReportTexts::min},
-        {"max", &ReportTexts::max},                 {"mean", &ReportTexts::mean},
-        {"sdev", &ReportTexts::sdev},               {"work", &ReportTexts::work},
-        {"rest", &ReportTexts::rest},               {"channelA", &ReportTexts::channelA},
-        {"channelB", &ReportTexts::channelB},       {"summaryNotes", &ReportTexts::summaryNotes},
-        {"sequence", &ReportTexts::sequence},       {"description", &ReportTexts::description},
-        {"sessionReport", &ReportTexts::sessionReport}, {"client", &ReportTexts::client},
-        {"nameSignature", &ReportTexts::nameSignature}, {"results", &ReportTexts::results},
-    };
-    for (const auto& [name, field] : fields) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ((loaded.*field).str(), (english.*field).str());
-    }
 }
 
 }  // namespace

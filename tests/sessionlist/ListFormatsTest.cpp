@@ -42,7 +42,7 @@ TEST(SessionListDate, FormatsTheRoundedDateWithEnglishMonths) {
         {2958465.0 + 86399 * kSecond, "9999 Dec 31 23:59:59"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatSessionDate(c.date).str(), c.text) << std::to_string(c.date);
+        EXPECT_EQ(FormatSessionDate(c.date), c.text) << std::to_string(c.date);
 }
 
 TEST(SessionListDate, EveryMonthHasItsEnglishAbbreviation) {
@@ -56,7 +56,7 @@ TEST(SessionListDate, EveryMonthHasItsEnglishAbbreviation) {
         {39326, "2007 Sep 01"}, {39356, "2007 Oct 01"}, {39387, "2007 Nov 01"}, {39417, "2007 Dec 01"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatSessionDate(c.date).str(), std::string(c.text) + " 00:00:00") << c.date;
+        EXPECT_EQ(FormatSessionDate(c.date), std::string(c.text) + " 00:00:00") << c.date;
 }
 
 TEST(SessionListDate, AnUnrepresentableDateGivesThePlaceholder) {
@@ -69,7 +69,7 @@ TEST(SessionListDate, AnUnrepresentableDateGivesThePlaceholder) {
                             2958466.0,                       // 1 January 10000
                             2958465.0 + 86399.6 * kSecond};  // rounds into year 10000
     for (double date : cases)
-        EXPECT_EQ(FormatSessionDate(date).str(), "????????????") << std::to_string(date);
+        EXPECT_EQ(FormatSessionDate(date), "????????????") << std::to_string(date);
 }
 
 TEST(SessionListDuration, CutsEachPartTowardZero) {
@@ -89,21 +89,21 @@ TEST(SessionListDuration, CutsEachPartTowardZero) {
         {-3725.0f, "-1:-2:-5"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatSessionDuration(c.seconds).str(), c.text) << c.seconds;
+        EXPECT_EQ(FormatSessionDuration(c.seconds), c.text) << c.seconds;
 }
 
 TEST(SessionListDuration, ANumberBeyondTheWholeSecondsGivesThePlaceholder) {
     const float cases[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                            -std::numeric_limits<float>::infinity(), 2147483648.0f, -2147483904.0f, 1e30f};
     for (float seconds : cases)
-        EXPECT_EQ(FormatSessionDuration(seconds).str(), "????????") << seconds;
+        EXPECT_EQ(FormatSessionDuration(seconds), "????????") << seconds;
 }
 
 TEST(SessionListClientId, HasAtLeastTwoDigits) {
     const struct {
-        long id;
+        std::int32_t id;
         const char* text;
     } cases[] = {{5, "05"}, {123, "123"}, {0, "00"}, {99, "99"}, {-1, "-1"}, {2147483647, "2147483647"}};
     for (const auto& c : cases)
-        EXPECT_EQ(FormatClientId(c.id).str(), c.text) << c.id;
+        EXPECT_EQ(FormatClientId(c.id), c.text) << c.id;
 }

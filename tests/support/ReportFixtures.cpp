@@ -1,5 +1,6 @@
 #include "ReportFixtures.h"
 
+#include <string>
 #include <utility>
 
 namespace report_test {
@@ -10,7 +11,7 @@ using report::ReportContent;
 namespace {
 
 struct Fragments {
-    CString text, csv, html;
+    std::string text, csv, html;
 
     template <class Make>
     void Add(Make make) {
@@ -72,7 +73,7 @@ ReportContent OpenSession(int channels, const char* scriptCell) {
     const report::ReportTexts t = EnglishTexts();
     struct Channel {
         int bit;
-        CString caption;
+        std::string caption;
         Stats values;
     };
     const Channel layout[] = {{kChannelA, t.channelA, {"12.5", "150.0", "48.2", ""}},
@@ -109,7 +110,7 @@ ReportContent ScriptSession(int channels) {
     // The baselines have no rows; Work/Rest has a Work and a Rest row.
     struct Channel {
         int bit;
-        CString caption;
+        std::string caption;
         Stats work, rest, flicks, endurance;
     };
     const Channel layout[] = {{kChannelA, t.channelA, {"5.2", "80.4", "40.1", "12.3"}, {"1.0", "9.9", "3.2", "1.1"},
@@ -123,10 +124,15 @@ ReportContent ScriptSession(int channels) {
             continue;
         Fragments& f = channel[ch];
         f.Add([&](Layout l) { return report::ChannelHeader(l, t, c.caption, true); });
-        for (const auto& [label, s] : {std::pair{t.work, c.work}, std::pair{t.rest, c.rest}})
-            f.Add([&](Layout l) { return report::WorkRestRow(l, label, s.min, s.max, s.mean, s.sdev); });
-        for (const auto& [name, s] : {std::pair{"Fast Flicks", c.flicks}, std::pair{"Endurance", c.endurance}})
-            f.Add([&](Layout l) { return report::StatisticsRow(l, name, s.min, s.max, s.mean, s.sdev); });
+        // (Not structured bindings: clang 14 does not capture them in a lambda.)
+        for (const auto& row : {std::pair{t.work, c.work}, std::pair{t.rest, c.rest}}) {
+            const Stats& s = row.second;
+            f.Add([&](Layout l) { return report::WorkRestRow(l, row.first, s.min, s.max, s.mean, s.sdev); });
+        }
+        for (const auto& row : {std::pair{"Fast Flicks", c.flicks}, std::pair{"Endurance", c.endurance}}) {
+            const Stats& s = row.second;
+            f.Add([&](Layout l) { return report::StatisticsRow(l, row.first, s.min, s.max, s.mean, s.sdev); });
+        }
     }
     return Session("Pelvic Floor 1", sequence, channel[0], channel[1]);
 }
