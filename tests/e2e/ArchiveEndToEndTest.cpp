@@ -37,12 +37,8 @@ std::string AnswerMessage(const std::string& caption, DWORD pid, int nAnswer) {
 }
 
 TEST_F(EndToEndTest, DeleteAllArchivesTheCardAndTheArchiveOpensWithTheSameSessions) {
-    ASSERT_EQ(0, Msftool("build", {TestProgramFolder() + "card_clinic.json", "E:\\Clinic.msf"}));
-    SetUtilityLanguageIndex(0);
-    HWND hMain = StartUtility();
-    ASSERT_TRUE(hMain) << "the main window did not come";
-    PressButton(hMain, IDC_OPEN_BUTTON);
-    ASSERT_TRUE(WaitUntil([&] { return ItemText(hMain, IDC_SESSION_COUNT) == "3"; }));
+    HWND hMain = StartOnTheClinicCard();
+    ASSERT_TRUE(hMain) << "the utility did not come up with the clinic card's sessions";
     const std::vector<Rows> onCard = EverySessionShown(hMain);
 
     const std::string deleteCaption = ModuleString(0, IDS_DELETE_ALL);

@@ -24,14 +24,9 @@ const Rows kHomeRows = {
 };
 
 TEST_F(EndToEndTest, OpenSelectExportFindDeleteAllAndClose) {
-    ASSERT_EQ(0, Msftool("build", {TestProgramFolder() + "card_clinic.json", "E:\\Clinic.msf"}));
-    SetUtilityLanguageIndex(0);
-    HWND hMain = StartUtility();
-    ASSERT_TRUE(hMain) << "the main window did not come";
-
     // Open: the scan finds the card's file; the list shows its sessions.
-    PressButton(hMain, IDC_OPEN_BUTTON);
-    ASSERT_TRUE(WaitUntil([&] { return ItemText(hMain, IDC_SESSION_COUNT) == "3"; }));
+    HWND hMain = StartOnTheClinicCard();
+    ASSERT_TRUE(hMain) << "the utility did not come up with the clinic card's sessions";
     EXPECT_EQ("e:\\Clinic.msf", ItemText(hMain, IDC_FILE_NAME));
     EXPECT_EQ(ModuleString(0, IDS_CLOSE_FILE), ItemText(hMain, IDC_OPEN_BUTTON));
     EXPECT_EQ(kClinicRows, ListRows(hMain, IDC_SESSION_LIST, 8));

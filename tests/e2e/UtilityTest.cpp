@@ -1,5 +1,7 @@
 #include "UtilityTest.h"
 
+#include "BuiltFiles.h"
+
 #include "res/resource.h"
 #include "shell/Language.h"
 
@@ -88,4 +90,15 @@ HWND EndToEndTest::StartUtility() {
     if (!m_utility->started())
         return nullptr;
     return WaitForShownWindow(ModuleString(0, IDS_APP_TITLE).c_str(), m_utility->pid());
+}
+
+HWND EndToEndTest::StartOnTheClinicCard() {
+    if (Msftool("build", {TestProgramFolder() + "card_clinic.json", "E:\\Clinic.msf"}) != 0)
+        return nullptr;
+    SetUtilityLanguageIndex(0);
+    HWND hMain = StartUtility();
+    if (!hMain)
+        return nullptr;
+    PressButton(hMain, IDC_OPEN_BUTTON);
+    return WaitUntil([&] { return ItemText(hMain, IDC_SESSION_COUNT) == "3"; }) ? hMain : nullptr;
 }

@@ -43,6 +43,10 @@ protected:
 
     // Starts the utility and waits for its main window.
     HWND StartUtility();
+    // Makes E:\\Clinic.msf from card_clinic.json, starts the utility in English and opens
+    // the card's file as the scan finds it; the main window once its three sessions are
+    // listed, null when they did not come.
+    HWND StartOnTheClinicCard();
     DWORD pid() const { return m_utility->pid(); }
 
     AppFolder m_app;
