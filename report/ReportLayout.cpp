@@ -367,4 +367,7 @@ std::string BuildDocument(int format, const ReportTexts& t, const ReportContent&
     }
 }
 
+std::string CsvTextCell(std::string_view value) { return TextCell(value); }
+std::string CsvNumberCell(std::string_view value) { return NumberCell(value); }
+
 }  // namespace report

@@ -1,0 +1,155 @@
+#include "sessions/SessionFileRecords.h"
+
+namespace details {
+
+const msf::Property* SessionFileValues::Find(std::uint32_t id, std::uint32_t index, msf::ValueType type) const {
+    const msf::Property* p = m_session.Find(id, index);
+    return p && p->type == type ? p : nullptr;
+}
+
+std::optional<std::int32_t> SessionFileValues::Int(std::int32_t id, std::int32_t index) const {
+    if (id < 0 || index < 0)
+        return std::nullopt;
+    const msf::Property* p = Find(static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(index), msf::ValueType::Int);
+    return p ? std::optional(p->intValue) : std::nullopt;
+}
+
+std::optional<float> SessionFileValues::Real(std::int32_t id, std::int32_t index) const {
+    if (id < 0 || index < 0)
+        return std::nullopt;
+    const msf::Property* p = Find(static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(index), msf::ValueType::Real);
+    return p ? std::optional(p->realValue) : std::nullopt;
+}
+
+std::optional<std::string> SessionFileValues::Text(std::int32_t id, std::int32_t index) const {
+    if (id < 0 || index < 0)
+        return std::nullopt;
+    const msf::Property* p = Find(static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(index), msf::ValueType::Text);
+    return p ? std::optional(p->text) : std::nullopt;
+}
+
+std::optional<std::int32_t> SessionFileValues::DeviceType() const {
+    const msf::Property* p = Find(msf::PROP_DEVICE_TYPE, 0, msf::ValueType::Int);
+    return p ? std::optional(p->intValue) : std::nullopt;
+}
+
+std::optional<std::string> SessionFileValues::DeviceSerial() const {
+    const msf::Property* p = Find(msf::PROP_DEVICE_SERIAL, 0, msf::ValueType::Text);
+    return p ? std::optional(p->text) : std::nullopt;
+}
+
+std::optional<double> SessionFileValues::StartDate() const {
+    const msf::Property* p = Find(msf::PROP_START_DATE, 0, msf::ValueType::Date);
+    return p ? std::optional(p->dateValue) : std::nullopt;
+}
+
+std::optional<float> SessionFileValues::Duration() const {
+    const msf::Property* p = Find(msf::PROP_DURATION, 0, msf::ValueType::Real);
+    return p ? std::optional(p->realValue) : std::nullopt;
+}
+
+std::optional<std::int32_t> SessionFileValues::ChannelMask() const {
+    const msf::Property* p = Find(msf::PROP_CHANNEL_MASK, 0, msf::ValueType::Int);
+    return p ? std::optional(p->intValue) : std::nullopt;
+}
+
+namespace {
+
+// The type and script cells: both set once the session type and the phase count are
+// read; a later failure leaves the type as it stands and the script not supported.
+void TypeAndScriptCells(ListRow& row, const SessionFileValues& values, const SessionListTexts& texts,
+                        TextConversion text) {
+    const std::optional<std::int32_t> type = values.Int(SMP_SESSION_TYPE, 0);
+    const std::optional<std::int32_t> phases = type ? values.Int(SMP_PHASE_COUNT, 0) : std::nullopt;
+    row[COL_SCRIPT] = texts.typeNotSupported;
+    if (!phases)
+        return;
+    row[COL_TYPE] = SessionTypeCell(*type, texts);
+    if (*type != SESSION_EMG_BIOFEEDBACK)
+        return;
+    if (*phases != 0) {
+        if (const std::optional<std::string> script = values.Text(SMP_SCRIPT_NAME, 0))
+            row[COL_SCRIPT] = text(*script);
+    } else if (const std::optional<std::int32_t> graph = values.Int(SMP_OPEN_SESSION_GRAPH, 0)) {
+        row[COL_SCRIPT] = OpenSessionScriptCell(*graph, texts);
+    }
+}
+
+}  // namespace
+
+std::optional<ListRow> OwnSessionRow(const SessionFileValues& values, std::size_t number,
+                                     const SessionListTexts& texts, TextConversion text) {
+    const std::optional<double> date = values.StartDate();
+    const std::optional<float> duration = date ? values.Duration() : std::nullopt;
+    if (!duration || values.DeviceType() != DEVICE_TYPE_ORVEXA)
+        return std::nullopt;
+    ListRow row{std::to_string(number), FormatSessionDate(*date), FormatSessionDuration(*duration),
+                kInitialsPlaceholder,   kClientIdPlaceholder,     kTypePlaceholder,
+                kScriptPlaceholder,     kSerialPlaceholder};
+    if (const std::optional<std::int32_t> id = values.Int(SMP_CLIENT_ID, 0))
+        row[COL_CLIENT_ID] = FormatClientId(*id);
+    if (const std::optional<std::string> initials = values.Text(SMP_CLIENT_INITIALS, 0))
+        row[COL_INITIALS] = text(*initials);
+    TypeAndScriptCells(row, values, texts, text);
+    if (const std::optional<std::string> serial = values.DeviceSerial())
+        row[COL_SERIAL] = text(*serial);
+    return row;
+}
+
+std::optional<ChannelsShown> ChannelsOf(const SessionFileValues& values) {
+    const std::optional<std::int32_t> mask = values.ChannelMask();
+    if (!mask)
+        return std::nullopt;
+    return ChannelsShown{(*mask & 1) != 0, (*mask & 2) != 0};
+}
+
+std::variant<DetailReads, NoDetails> DetailReadsOf(const SessionFileValues& values) {
+    if (values.DeviceType() != DEVICE_TYPE_ORVEXA)
+        return NoDetails::OtherDevice;
+    const std::optional<ChannelsShown> channels = ChannelsOf(values);
+    if (!channels)
+        return NoDetails::NoChannels;
+    const std::optional<std::int32_t> phases =
+        values.Int(SMP_SESSION_TYPE, 0) == SESSION_EMG_BIOFEEDBACK ? values.Int(SMP_PHASE_COUNT, 0) : std::nullopt;
+    if (!phases)
+        return NoDetails::UnsupportedType;
+    DetailReads reads;
+    reads.channels = *channels;
+    if (*phases != 0)
+        reads.phases = ReadPhases(values, *phases, *channels);
+    else
+        reads.open = ReadOpenSession(values, *channels);
+    return reads;
+}
+
+std::variant<report::ReportContent, NoDetails> ReportContentOf(const msf::Session& session, std::size_t number,
+                                                               const SessionReportTexts& texts, TextConversion text) {
+    const SessionFileValues values(session);
+    const std::variant<DetailReads, NoDetails> reads = DetailReadsOf(values);
+    if (const NoDetails* none = std::get_if<NoDetails>(&reads))
+        return *none;
+    const std::optional<ListRow> row = OwnSessionRow(values, number, texts.list, text);
+    if (!row)
+        return NoDetails::OtherDevice;
+    const DetailReads& r = std::get<DetailReads>(reads);
+    const DetailTables tables = r.phases ? ScriptSessionTables(*r.phases, r.channels, texts.details)
+                                         : OpenSessionTables(r.open, r.channels, texts.details);
+    report::ReportContent c;
+    c.description = report::DescriptionLine(texts.details.report, (*row)[COL_TYPE], (*row)[COL_SCRIPT]);
+    c.dateTime = (*row)[COL_DATE];
+    c.duration = (*row)[COL_DURATION];
+    c.clientId = (*row)[COL_CLIENT_ID];
+    using report::Layout;
+    c.sequenceText = tables.sequence[LayoutIndex(Layout::Text)];
+    c.sequenceCsv = tables.sequence[LayoutIndex(Layout::Csv)];
+    c.sequenceHtml = tables.sequence[LayoutIndex(Layout::Html)];
+    c.channelAText = tables.channelFragments[CHANNEL_A][LayoutIndex(Layout::Text)];
+    c.channelACsv = tables.channelFragments[CHANNEL_A][LayoutIndex(Layout::Csv)];
+    c.channelAHtml = tables.channelFragments[CHANNEL_A][LayoutIndex(Layout::Html)];
+    c.channelBText = tables.channelFragments[CHANNEL_B][LayoutIndex(Layout::Text)];
+    c.channelBCsv = tables.channelFragments[CHANNEL_B][LayoutIndex(Layout::Csv)];
+    c.channelBHtml = tables.channelFragments[CHANNEL_B][LayoutIndex(Layout::Html)];
+    return c;
+}
+
+}  // namespace details

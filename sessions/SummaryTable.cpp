@@ -1,0 +1,170 @@
+#include "sessions/SummaryTable.h"
+
+#include "report/ReportLayout.h"
+#include "sessions/DetailFormats.h"
+
+#include <algorithm>
+
+namespace summary {
+namespace {
+
+using details::CHANNELS;
+using details::PhaseReads;
+using details::StatisticsReads;
+
+enum Statistic : std::size_t { MIN, MAX, MEAN, SDEV };
+
+// The records a phase's work figures take: its work record, or its only one.
+bool IsWorkPhase(const PhaseReads& p) {
+    return p.kind == PHASE_WORK_REST || p.kind == PHASE_FAST_FLICKS || p.kind == PHASE_ENDURANCE;
+}
+
+std::optional<float> MeanOf(const std::vector<float>& values) {
+    if (values.empty())
+        return std::nullopt;
+    double sum = 0;
+    for (float v : values)
+        sum += v;
+    return static_cast<float>(sum / static_cast<double>(values.size()));
+}
+
+// The means (or maxima) of the channel's work records, or of its work/rest rest records.
+std::vector<float> Values(const std::vector<PhaseReads>& phases, std::size_t ch, bool rest, Statistic statistic) {
+    std::vector<float> values;
+    for (const PhaseReads& p : phases) {
+        const bool take = rest ? p.kind == PHASE_WORK_REST : IsWorkPhase(p);
+        if (take && p.records[ch][rest ? 1 : 0][statistic])
+            values.push_back(*p.records[ch][rest ? 1 : 0][statistic]);
+    }
+    return values;
+}
+
+std::optional<float> ChannelFigure(const SummarySession& s, const Column& c) {
+    if (!s.channels[c.channel])
+        return std::nullopt;
+    if (s.open) {
+        const StatisticsReads& record = s.open->records[c.channel];
+        if (c.kind == ColumnKind::WorkMean)
+            return record[MEAN];
+        if (c.kind == ColumnKind::WorkMax)
+            return record[MAX];
+        return std::nullopt;
+    }
+    if (!s.phases)
+        return std::nullopt;
+    if (c.kind == ColumnKind::WorkMax) {
+        const std::vector<float> maxima = Values(*s.phases, c.channel, false, MAX);
+        return maxima.empty() ? std::nullopt : std::optional(*std::max_element(maxima.begin(), maxima.end()));
+    }
+    return MeanOf(Values(*s.phases, c.channel, c.kind == ColumnKind::RestMean, MEAN));
+}
+
+std::optional<float> PhaseStatistic(const SummarySession& s, const Column& c) {
+    if (!s.channels[c.channel] || !s.phases || c.index >= s.phases->size())
+        return std::nullopt;
+    const PhaseReads& p = (*s.phases)[c.index];
+    const auto k = static_cast<std::size_t>(c.kind) - static_cast<std::size_t>(ColumnKind::PhaseMin);
+    const bool rest = k >= 4;
+    if (rest && p.kind != PHASE_WORK_REST)
+        return std::nullopt;
+    return p.records[c.channel][rest ? 1 : 0][k % 4];
+}
+
+Cell Number(const std::optional<float>& v) { return {v ? FormatStatisticOneDecimal(*v) : std::string(), true}; }
+
+std::string ChannelCaption(std::size_t ch, const SummaryTexts& t) {
+    return ch == details::CHANNEL_A ? t.report.channelA : t.report.channelB;
+}
+
+}  // namespace
+
+std::vector<SummarySession> NewestFirstOnce(std::vector<SummarySession> sessions) {
+    std::vector<SummarySession> once;
+    for (SummarySession& s : sessions) {
+        if (std::none_of(once.begin(), once.end(), [&](const SummarySession& o) { return o.key == s.key; }))
+            once.push_back(std::move(s));
+    }
+    std::stable_sort(once.begin(), once.end(), [](const SummarySession& a, const SummarySession& b) {
+        return a.key.start && (!b.key.start || *a.key.start > *b.key.start);
+    });
+    return once;
+}
+
+std::vector<std::string> Activities(const std::vector<details::PhaseReads>& phases, const details::ChannelsShown& channels,
+                                    const details::DetailTexts& texts) {
+    std::vector<std::string> activities;
+    for (const details::Row& row : details::ScriptSessionTables(phases, channels, texts).script)
+        activities.push_back(row[1]);
+    return activities;
+}
+
+std::vector<Column> Columns(std::size_t nPhases) {
+    std::vector<Column> columns;
+    for (std::size_t i = 0; i < LIST_CELLS; ++i)
+        columns.push_back({ColumnKind::ListCell, i});
+    for (std::size_t ch = 0; ch < CHANNELS; ++ch)
+        for (ColumnKind kind : {ColumnKind::WorkMean, ColumnKind::WorkMax, ColumnKind::RestMean})
+            columns.push_back({kind, 0, ch});
+    for (std::size_t p = 0; p < nPhases; ++p) {
+        columns.push_back({ColumnKind::PhaseActivity, p});
+        for (std::size_t ch = 0; ch < CHANNELS; ++ch)
+            for (auto k = static_cast<int>(ColumnKind::PhaseMin); k <= static_cast<int>(ColumnKind::PhaseRestSdev); ++k)
+                columns.push_back({static_cast<ColumnKind>(k), p, ch});
+    }
+    return columns;
+}
+
+std::string Heading(const Column& c, const SummaryTexts& t) {
+    const report::ReportTexts& r = t.report;
+    const std::string phase = std::to_string(c.index + 1) + ". ";
+    const std::string channel = ChannelCaption(c.channel, t) + " ";
+    const std::string unit = " (uV)";
+    const std::string statistics[] = {r.min, r.max, r.mean, r.sdev};
+    switch (c.kind) {
+    case ColumnKind::ListCell: return t.listHeadings[c.index];
+    case ColumnKind::WorkMean: return channel + t.work + " " + r.mean + unit;
+    case ColumnKind::WorkMax: return channel + t.work + " " + r.max + unit;
+    case ColumnKind::RestMean: return channel + t.rest + " " + r.mean + unit;
+    case ColumnKind::PhaseActivity: return phase + r.activity;
+    default: break;
+    }
+    const auto k = static_cast<std::size_t>(c.kind) - static_cast<std::size_t>(ColumnKind::PhaseMin);
+    return phase + channel + (k >= 4 ? t.rest + " " : std::string()) + statistics[k % 4] + unit;
+}
+
+Cell CellOf(const SummarySession& s, const Column& c) {
+    switch (c.kind) {
+    case ColumnKind::ListCell: return {s.cells[c.index], false};
+    case ColumnKind::WorkMean:
+    case ColumnKind::WorkMax:
+    case ColumnKind::RestMean: return Number(ChannelFigure(s, c));
+    case ColumnKind::PhaseActivity: return {c.index < s.activities.size() ? s.activities[c.index] : std::string(), false};
+    default: return Number(PhaseStatistic(s, c));
+    }
+}
+
+std::string SummaryCsv(const std::vector<SummarySession>& sessions, const SummaryTexts& texts) {
+    std::size_t nPhases = 0;
+    for (const SummarySession& s : sessions)
+        nPhases = std::max(nPhases, s.activities.size());
+    const std::vector<Column> columns = Columns(nPhases);
+    std::string doc = "\xEF\xBB\xBF";
+    auto line = [&](auto cellText) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i != 0)
+                doc += ',';
+            doc += cellText(columns[i]);
+        }
+        doc += "\r\n";
+    };
+    line([&](const Column& c) { return report::CsvTextCell(Heading(c, texts)); });
+    for (const SummarySession& s : sessions) {
+        line([&](const Column& c) {
+            const Cell cell = CellOf(s, c);
+            return cell.number ? report::CsvNumberCell(cell.value) : report::CsvTextCell(cell.value);
+        });
+    }
+    return doc;
+}
+
+}  // namespace summary

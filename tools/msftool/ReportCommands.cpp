@@ -1,0 +1,176 @@
+// report and summary: a session's report as the utility's Export writes it, and the
+// summary CSV of every session of several files. Both only read the files.
+#include "CommandFiles.h"
+#include "Commands.h"
+#include "Display.h"
+#include "LanguageTexts.h"
+#include "report/ReportLayout.h"
+#include "sessions/SessionFileRecords.h"
+#include "sessions/SummaryTable.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+
+#ifdef _WIN32
+#include "Utf16.h"
+
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace msftool {
+namespace {
+
+// The positional arguments and the options of a command, each option given once with its
+// value ("--out PATH" or "--out=PATH").
+struct Options {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;
+};
+
+Options ParseOptions(const Arguments& args, std::initializer_list<std::string_view> allowed) {
+    Options o;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() < 2 || a[0] != '-') {
+            o.positional.push_back(a);
+            continue;
+        }
+        const std::size_t eq = a.find('=');
+        const std::string name = a.substr(0, eq);
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end())
+            throw UsageError{"unknown option " + name + " for " + args[0]};
+        if (o.values.count(name))
+            throw UsageError{name + " given twice"};
+        if (eq != std::string::npos)
+            o.values[name] = a.substr(eq + 1);
+        else if (i + 1 < args.size())
+            o.values[name] = args[++i];
+        else
+            throw UsageError{name + " needs a value"};
+    }
+    return o;
+}
+
+// Writes the document whole to --out's file, or else to stdout byte for byte.
+int Write(const Options& o, const std::string& document) {
+    const auto out = o.values.find("--out");
+    if (out == o.values.end()) {
+#ifdef _WIN32
+        ::_setmode(::_fileno(stdout), _O_BINARY);
+#endif
+        std::cout.write(document.data(), static_cast<std::streamsize>(document.size()));
+        std::cout.flush();
+        if (!std::cout)
+            throw Failure{kFailed, "cannot write to the standard output"};
+        return kOk;
+    }
+#ifdef _WIN32
+    const std::filesystem::path path(msf::WideFromUtf8(out->second));
+#else
+    const std::filesystem::path path(out->second);
+#endif
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(document.data(), static_cast<std::streamsize>(document.size()));
+    file.close();
+    if (!file)
+        throw Failure{kFailed, out->second + ": cannot be written"};
+    return kOk;
+}
+
+int FormatOf(const Options& o) {
+    const auto f = o.values.find("--format");
+    if (f == o.values.end())
+        throw UsageError{"report needs --format txt, csv or html"};
+    if (f->second == "txt")
+        return report::RF_TEXT;
+    if (f->second == "csv")
+        return report::RF_CSV;
+    if (f->second == "html")
+        return report::RF_HTML;
+    throw UsageError{"--format must be txt, csv or html, not \"" + f->second + "\""};
+}
+
+std::unique_ptr<LanguageTexts> TextsOf(const Options& o) {
+    const auto t = o.values.find("--texts");
+    return t == o.values.end() ? std::make_unique<LanguageTexts>() : std::make_unique<LanguageTexts>(t->second);
+}
+
+const char* Why(details::NoDetails none) {
+    switch (none) {
+    case details::NoDetails::OtherDevice: return "is not a session of this device";
+    case details::NoDetails::NoChannels: return "has no readable channel mask";
+    case details::NoDetails::UnsupportedType: return "is of a session type the utility does not report";
+    }
+    return "";
+}
+
+// A session of a file as the summary takes it; nothing for another device's session.
+std::optional<summary::SummarySession> SummarySessionOf(const msf::Session& session,
+                                                        const details::SessionReportTexts& rt) {
+    const details::SessionFileValues values(session);
+    const std::optional<details::ListRow> row = details::OwnSessionRow(values, 1, rt.list, details::Utf8Text);
+    if (!row)
+        return std::nullopt;
+    summary::SummarySession s;
+    s.key = {values.DeviceType(), values.DeviceSerial(), values.StartDate()};
+    s.cells = {(*row)[COL_DATE], (*row)[COL_DURATION], (*row)[COL_INITIALS], (*row)[COL_CLIENT_ID],
+               (*row)[COL_TYPE], (*row)[COL_SCRIPT],   (*row)[COL_SERIAL]};
+    const auto reads = details::DetailReadsOf(values);
+    if (const details::DetailReads* r = std::get_if<details::DetailReads>(&reads)) {
+        s.channels = r->channels;
+        if (r->phases) {
+            s.phases = r->phases;
+            s.activities = summary::Activities(*r->phases, r->channels, rt.details);
+        } else {
+            s.open = r->open;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+int Report(const Arguments& args) {
+    const Options o = ParseOptions(args, {"--format", "--texts", "--out"});
+    if (o.positional.size() != 2)
+        throw UsageError{"expected: msftool report FILE N --format txt|csv|html [--texts MODULE.dll] [--out PATH]"};
+    const int format = FormatOf(o);
+    const std::uint32_t n = ParseUInt32(o.positional[1], "N");
+    const std::unique_ptr<LanguageTexts> lang = TextsOf(o);
+    const msf::SessionFile sf = OpenSessionFile(o.positional[0], msf::Access::Read);
+    if (n == 0 || n > sf.SessionCount())
+        throw Failure{kFailed, o.positional[0] + ": no session " + std::to_string(n) + "; the file holds " +
+                                   Plural(sf.SessionCount(), "session", "sessions")};
+    const details::SessionReportTexts texts = ReportTextsOf(*lang);
+    const auto content = details::ReportContentOf(sf.session(n - 1), n, texts, ShownText);
+    if (const details::NoDetails* none = std::get_if<details::NoDetails>(&content))
+        throw Failure{kBadInput, o.positional[0] + ": session " + std::to_string(n) + " " + Why(*none) +
+                                     "; it has no report"};
+    return Write(o, report::BuildDocument(format, texts.details.report, std::get<report::ReportContent>(content)));
+}
+
+int Summary(const Arguments& args) {
+    const Options o = ParseOptions(args, {"--out"});
+    if (o.positional.empty())
+        throw UsageError{"expected: msftool summary FILE... [--out PATH]"};
+    const LanguageTexts english;
+    const summary::SummaryTexts st = SummaryTextsOf(english);
+    const details::SessionReportTexts rt = ReportTextsOf(english);
+    std::vector<summary::SummarySession> sessions;
+    for (const std::string& path : o.positional) {
+        const msf::SessionFile sf = OpenSessionFile(path, msf::Access::Read);
+        for (std::size_t i = 0; i < sf.SessionCount(); ++i)
+            if (std::optional<summary::SummarySession> s = SummarySessionOf(sf.session(i), rt))
+                sessions.push_back(std::move(*s));
+    }
+    return Write(o, summary::SummaryCsv(summary::NewestFirstOnce(std::move(sessions)), st));
+}
+
+}  // namespace msftool
