@@ -3,6 +3,7 @@
 #include "CardDrives.h"
 #include "Folder.h"
 #include "Json.h"
+#include "MsftoolRunner.h"
 #include "ScratchFolder.h"
 #include "SessionFile.h"
 
@@ -18,24 +19,6 @@
 
 namespace {
 
-struct Outcome {
-    DWORD exitCode = 0xFFFFFFFF;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-HANDLE InheritableFile(const std::string& path) {
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    return ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
 // A folder of its own for one test's files, removed afterwards.
 class MsftoolRun : public ::testing::Test {
 protected:
@@ -45,42 +28,11 @@ protected:
         std::ofstream(Path(name), std::ios::binary) << bytes;
     }
 
-    // Runs msftool with these arguments (each quoted), its output going to files.
+    // Runs msftool with these arguments, its output going to files of the folder.
     Outcome Msftool(const std::vector<std::string>& args) const {
-        std::string command(1, '"');
-        command += TestProgramFolder();
-        command += "msftool.exe\"";
-        for (const std::string& a : args) {
-            command += " \"";
-            command += a;
-            command += '"';
-        }
         // Fresh names for each run: nothing of an earlier run can be read back.
         const std::string number = std::to_string(++m_runs);
-        const std::string outPath = Path("stdout" + number + ".txt"), errPath = Path("stderr" + number + ".txt");
-        HANDLE out = InheritableFile(outPath);
-        HANDLE err = InheritableFile(errPath);
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-        si.hStdOutput = out;
-        si.hStdError = err;
-        PROCESS_INFORMATION pi{};
-        Outcome run;
-        if (::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
-            ::WaitForSingleObject(pi.hProcess, INFINITE);
-            ::GetExitCodeProcess(pi.hProcess, &run.exitCode);
-            ::CloseHandle(pi.hThread);
-            ::CloseHandle(pi.hProcess);
-        } else {
-            ADD_FAILURE() << "cannot start " << command << ": error " << ::GetLastError();
-        }
-        ::CloseHandle(out);
-        ::CloseHandle(err);
-        run.out = ReadAll(outPath);
-        run.err = ReadAll(errPath);
-        return run;
+        return RunMsftool(args, Path("stdout" + number + ".txt"), Path("stderr" + number + ".txt"));
     }
 
     ScratchFolder m_folder;
