@@ -221,6 +221,14 @@ TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {
         {{"build", Path("full.json"), Path("out.msf")}, 1, "session 2: the session file is full"},
         {{"archive", Path("junk.msf")}, 2, "msftool archive CARD ARCHIVE-FOLDER"},
         {{"archive", Path("junk.msf"), Path("archive")}, 1, "junk.msf: not a session file"},
+        {{"report", Path("junk.msf"), "1"}, 2, "report needs --format"},
+        {{"report", Path("junk.msf"), "1", "--format", "pdf"}, 2, "--format must be txt, csv or html"},
+        {{"report", Path("junk.msf"), "1", "--format=txt", "--colour", "red"}, 2, "unknown option --colour"},
+        {{"report", Path("junk.msf"), "--format", "txt"}, 2, "msftool report FILE N"},
+        {{"report", Path("junk.msf"), "1", "--format", "txt"}, 1, "not a session file"},
+        {{"report", Path("junk.msf"), "1", "--format", "txt", "--texts", Path("junk.msf")}, 3, "not a language module"},
+        {{"summary", "--out", Path("s.csv")}, 2, "msftool summary FILE..."},
+        {{"summary", Path("junk.msf")}, 1, "junk.msf: not a session file"},
     };
     for (const Case& c : cases) {
         std::string shown;

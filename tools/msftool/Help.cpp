@@ -8,7 +8,7 @@ namespace {
 
 const char kHelp[] =
     "Usage: msftool COMMAND ARGUMENTS\n"
-    "Makes, fills, lists, checks and archives Orvexa session files (.msf).\n"
+    "Makes, fills, lists, checks, archives and reports Orvexa session files (.msf).\n"
     "\n"
     "  create FILE [--capacity-blocks N]\n"
     "      Creates an empty session file of N blocks of 512 bytes, replacing FILE. By\n"
@@ -33,6 +33,16 @@ const char kHelp[] =
     "      after the date and time (\"2026-12-18 09-41-07.msf\"), itself a session file.\n"
     "      It is checked against the card before it takes its name, and made read-only.\n"
     "      The folder is made when missing; CARD is only read.\n"
+    "  report FILE N --format txt|csv|html [--texts MODULE.dll] [--out PATH]\n"
+    "      The report of session N (from 1) as the utility's Export writes it with nothing\n"
+    "      typed in its dialog, to stdout or PATH. English, or with --texts (Windows only)\n"
+    "      in the language of that language module. A session of another device or of a\n"
+    "      type the utility does not report is refused with exit code 3.\n"
+    "  summary FILE... [--out PATH]\n"
+    "      One CSV (UTF-8, byte-order mark, CRLF) of every session of this device in the\n"
+    "      files, each once (the same device type, serial and start), newest first: the\n"
+    "      list's columns, each channel's work mean and maximum and rest mean in uV, then\n"
+    "      every phase's statistics per channel. To stdout or PATH.\n"
     "\n"
     "Card description (JSON; a field left out is not recorded):\n"
     "  { \"capacity_blocks\": 100000, \"created\": \"2026-01-05 08:00:00\",\n"
@@ -49,7 +59,7 @@ const char kHelp[] =
     "  count from 0 in array order; null leaves a value out.\n"
     "\n"
     "Exit codes: 0 done, 1 damaged or unreadable file or failed operation, 2 usage error,\n"
-    "3 bad JSON input.\n";
+    "3 bad JSON input, a language module that cannot be loaded or a session with no report.\n";
 
 }  // namespace
 
