@@ -1,0 +1,110 @@
+// The summary's columns, order and figures from plain session records.
+#include "sessions/SummaryTable.h"
+
+#include "ReportFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace summary;
+using details::PhaseReads;
+using details::StatisticsReads;
+
+namespace {
+
+SummaryTexts Texts() {
+    SummaryTexts t;
+    t.listHeadings = {"Date and Time", "Duration", "Initials", "ID", "Type", "Script / Open Session", "Device S/N"};
+    t.work = "Work";
+    t.rest = "Rest";
+    t.report = report_test::EnglishTexts();
+    return t;
+}
+
+SummarySession WithStart(std::optional<double> start, const char* initials) {
+    SummarySession s;
+    s.key = {7, std::string("OX-1"), start};
+    s.cells[INITIALS] = initials;
+    return s;
+}
+
+PhaseReads Phase(std::int32_t kind, StatisticsReads work, StatisticsReads rest = {}) {
+    PhaseReads p;
+    p.kind = kind;
+    p.records[details::CHANNEL_A][0] = work;
+    p.records[details::CHANNEL_A][1] = rest;
+    return p;
+}
+
+std::string Cell(const SummarySession& s, ColumnKind kind, std::size_t phase = 0, std::size_t channel = 0) {
+    return CellOf(s, {kind, phase, channel}).value;
+}
+
+TEST(SummaryTable, EachSessionOnceNewestFirstThoseWithoutAStartLast) {
+    std::vector<SummarySession> sessions = {WithStart(46000, "a"), WithStart(std::nullopt, "b"),
+                                            WithStart(46100, "c"), WithStart(46000, "d"),
+                                            WithStart(46100, "c again")};
+    sessions[3].key.serial = "OX-2";  // the same start on another device: another session
+    std::vector<std::string> order;
+    for (const SummarySession& s : NewestFirstOnce(sessions))
+        order.push_back(s.cells[INITIALS]);
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "a", "d", "b"}));
+}
+
+TEST(SummaryTable, TheColumnsAndTheirHeadings) {
+    const std::vector<Column> columns = Columns(2);
+    ASSERT_EQ(columns.size(), 7u + 6u + 2u * 17u);
+    const SummaryTexts t = Texts();
+    const std::pair<std::size_t, const char*> headings[] = {
+        {0, "Date and Time"}, {6, "Device S/N"}, {7, "Channel A Work Mean (uV)"}, {8, "Channel A Work Max. (uV)"},
+        {9, "Channel A Rest Mean (uV)"}, {12, "Channel B Rest Mean (uV)"}, {13, "1. Activity"},
+        {14, "1. Channel A Min. (uV)"}, {18, "1. Channel A Rest Min. (uV)"}, {29, "1. Channel B Rest S.Dev (uV)"},
+        {30, "2. Activity"}};
+    for (const auto& [index, heading] : headings)
+        EXPECT_EQ(Heading(columns[index], t), heading) << index;
+}
+
+TEST(SummaryTable, WorkFiguresTakeTheWorkRecordsAndRestTheWorkRestPhasesRestRecords) {
+    SummarySession s = WithStart(46000, "a");
+    s.channels = {true, false};
+    s.phases = std::vector<PhaseReads>{
+        Phase(PHASE_PRE_BASELINE, {1.0f, 99.0f, 50.0f, 1.0f}),  // no work: its maximum is not the work's
+        Phase(PHASE_WORK_REST, {1.0f, 40.0f, 20.0f, 2.0f}, {0.5f, 6.0f, 3.0f, 1.0f}),
+        Phase(PHASE_FAST_FLICKS, {1.0f, 45.5f, 11.0f, 2.0f}),
+        Phase(PHASE_ENDURANCE, {1.0f, 30.0f, std::nullopt, std::nullopt}),  // no mean read: not in the mean
+        PhaseReads{}};
+    EXPECT_EQ(Cell(s, ColumnKind::WorkMean), "15.5");
+    EXPECT_EQ(Cell(s, ColumnKind::WorkMax), "45.5");
+    EXPECT_EQ(Cell(s, ColumnKind::RestMean), "3.0");
+    EXPECT_EQ(Cell(s, ColumnKind::WorkMean, 0, details::CHANNEL_B), "");  // not recorded
+    EXPECT_EQ(Cell(s, ColumnKind::PhaseMax, 0), "99.0");
+    EXPECT_EQ(Cell(s, ColumnKind::PhaseRestMean, 1), "3.0");
+    EXPECT_EQ(Cell(s, ColumnKind::PhaseRestMean, 2), "");  // not a work/rest phase
+    EXPECT_EQ(Cell(s, ColumnKind::PhaseMean, 3), "");
+    EXPECT_EQ(Cell(s, ColumnKind::PhaseMin, 4), "");
+    EXPECT_EQ(Cell(s, ColumnKind::PhaseMin, 9), "");  // beyond its phases
+    EXPECT_TRUE(CellOf(s, {ColumnKind::PhaseMin, 0}).number);
+    EXPECT_FALSE(CellOf(s, {ColumnKind::ListCell, INITIALS}).number);
+
+    SummarySession open = WithStart(46000, "o");
+    open.channels = {true, false};
+    open.open = details::OpenSessionReads{{StatisticsReads{1.0f, 32.9f, 7.5f, std::nullopt}}};
+    EXPECT_EQ(Cell(open, ColumnKind::WorkMean), "7.5");
+    EXPECT_EQ(Cell(open, ColumnKind::WorkMax), "32.9");
+    EXPECT_EQ(Cell(open, ColumnKind::RestMean), "");
+}
+
+TEST(SummaryTable, TheCsvDocumentMarksFormulasQuotesSeparatorsAndEndsLinesWithCrLf) {
+    SummarySession s = WithStart(46000, "=1+2");
+    s.cells[SCRIPT] = "Knee, \"left\"";
+    s.channels = {true, false};
+    s.open = details::OpenSessionReads{{StatisticsReads{-1.0f, 2.0f, -0.5f, std::nullopt}}};
+    const std::string doc = SummaryCsv({s}, Texts());
+    ASSERT_EQ(doc.rfind("\xEF\xBB\xBF" "Date and Time,Duration,", 0), 0u);
+    const std::string row = doc.substr(doc.find("\r\n") + 2);
+    EXPECT_EQ(row, ",,'=1+2,,,\"Knee, \"\"left\"\"\",,-0.5,2.0,,,,\r\n");
+}
+
+}  // namespace
