@@ -79,13 +79,21 @@ void TypeAndScriptCells(ListRow& row, const SessionFileValues& values, const Ses
 
 std::optional<ListRow> OwnSessionRow(const SessionFileValues& values, std::size_t number,
                                      const SessionListTexts& texts, TextConversion text) {
-    const std::optional<double> date = values.StartDate();
-    const std::optional<float> duration = date ? values.Duration() : std::nullopt;
-    if (!duration || values.DeviceType() != DEVICE_TYPE_ORVEXA)
+    if (values.DeviceType() != DEVICE_TYPE_ORVEXA)
         return std::nullopt;
-    ListRow row{std::to_string(number), FormatSessionDate(*date), FormatSessionDuration(*duration),
-                kInitialsPlaceholder,   kClientIdPlaceholder,     kTypePlaceholder,
+    ListRow row{std::to_string(number), kDatePlaceholder,   kDurationPlaceholder,
+                kInitialsPlaceholder,   kClientIdPlaceholder, kTypePlaceholder,
                 kScriptPlaceholder,     kSerialPlaceholder};
+    // The fill reads the date, then the duration, and nothing more of a row whose date or
+    // duration it cannot read.
+    const std::optional<double> date = values.StartDate();
+    if (!date)
+        return row;
+    row[COL_DATE] = FormatSessionDate(*date);
+    const std::optional<float> duration = values.Duration();
+    if (!duration)
+        return row;
+    row[COL_DURATION] = FormatSessionDuration(*duration);
     if (const std::optional<std::int32_t> id = values.Int(SMP_CLIENT_ID, 0))
         row[COL_CLIENT_ID] = FormatClientId(*id);
     if (const std::optional<std::string> initials = values.Text(SMP_CLIENT_INITIALS, 0))

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace details {
 
@@ -50,8 +51,9 @@ private:
 };
 
 // The session list's row of this device's session as its fill writes it (COL_NUMBER the
-// number given), each cell keeping its placeholder where its read fails; nothing for a
-// session of another device or whose device cannot be read.
+// number given), each cell keeping its placeholder where its read fails, and every cell
+// after the date or duration that cannot be read; nothing for a session of another
+// device or whose device cannot be read.
 using ListRow = std::array<std::string, SESSION_LIST_COLUMNS>;
 std::optional<ListRow> OwnSessionRow(const SessionFileValues& values, std::size_t number,
                                      const SessionListTexts& texts, TextConversion text);

@@ -119,6 +119,13 @@ TEST(SessionFileRecords, TheListRowKeepsAPlaceholderWhereTheStoreWouldRefuse) {
         EXPECT_EQ((*row)[COL_SCRIPT], c.script);
         EXPECT_EQ((*row)[COL_SERIAL], "OX-1");
     }
+    // No duration: the date, and placeholders for the rest of the row.
+    msf::Session noDuration = Session({Property::Int(SMP_PHASE_COUNT, 0, 0), Property::Int(SMP_CLIENT_ID, 0, 7)});
+    noDuration.properties[3].type = msf::ValueType::Int;
+    const std::optional<ListRow> row = OwnSessionRow(SessionFileValues(noDuration), 1, ListTexts(), Utf8Text);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(*row, (ListRow{"1", "2026 Jan 08 12:00:00", kDurationPlaceholder, kInitialsPlaceholder,
+                             kClientIdPlaceholder, kTypePlaceholder, kScriptPlaceholder, kSerialPlaceholder}));
 }
 
 TEST(SessionFileRecords, SessionsWithoutDetailsSayWhy) {
