@@ -4,6 +4,7 @@
 #include "report/ReportLayout.h"
 #include "report/ReportTexts.h"
 #include "res/resource.h"
+#include "sessions/DetailReads.h"
 #include "sessions/DetailTables.h"
 #include "sessions/RedrawOff.h"
 #include "shell/CFUtilityApp.h"
@@ -24,97 +25,33 @@ using details::CHANNEL_B;
 using details::CHANNELS;
 using details::ChannelsShown;
 using details::DetailTables;
-using details::PhaseReads;
-using details::StatisticsReads;
 
-// More phases than any script has: the bound when the store gives no property count, and
-// the most phases read whatever count it gives.
-constexpr long kMaxPhases = 1000;
-
-// ---- Reads -----------------------------------------------------------------------------
-
-// Reads the statistics record at the cursor, its first nValues values in turn; the
-// cursor moves once the whole record is read.
-void ReadRecord(StatisticsReads& record, long& nCursor, std::size_t nValues) {
-    static constexpr long kStats[] = {SMP_STAT_MIN, SMP_STAT_MAX, SMP_STAT_MEAN, SMP_STAT_SDEV};
-    for (std::size_t k = 0; k < nValues; ++k)
-        record[k] = g_pSessionMgr->GetRealValue(kStats[k], nCursor);
-    ++nCursor;
-}
-
-// Reads phase i at the cursors of the period durations (d) and of the statistics records
-// (j). A failed read ends the phase: it keeps what was read, the cursors stay where they
-// reached.
-PhaseReads ReadPhase(long i, long& d, long& j, const ChannelsShown& channels) {
-    PhaseReads phase;
-    try {
-        const long nKind = g_pSessionMgr->GetIntValue(SMP_PHASE_KIND, i);
-        phase.kind = nKind;
-        if (nKind == PHASE_WORK_REST) {
-            phase.period = g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d);
-            phase.restPeriod = g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d + 1);
-            phase.sets = g_pSessionMgr->GetIntValue(SMP_PHASE_SETS, i);
-            for (std::size_t ch = 0; ch < CHANNELS; ++ch) {
-                if (channels[ch]) {
-                    ReadRecord(phase.records[ch][0], j, 4);
-                    ReadRecord(phase.records[ch][1], j, 4);
-                }
-            }
-            d += 2;
-        } else if (details::IsKnownPhaseKind(nKind)) {
-            phase.period = g_pSessionMgr->GetIntValue(SMP_PERIOD_DURATION, d);
-            if (nKind == PHASE_FAST_FLICKS)
-                phase.sets = g_pSessionMgr->GetIntValue(SMP_PHASE_SETS, i);
-            d += 1;
-            for (std::size_t ch = 0; ch < CHANNELS; ++ch) {
-                if (channels[ch])
-                    ReadRecord(phase.records[ch][0], j, 4);
-            }
+// The selected session's values as the store answers them; a read it refuses is no value,
+// which ends what the core's reads are reading (details::ReadPhases, ReadOpenSession).
+class StoreValues : public details::SessionValues {
+public:
+    std::optional<std::int32_t> Int(std::int32_t id, std::int32_t index) const override {
+        try {
+            return static_cast<std::int32_t>(g_pSessionMgr->GetIntValue(id, index));
+        } catch (const _com_error&) {
+            return std::nullopt;
         }
-    } catch (const _com_error&) {
     }
-    return phase;
-}
-
-// The most phases the selected session can hold: each phase has at least its kind
-// property, so no more than the session's properties, and never more than kMaxPhases.
-long PhaseBound() {
-    ULONG nProperties = 0;
-    try {
-        nProperties = g_pSessionMgr->GetSessionInfo().PropertyCount;
-    } catch (const _com_error&) {
-    }
-    return nProperties != 0 && nProperties < kMaxPhases ? static_cast<long>(nProperties) : kMaxPhases;
-}
-
-// The phases of a script session of nPhases phases. A count beyond what the record can
-// hold is damage: one unreadable phase stands for the script, and nothing more is read.
-std::vector<PhaseReads> ReadPhases(long nPhases, const ChannelsShown& channels) {
-    const bool bCountDamaged = nPhases < 0 || nPhases > PhaseBound();
-    if (bCountDamaged)
-        return {PhaseReads{}};
-    std::vector<PhaseReads> phases;
-    phases.reserve(static_cast<std::size_t>(nPhases));
-    long d = 0, j = 0;  // cursors of the period durations and of the statistics records
-    for (long i = 0; i < nPhases; ++i)
-        phases.push_back(ReadPhase(i, d, j, channels));
-    return phases;
-}
-
-// The statistics of an open session: channel A's record, then channel B's, minimum,
-// maximum and mean. A failed read ends them.
-details::OpenSessionReads ReadOpenSession(const ChannelsShown& channels) {
-    details::OpenSessionReads reads;
-    try {
-        long j = 0;
-        for (std::size_t ch = 0; ch < CHANNELS; ++ch) {
-            if (channels[ch])
-                ReadRecord(reads.records[ch], j, 3);
+    std::optional<float> Real(std::int32_t id, std::int32_t index) const override {
+        try {
+            return g_pSessionMgr->GetRealValue(id, index);
+        } catch (const _com_error&) {
+            return std::nullopt;
         }
-    } catch (const _com_error&) {
     }
-    return reads;
-}
+    std::size_t PropertyCount() const override {
+        try {
+            return g_pSessionMgr->GetSessionInfo().PropertyCount;
+        } catch (const _com_error&) {
+            return 0;
+        }
+    }
+};
 
 details::DetailTexts LoadDetailTexts(const report::ReportTexts& reportTexts) {
     details::DetailTexts t;
@@ -257,7 +194,7 @@ DetailTables OpenSessionDetails(CCFUtilityDlg& dlg, const ChannelsShown& channel
                                 const details::DetailTexts& texts) {
     dlg.m_lcScript.ShowWindow(SW_HIDE);
     dlg.m_stScriptLabel.ShowWindow(SW_HIDE);
-    return details::OpenSessionTables(ReadOpenSession(channels), channels, texts);
+    return details::OpenSessionTables(details::ReadOpenSession(StoreValues(), channels), channels, texts);
 }
 }  // namespace
 
@@ -307,7 +244,9 @@ void CCFUtilityDlg::ShowSessionDetails(int nSession) {
 
     const details::DetailTexts detailTexts = LoadDetailTexts(texts);
     const DetailTables tables = bScriptSession
-                                    ? details::ScriptSessionTables(ReadPhases(nPhases, channels), channels, detailTexts)
+                                    ? details::ScriptSessionTables(
+                                          details::ReadPhases(StoreValues(), static_cast<std::int32_t>(nPhases), channels),
+                                          channels, detailTexts)
                                     : OpenSessionDetails(*this, channels, detailTexts);
     ShowTables(*this, tables);
     m_btnExport.EnableWindow(TRUE);
