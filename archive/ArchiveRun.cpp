@@ -33,11 +33,7 @@ std::string Utf8Text(const CString& strText) {
 
 CString AnsiText(const std::string& utf8) {
     const std::wstring wide = msf::Wide(utf8);
-    const int nChars = static_cast<int>(wide.size());
-    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), nChars, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(nBytes), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), nChars, text.data(), nBytes, nullptr, nullptr);
-    return CString(std::move(text));
+    return CString(wide.data(), static_cast<int>(wide.size()));
 }
 
 ArchiveOutcome RunArchive(const CString& strCardPath) {

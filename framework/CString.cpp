@@ -27,8 +27,12 @@ BOOL CString::LoadString(HINSTANCE hInstance, UINT nID) {
     int nChars = ::LoadStringW(hInstance, nID, reinterpret_cast<LPWSTR>(&pText), 0);
     if (nChars <= 0 || pText == nullptr)
         return FALSE;
-    int nBytes = ::WideCharToMultiByte(CP_ACP, 0, pText, nChars, nullptr, 0, nullptr, nullptr);
-    m_str.resize(static_cast<size_t>(nBytes));
-    ::WideCharToMultiByte(CP_ACP, 0, pText, nChars, m_str.data(), nBytes, nullptr, nullptr);
+    m_str = CString(pText, nChars).m_str;
     return TRUE;
+}
+
+CString::CString(const wchar_t* pch, int nLength) {
+    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, pch, nLength, nullptr, 0, nullptr, nullptr);
+    m_str.resize(static_cast<size_t>(nBytes > 0 ? nBytes : 0));
+    ::WideCharToMultiByte(CP_ACP, 0, pch, nLength, m_str.data(), nBytes, nullptr, nullptr);
 }

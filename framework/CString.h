@@ -10,6 +10,8 @@ public:
     CString(const char* psz) : m_str(psz ? psz : "") {}
     CString(const char* pch, int nLength) : m_str(pch, static_cast<size_t>(nLength)) {}
     CString(std::string str) : m_str(std::move(str)) {}
+    // Wide text converted to the ANSI code page.
+    CString(const wchar_t* pch, int nLength);
 
     int GetLength() const { return static_cast<int>(m_str.size()); }
     bool IsEmpty() const { return m_str.empty(); }

@@ -21,11 +21,7 @@ CString CurrentDirectory() {
         n = ::GetCurrentDirectoryW(n, path.data());
     }
     path.resize(n < path.size() ? n : 0);
-    const int nChars = static_cast<int>(path.size());
-    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, path.data(), nChars, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(nBytes), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, path.data(), nChars, text.data(), nBytes, nullptr, nullptr);
-    return CString(std::move(text));
+    return CString(path.data(), static_cast<int>(path.size()));
 }
 
 BOOL CCFUtilityApp::InitInstance() {
