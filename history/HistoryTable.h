@@ -1,0 +1,111 @@
+// The client history: every session of this device found in the archive's files and on
+// the open card, each once, kept small enough that 100,000 of them stay in a window;
+// its cells, the clients, the filter and the sort, and the sessions read again for the
+// exports. Portable: no Windows header; the texts of the language are passed in.
+#pragma once
+
+#include "BlockFile.h"
+#include "SessionFile.h"
+#include "report/ReportLayout.h"
+#include "sessions/DetailTables.h"
+#include "sessions/ListFormats.h"
+#include "sessions/SessionFileRecords.h"
+#include "sessions/SummaryTable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace history {
+
+// A channel's figures the history shows: the summary's work mean, work maximum and rest
+// mean (summary::ColumnKind::WorkMean, WorkMax, RestMean); NaN where the session has none.
+struct ChannelFigures {
+    float workMean;
+    float workMax;
+    float restMean;
+};
+
+// One session of the history.
+struct HistoryRow {
+    double start;            // OLE automation date; NaN when it cannot be read
+    float duration;          // seconds; NaN when it cannot be read
+    std::uint32_t client;    // index into HistoryTable::clients
+    std::uint32_t type;      // index into HistoryTable::texts: the type cell as the session list shows it
+    std::uint32_t script;    // index into HistoryTable::texts: the script cell as the session list shows it
+    std::uint32_t serial;    // index into HistoryTable::texts: the serial cell as the session list shows it
+    ChannelFigures channels[details::CHANNELS];
+    std::uint32_t file;      // index into HistoryTable::files
+    std::uint32_t session;   // index of the session in that file
+};
+
+// A client: the initials and ID cells as the session list shows them (placeholders
+// included); the name the export dialog remembers for them, which the window fills in.
+struct Client {
+    std::string initials;
+    std::string id;
+    std::string name;  // empty: none remembered
+};
+
+struct HistoryTable {
+    std::vector<std::string> files;       // the files read, as given
+    std::vector<std::string> unreadable;  // "file: reason" for each file that could not be read
+    std::vector<std::string> texts;       // the rows' cell texts, each once
+    std::vector<Client> clients;          // each client once, by initials, then ID
+    std::vector<HistoryRow> rows;         // each session once, the newest first
+};
+
+// Reads the sessions of this device in files (the archive's, then the open card's file):
+// a session found again (same device type, serial and start) is kept where it was first
+// found. A file that cannot be read is named in unreadable and left out. Reads one file
+// at a time and keeps only the rows.
+HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionListTexts& texts,
+                         details::TextConversion text, const msf::FileOpener& open = msf::OpenBlockFile);
+
+// The history's columns, left to right.
+enum class HistoryColumn : std::size_t {
+    Date, Duration, Client, Type, Script, Serial,
+    WorkMeanA, WorkMaxA, RestMeanA,
+    WorkMeanB, WorkMaxB, RestMeanB,
+};
+inline constexpr std::size_t kHistoryColumns = 12;
+
+// A cell as the window and the progress report show it: date and duration as the session
+// list shows them; the client as "AB 05", or "AB 05 (Anna Berg)" with a name remembered;
+// a figure as the details show a statistic, empty where there is none.
+std::string CellText(const HistoryTable& table, const HistoryRow& row, HistoryColumn column);
+
+// Which rows are listed: one client's (an index into clients) or all; the first and
+// the last day (OLE dates of whole days) taken in, or no bound.
+struct HistoryFilter {
+    std::optional<std::uint32_t> client;
+    std::optional<double> firstDay;
+    std::optional<double> lastDay;
+};
+// The rows the filter takes in, as indexes into rows, in the table's order.
+std::vector<std::uint32_t> FilterRows(const HistoryTable& table, const HistoryFilter& filter);
+
+// Sorts the listed rows by column, keeping the order of equal ones; rows without the
+// value (NaN, a placeholder) go last either way.
+void SortRows(const HistoryTable& table, std::vector<std::uint32_t>& listed, HistoryColumn column, bool ascending);
+
+// Reads again, for each listed row, its session as its file holds it, each file opened
+// once (in the files' order, not the listed order). A file that cannot be read again
+// throws msf::Error with its reason before anything is visited.
+void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                   const std::function<void(std::uint32_t row, const msf::Session& session)>& visit,
+                   const msf::FileOpener& open = msf::OpenBlockFile);
+
+// The summary's sessions of the listed rows, in the listed order, each with its client's
+// name; and the summary CSV of them with a "Client name" column (texts.clientName) after
+// the client ID.
+std::vector<summary::SummarySession> SummarySessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                                                     const details::SessionReportTexts& texts,
+                                                     details::TextConversion text,
+                                                     const msf::FileOpener& open = msf::OpenBlockFile);
+
+}  // namespace history

@@ -1,0 +1,86 @@
+// The progress chart of many sessions: each series' values over the sessions' dates,
+// laid out in pixels with a date axis, a microvolt axis of round ticks and a legend, for
+// the window (drawn with GDI) and for the progress report (as SVG). Portable: no Windows
+// header; the labels' texts and their measure are passed in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace chart {
+
+// What a series shows of a channel.
+enum class Measure { WorkMean, WorkMax, RestMean };
+
+// A session's value: at its start (OLE automation date), with the caller's id of it.
+struct Point {
+    double date;
+    float value;  // microvolts
+    std::uint32_t id;
+};
+
+struct Series {
+    std::size_t channel;  // 0: channel A, 1: channel B
+    Measure measure;
+    std::string label;    // the legend's text, e.g. "Channel A Work Mean"
+    std::vector<Point> points;  // in date order
+};
+
+struct ChartInput {
+    std::vector<Series> series;  // series without points are left out of the chart and the legend
+    std::string valueAxis;       // the microvolt axis' caption, e.g. "uV"
+    std::string noSessions;      // shown alone when no series has a point
+};
+
+struct Rect {
+    int left, top, right, bottom;
+};
+struct Tick {
+    int position;       // x on the date axis, y on the value axis
+    std::string label;
+};
+struct LegendEntry {
+    std::size_t series;  // index into ChartInput::series
+    Rect swatch;         // the line sample
+    int textX, textY;    // the label's top left
+};
+struct PlacedPoint {
+    int x, y;
+    std::size_t series;
+    std::uint32_t id;
+};
+
+// Where everything goes in a chart of width x height pixels at dpi (96: 100%).
+struct ChartLayout {
+    Rect plot;                        // the plotting area, axes on its left and bottom edges
+    std::vector<Tick> dateTicks;      // at round dates (days, weeks, months or years)
+    std::vector<Tick> valueTicks;     // at round microvolts from 0 (1, 2 or 5 times a power of ten)
+    std::vector<LegendEntry> legend;
+    std::vector<PlacedPoint> points;  // every point of every shown series, series by series
+    int fontHeight;                   // pixels of the labels' font
+    int lineWidth;                    // pixels of a series' line
+    int markerRadius;                 // pixels of a point's marker
+};
+
+// How wide a label is drawn, in pixels, in a font of fontHeight pixels.
+using TextWidth = std::function<int(std::string_view text, int fontHeight)>;
+// An estimate for where there is no font to measure (SVG): 0.6 em a character.
+int EstimatedTextWidth(std::string_view text, int fontHeight);
+
+ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi, const TextWidth& textWidth);
+
+// The id of the point nearest (x, y) within a few pixels (scaled with dpi), if any.
+std::optional<std::uint32_t> PointAt(const ChartLayout& layout, int x, int y, int dpi);
+
+// The colour of a series as 0xRRGGBB: one hue per channel and measure.
+std::uint32_t SeriesColour(std::size_t channel, Measure measure);
+
+// The chart as a standalone SVG element of width x height (no script), every text escaped.
+std::string ChartSvg(const ChartInput& input, int width, int height);
+
+}  // namespace chart
