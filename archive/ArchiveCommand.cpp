@@ -58,7 +58,8 @@ LRESULT CCFUtilityDlg::OnInitMenu(WPARAM wParam, LPARAM) {
     return Default();
 }
 
-// The session list's menu, from the mouse or from the keyboard (at the list's corner).
+// The session list's menu, from the mouse or from the keyboard (at the list's corner):
+// archiving, then the session history.
 LRESULT CCFUtilityDlg::OnContextMenu(WPARAM wParam, LPARAM lParam) {
     if (reinterpret_cast<HWND>(wParam) != m_lcSessions.m_hWnd)
         return Default();
@@ -73,11 +74,14 @@ LRESULT CCFUtilityDlg::OnContextMenu(WPARAM wParam, LPARAM lParam) {
         return 0;
     ::AppendMenuA(hMenu, MF_STRING | (m_bFileOpen ? MF_ENABLED : MF_GRAYED), IDM_ARCHIVE_CARD,
                   LoadLangString(IDS_ARCHIVE_CARD));
+    ::AppendMenuA(hMenu, MF_STRING, IDM_HISTORY, LoadLangString(IDS_HISTORY));
     const UINT nCommand = static_cast<UINT>(
         ::TrackPopupMenu(hMenu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, 0, m_hWnd, nullptr));
     ::DestroyMenu(hMenu);
     if (nCommand == IDM_ARCHIVE_CARD)
         OnArchiveCard();
+    else if (nCommand == IDM_HISTORY)
+        OnHistory();
     return 0;
 }
 

@@ -33,6 +33,13 @@ bool CListCtrl::GetColumn(int nCol, CString& heading, int& nFormat, int& nWidth)
     return true;
 }
 
+BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
+    LVITEMA item{};
+    item.stateMask = nMask;
+    item.state = nState;
+    return static_cast<BOOL>(SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
+}
+
 int CListCtrl::InsertItem(int nItem, const char* pszText) {
     LVITEMA item{};
     item.mask = LVIF_TEXT;

@@ -49,6 +49,35 @@ public:
     int GetNextItem(int nItem, int nFlags) const {
         return static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(nItem), MAKELPARAM(nFlags, 0)));
     }
+    // The row count of a list of LVS_OWNERDATA, which asks its parent for the texts.
+    void SetItemCountEx(int nItems, DWORD dwFlags = 0) {
+        SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(nItems), static_cast<LPARAM>(dwFlags));
+    }
+    // Sets the bits of mask in a row's state (-1: every row).
+    BOOL SetItemState(int nItem, UINT nState, UINT nMask);
+    BOOL EnsureVisible(int nItem, BOOL bPartialOK) {
+        return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(nItem), bPartialOK));
+    }
+    int SetColumnWidth(int nCol, int cx) {
+        return static_cast<int>(SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nCol), MAKELPARAM(cx, 0)));
+    }
+    int GetStringWidth(const char* pszText) const {
+        return static_cast<int>(SendMessage(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(pszText)));
+    }
+    HWND GetHeaderCtrl() const { return reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER)); }
+};
+
+class CDateTimeCtrl : public CWnd {
+public:
+    // GDT_VALID with the time, or GDT_NONE when a picker of DTS_SHOWNONE is unchecked.
+    DWORD GetTime(SYSTEMTIME& time) const {
+        return static_cast<DWORD>(SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)));
+    }
+    // Shows the time, checked; null unchecks a picker of DTS_SHOWNONE.
+    BOOL SetTime(const SYSTEMTIME* pTime) {
+        return static_cast<BOOL>(SendMessage(DTM_SETSYSTEMTIME, pTime ? GDT_VALID : GDT_NONE,
+                                             reinterpret_cast<LPARAM>(pTime)));
+    }
 };
 
 class CProgressCtrl : public CWnd {

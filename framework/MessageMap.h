@@ -61,6 +61,12 @@ protected:                                                      \
         static_cast<MessageMapEntry::CommandHandler>(                               \
             static_cast<void (ThisClass::*)()>(memberFxn))},
 #define ON_BN_CLICKED(id, memberFxn) ON_COMMAND(id, memberFxn)
+// A control's notification that comes as WM_COMMAND with its code (CBN_SELCHANGE, say).
+#define ON_CONTROL(code, id, memberFxn)                                             \
+    MessageMapEntry{MessageMapEntry::Command, (id), static_cast<UINT>(code),        \
+        static_cast<MessageMapEntry::CommandHandler>(                               \
+            static_cast<void (ThisClass::*)()>(memberFxn))},
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 
 #define ON_NOTIFY(code, id, memberFxn)                                              \
     MessageMapEntry{MessageMapEntry::Notify, (id), static_cast<UINT>(code), nullptr, \

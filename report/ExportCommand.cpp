@@ -1,6 +1,7 @@
 // The Export command of the main window.
 #include "framework/Prompts.h"
 #include "report/ExportDlg.h"
+#include "report/ExportFiles.h"
 #include "report/ReportLayout.h"
 #include "report/ReportTexts.h"
 #include "res/resource.h"
@@ -9,17 +10,6 @@
 #include "shell/SafeFormat.h"
 
 #include <string>
-
-namespace {
-// Writes all of text; false when the write fails or stops short.
-bool WriteAll(HANDLE hFile, const std::string& text) {
-    const DWORD nLength = static_cast<DWORD>(text.size());
-    DWORD nWritten = 0;
-    if (!::WriteFile(hFile, text.data(), nLength, &nWritten, nullptr))
-        return false;
-    return nWritten == nLength;
-}
-}  // namespace
 
 void CCFUtilityDlg::OnExport() {
     CExportDlg dlg;
@@ -40,13 +30,6 @@ void CCFUtilityDlg::OnExport() {
 }
 
 void CCFUtilityDlg::ExportReport() {
-    HANDLE hFile = ::CreateFileA(m_strRptFilePath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE) {
-        MessageBox(LoadLangString(IDS_FILE_CREATION_FAILED), LoadLangString(IDS_EXPORT), MB_ICONERROR);
-        return;
-    }
-
     report::ReportContent content;
     content.description = m_strRptDescription.str();
     content.dateTime = m_strRptDateTime.str();
@@ -67,11 +50,7 @@ void CCFUtilityDlg::ExportReport() {
     content.notes = m_strRptNotes.str();
     const std::string document = report::BuildDocument(m_nRptFormat, report::LoadReportTexts(), content);
 
-    const bool bWritten = WriteAll(hFile, document);
-    const bool bClosed = ::CloseHandle(hFile) != FALSE;
-    if (!bWritten || !bClosed) {
-        // A report cut short is worse than none: the partial file goes.
-        ::DeleteFileA(m_strRptFilePath);
+    if (!WriteWholeFile(m_strRptFilePath, document)) {
         MessageBox(LoadLangString(IDS_FILE_CREATION_FAILED), LoadLangString(IDS_EXPORT), MB_ICONERROR);
         return;
     }

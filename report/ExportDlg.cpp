@@ -1,41 +1,22 @@
 #include "report/ExportDlg.h"
 
-#include "report/ReportFileName.h"
+#include "report/ExportFiles.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/Language.h"
 
-#include <iterator>
-
 namespace {
 const char* const kFormatHtml = "html (*.html)";
-
-const char* FormatExtension(int nFormat) {
-    switch (nFormat) {
-    case report::RF_TEXT: return ".txt";
-    case report::RF_CSV: return ".csv";
-    case report::RF_HTML: return ".html";
-    default: return "";
-    }
-}
-
-// A name's bytes as the file functions read them, in the ANSI code page. The names read
-// are short (a device name's length at most); a longer one reads as nothing.
-std::u16string ReadAnsi(std::string_view bytes) {
-    wchar_t wide[16];
-    const int nWide = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide,
-                                            static_cast<int>(std::size(wide)));
-    return std::u16string(wide, wide + (nWide > 0 ? nWide : 0));
-}
-
-// Whether a file is there that the report would replace: a folder is not one. The report's
-// name never names a device.
-bool IsExistingFile(const char* pszPath) {
-    const DWORD nAttributes = ::GetFileAttributesA(pszPath);
-    return nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 }  // namespace
+
+CString RememberedClientName(const CString& strClientId, const CString& strInitials) {
+    return AfxGetApp()->GetProfileString(strClientId, strInitials, strInitials);
+}
+
+CString ProposedReportName(const CString& strClientId, const CString& strInitials, const CString& strNumber) {
+    return "Session" + strClientId + strInitials + strNumber;
+}
 
 CExportDlg::CExportDlg(CWnd* pParent) : CDialog(IDD_EXPORT, pParent) {}
 
@@ -83,14 +64,10 @@ BOOL CExportDlg::OnInitDialog() {
         static_cast<int>(pApp->GetProfileInt(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_FORMAT, report::RF_HTML));
     m_cbFormat.SetCurSel(nStoredFormat);
 
-    m_edClientName.SetWindowText(pApp->GetProfileString(m_strClientId, m_strInitials, m_strInitials));
+    m_edClientName.SetWindowText(RememberedClientName(m_strClientId, m_strInitials));
     m_edClinicInfo.SetWindowText(pApp->GetProfileString(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_CLINIC, ""));
 
-    CString strName("Session");
-    strName += m_strClientId;
-    strName += m_strInitials;
-    strName += m_strSessionNumber;
-    m_edFileName.SetWindowText(strName);
+    m_edFileName.SetWindowText(ProposedReportName(m_strClientId, m_strInitials, m_strSessionNumber));
 
     m_btnOpenFile.SetCheck(static_cast<int>(pApp->GetProfileInt(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_OPEN, 1)));
     return TRUE;
@@ -101,10 +78,7 @@ void CExportDlg::OnOK() {
 
     m_nFormat = m_cbFormat.GetCurSel();
 
-    CString strPath = g_strAppDir;
-    strPath += "\\export\\";
-    strPath += CString(SafeReportFileName(m_edFileName.GetWindowText().str(), FormatExtension(m_nFormat), ReadAnsi));
-    m_strFilePath = strPath;
+    m_strFilePath = ExportFilePath(m_edFileName.GetWindowText(), ReportExtension(m_nFormat));
 
     if (IsExistingFile(m_strFilePath)) {
         const int nAnswer = MessageBox(LoadLangString(IDS_OVERWRITE), LoadLangString(IDS_EXPORT),

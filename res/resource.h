@@ -7,14 +7,17 @@
 #define IDD_LANGUAGE                133
 #define IDD_EXPORT                  135
 #define IDD_ARCHIVE_PROGRESS        137
+#define IDD_HISTORY                 138
 
 // Icon and bitmap
 #define IDI_APPICON                 128
 #define IDB_PICTURE                 136
 
-// System menu commands: the About item, and archiving (also on the session list's menu)
+// System menu commands: the About item, archiving and the session history (both also on
+// the session list's menu)
 #define IDM_ABOUTBOX                0x0010
 #define IDM_ARCHIVE_CARD            0x0020
+#define IDM_HISTORY                 0x0030
 
 // IDD_MAIN controls
 #define IDC_OPEN_BUTTON             20
@@ -62,6 +65,21 @@
 // IDD_ARCHIVE_PROGRESS controls
 #define IDC_ARCHIVE_TEXT            1035
 #define IDC_ARCHIVE_BAR             1036
+
+// IDD_HISTORY controls
+#define IDC_HISTORY_CLIENT_LABEL    1037
+#define IDC_HISTORY_CLIENT          1038
+#define IDC_HISTORY_FROM_LABEL      1039
+#define IDC_HISTORY_FROM            1040
+#define IDC_HISTORY_TO_LABEL        1041
+#define IDC_HISTORY_TO              1042
+#define IDC_HISTORY_LIST            1043
+#define IDC_HISTORY_CHART           1044
+#define IDC_HISTORY_COUNT           1045
+#define IDC_HISTORY_NOTE            1046
+#define IDC_HISTORY_SUMMARY         1047
+#define IDC_HISTORY_PROGRESS        1048
+#define IDC_HISTORY_REPORTS         1049
 
 // IDD_ABOUTBOX controls
 #define IDC_API_VERSION             1005
@@ -163,3 +181,26 @@
 #define IDS_ARCHIVE_CANCELLED       199
 #define IDS_NOTHING_CHANGED         200
 #define IDS_ARCHIVE_REFUSED         201
+#define IDS_HISTORY                 202
+#define IDS_ALL_CLIENTS             203
+#define IDS_HISTORY_FROM            204
+#define IDS_HISTORY_TO              205
+#define IDS_HISTORY_COUNT_ONE       206
+#define IDS_HISTORY_COUNT_MANY      207
+#define IDS_HISTORY_UNREADABLE_ONE  208
+#define IDS_HISTORY_UNREADABLE_MANY 209
+#define IDS_EXPORT_SUMMARY          210
+#define IDS_EXPORT_PROGRESS         211
+#define IDS_EXPORT_ALL_REPORTS      212
+#define IDS_COL_CLIENT              213
+#define IDS_COL_CLIENT_NAME         214
+#define IDS_NO_SESSIONS             215
+#define IDS_PROGRESS_REPORT         216
+#define IDS_PERIOD                  217
+#define IDS_SESSIONS                218
+#define IDS_HISTORY_SAVED_ONE       219
+#define IDS_HISTORY_SAVED_MANY      220
+#define IDS_REPORTS_EXIST           221
+#define IDS_HISTORY_EXPORT_FAILED   222
+#define IDS_NO_REPORT_ONE           223
+#define IDS_NO_REPORT_MANY          224

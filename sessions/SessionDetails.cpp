@@ -7,6 +7,7 @@
 #include "sessions/DetailReads.h"
 #include "sessions/DetailTables.h"
 #include "sessions/RedrawOff.h"
+#include "sessions/SessionTexts.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
 #include "shell/Language.h"
@@ -53,6 +54,8 @@ public:
     }
 };
 
+}  // namespace
+
 details::DetailTexts LoadDetailTexts(const report::ReportTexts& reportTexts) {
     details::DetailTexts t;
     t.error = LoadLangString(IDS_ERROR).str();
@@ -65,6 +68,8 @@ details::DetailTexts LoadDetailTexts(const report::ReportTexts& reportTexts) {
     t.report = reportTexts;
     return t;
 }
+
+namespace {
 
 // ---- The view --------------------------------------------------------------------------
 

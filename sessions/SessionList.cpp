@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "sessions/ListFormats.h"
 #include "sessions/RedrawOff.h"
+#include "sessions/SessionTexts.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
 #include "shell/Language.h"
@@ -26,7 +27,8 @@ struct RowTexts {
     CString& operator[](SessionListColumn c) { return cells[static_cast<size_t>(c)]; }
 };
 
-// The type and script texts of the current language, loaded once for a fill.
+}  // namespace
+
 SessionListTexts LoadListTexts() {
     SessionListTexts texts;
     texts.emgBiofeedback = LoadLangString(IDS_EMG_BIOFEEDBACK).str();
@@ -38,6 +40,8 @@ SessionListTexts LoadListTexts() {
     texts.openSession = LoadLangString(IDS_OPEN_SESSION).str();
     return texts;
 }
+
+namespace {
 
 enum class Outcome {
     Own,     // a session of this device: counted

@@ -37,6 +37,8 @@ void CCFUtilityDlg::OnSysCommand(UINT nID, LPARAM lParam) {
         dlgAbout.DoModal();
     } else if ((nID & 0xFFF0) == IDM_ARCHIVE_CARD) {
         OnArchiveCard();
+    } else if ((nID & 0xFFF0) == IDM_HISTORY) {
+        OnHistory();
     } else {
         CDialog::OnSysCommand(nID, lParam);
     }

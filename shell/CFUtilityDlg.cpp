@@ -71,6 +71,7 @@ BOOL CCFUtilityDlg::OnInitDialog() {
         }
     }
     AddArchiveMenuItem();
+    AddHistoryMenuItem();
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
@@ -125,9 +126,11 @@ void CCFUtilityDlg::SetLocalizedTexts() {
     };
     const CString strCaption = LoadLangString(IDS_APP_TITLE);
     SetWindowText(strCaption);
-    if (HMENU hSysMenu = GetSystemMenu(FALSE))
+    if (HMENU hSysMenu = GetSystemMenu(FALSE)) {
         ::ModifyMenuA(hSysMenu, IDM_ARCHIVE_CARD, MF_BYCOMMAND | MF_STRING, IDM_ARCHIVE_CARD,
                       LoadLangString(IDS_ARCHIVE_CARD));
+        ::ModifyMenuA(hSysMenu, IDM_HISTORY, MF_BYCOMMAND | MF_STRING, IDM_HISTORY, LoadLangString(IDS_HISTORY));
+    }
     for (const auto& t : kTexts)
         SetDlgItemText(t.nControl, LoadLangString(t.nText));
     m_stWelcome.SetWindowText(FormatChecked(LoadLangString(IDS_WELCOME), "sss", static_cast<const char*>(strCaption),

@@ -90,6 +90,8 @@ public:
     void ExportReport();
     // Archives the open file's sessions and says what came of it.
     void OnArchiveCard();
+    // The session history over the archive and the open file.
+    void OnHistory();
     // Before a command that would delete the sessions of strPath: false, with the user
     // told why, when the file is an archive file or its sessions could not be archived
     // first (unless the profile says not to archive them).
@@ -102,6 +104,7 @@ protected:
 private:
     void ConnectSessionStore();
     void AddArchiveMenuItem();
+    void AddHistoryMenuItem();
     LRESULT OnInitMenu(WPARAM wParam, LPARAM lParam);
     LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
     void EnterNoFileState();

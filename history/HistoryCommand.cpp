@@ -1,0 +1,41 @@
+// The Session history command of the main window: its system menu item and the window
+// over the archive's files and the open card's file.
+#include "Archive.h"
+#include "ArchiveName.h"
+#include "Folder.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveRun.h"
+#include "history/HistoryDlg.h"
+#include "res/resource.h"
+#include "shell/CFUtilityDlg.h"
+#include "shell/Language.h"
+
+#include <algorithm>
+
+namespace {
+// The archive's files sorted by name, then the open file unless it is one of them.
+std::vector<std::string> HistoryFiles(const CString& strOpenFile) {
+    std::vector<std::string> files;
+    const std::string folder = Utf8Text(ArchiveFolder());
+    // No archive folder yet, or one that cannot be read: no archive files.
+    if (std::optional<std::vector<std::string>> names = msf::SystemFiles().ListFiles(folder, nullptr)) {
+        std::sort(names->begin(), names->end());
+        for (const std::string& name : *names)
+            if (msf::IsArchiveFileName(name))
+                files.push_back(msf::JoinPath(folder, name));
+    }
+    if (!strOpenFile.IsEmpty() && !IsInArchiveFolder(strOpenFile))
+        files.push_back(Utf8Text(strOpenFile));
+    return files;
+}
+}  // namespace
+
+void CCFUtilityDlg::AddHistoryMenuItem() {
+    if (HMENU hSysMenu = GetSystemMenu(FALSE))
+        ::AppendMenuA(hSysMenu, MF_STRING, IDM_HISTORY, LoadLangString(IDS_HISTORY));
+}
+
+void CCFUtilityDlg::OnHistory() {
+    CHistoryDlg dlg(HistoryFiles(m_bFileOpen ? m_stFileName.GetWindowText() : CString()));
+    dlg.DoModal();
+}

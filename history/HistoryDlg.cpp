@@ -1,0 +1,339 @@
+#include "history/HistoryDlg.h"
+
+#include "history/HistoryExports.h"
+#include "history/HistoryView.h"
+#include "report/ExportDlg.h"
+#include "res/resource.h"
+#include "sessions/SessionTexts.h"
+#include "shell/Language.h"
+#include "shell/SafeFormat.h"
+
+#include <oleauto.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace {
+using history::HistoryColumn;
+using history::kHistoryColumns;
+
+// How a control follows the window's growth, in halves of it: its left, right, top and
+// bottom edges move by 0, half or all of the width's (the height's) change. The filters'
+// row keeps its place.
+const struct {
+    int id;
+    int left, right, top, bottom;
+} kLayout[] = {
+    {IDC_HISTORY_LIST, 0, 2, 0, 1},    {IDC_HISTORY_CHART, 0, 2, 1, 2},   {IDC_HISTORY_COUNT, 0, 0, 2, 2},
+    {IDC_HISTORY_NOTE, 0, 2, 2, 2},    {IDC_HISTORY_SUMMARY, 2, 2, 2, 2}, {IDC_HISTORY_PROGRESS, 2, 2, 2, 2},
+    {IDC_HISTORY_REPORTS, 2, 2, 2, 2},
+};
+
+// The rows measured for the columns' widths: enough to see the texts' lengths, few
+// enough that a history of 100,000 sessions opens at once.
+constexpr std::uint32_t kMeasuredRows = 200;
+// What a report list leaves around a cell's text.
+constexpr int kCellMargin = 14;
+
+CString Count(UINT nOne, UINT nMany, std::size_t n) {
+    return n == 1 ? LoadLangString(nOne) : FormatChecked(LoadLangString(nMany), "d", static_cast<int>(n));
+}
+
+// The whole day of a picker's date as an OLE date; nothing when unchecked.
+std::optional<double> PickedDay(const CDateTimeCtrl& picker) {
+    SYSTEMTIME time{};
+    if (picker.GetTime(time) != GDT_VALID)
+        return std::nullopt;
+    time.wHour = time.wMinute = time.wSecond = time.wMilliseconds = 0;
+    double date = 0;
+    if (!::SystemTimeToVariantTime(&time, &date))
+        return std::nullopt;
+    return std::floor(date);
+}
+
+// Shows the day of an OLE date in a picker, left unchecked: where a bound would start.
+void ProposeDay(CDateTimeCtrl& picker, double date) {
+    SYSTEMTIME time{};
+    if (::VariantTimeToSystemTime(std::floor(date), &time))
+        picker.SetTime(&time);
+    picker.SetTime(nullptr);
+}
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CHistoryDlg, CDialog)
+    ON_CBN_SELCHANGE(IDC_HISTORY_CLIENT, &CHistoryDlg::OnFilterChanged)
+    ON_NOTIFY(DTN_DATETIMECHANGE, IDC_HISTORY_FROM, &CHistoryDlg::OnRangeChanged)
+    ON_NOTIFY(DTN_DATETIMECHANGE, IDC_HISTORY_TO, &CHistoryDlg::OnRangeChanged)
+    ON_NOTIFY(LVN_GETDISPINFO, IDC_HISTORY_LIST, &CHistoryDlg::OnGetDispInfo)
+    ON_NOTIFY(LVN_COLUMNCLICK, IDC_HISTORY_LIST, &CHistoryDlg::OnColumnClick)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_HISTORY_LIST, &CHistoryDlg::OnItemChanged)
+    ON_CONTROL(CHN_SELCHANGE, IDC_HISTORY_CHART, &CHistoryDlg::OnChartSelChange)
+    ON_BN_CLICKED(IDC_HISTORY_SUMMARY, &CHistoryDlg::OnSummary)
+    ON_BN_CLICKED(IDC_HISTORY_PROGRESS, &CHistoryDlg::OnProgressReport)
+    ON_BN_CLICKED(IDC_HISTORY_REPORTS, &CHistoryDlg::OnSessionReports)
+    ON_MESSAGE(WM_SIZE, &CHistoryDlg::OnSize)
+    ON_MESSAGE(WM_GETMINMAXINFO, &CHistoryDlg::OnGetMinMaxInfo)
+END_MESSAGE_MAP()
+
+CHistoryDlg::CHistoryDlg(std::vector<std::string> files, CWnd* pParent)
+    : CDialog(IDD_HISTORY, pParent), m_files(std::move(files)) {
+    // The template names the chart's class, which must be known before the dialog is made.
+    static const bool bRegistered = RegisterProgressChartClass(AfxGetResourceHandle());
+    (void)bRegistered;
+}
+
+void CHistoryDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_HISTORY_CLIENT_LABEL, m_stClientLabel);
+    DDX_Control(pDX, IDC_HISTORY_CLIENT, m_cbClient);
+    DDX_Control(pDX, IDC_HISTORY_FROM_LABEL, m_stFromLabel);
+    DDX_Control(pDX, IDC_HISTORY_FROM, m_dtFrom);
+    DDX_Control(pDX, IDC_HISTORY_TO_LABEL, m_stToLabel);
+    DDX_Control(pDX, IDC_HISTORY_TO, m_dtTo);
+    DDX_Control(pDX, IDC_HISTORY_LIST, m_lcSessions);
+    DDX_Control(pDX, IDC_HISTORY_CHART, m_chart);
+    DDX_Control(pDX, IDC_HISTORY_COUNT, m_stCount);
+    DDX_Control(pDX, IDC_HISTORY_NOTE, m_stNote);
+    DDX_Control(pDX, IDC_HISTORY_SUMMARY, m_btnSummary);
+    DDX_Control(pDX, IDC_HISTORY_PROGRESS, m_btnProgress);
+    DDX_Control(pDX, IDC_HISTORY_REPORTS, m_btnReports);
+}
+
+BOOL CHistoryDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    RECT rc;
+    ::GetWindowRect(m_hWnd, &rc);
+    m_minTrack = {rc.right - rc.left, rc.bottom - rc.top};
+    GetClientRect(&rc);
+    m_initialClient = {rc.right - rc.left, rc.bottom - rc.top};
+    for (const auto& control : kLayout) {
+        RECT at;
+        HWND hControl = GetDlgItem(control.id);
+        ::GetWindowRect(hControl, &at);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&at), 2);
+        m_initialRects.emplace_back(control.id, at);
+    }
+
+    SetTexts();
+    m_table = history::ReadHistory(m_files, LoadListTexts(), AnsiFileText);
+    for (history::Client& client : m_table.clients) {
+        // The export dialog proposes the initials when it knows no name: that is none.
+        const CString name = RememberedClientName(client.id.c_str(), client.initials.c_str());
+        client.name = name == client.initials.c_str() ? std::string() : name.str();
+    }
+    if (!m_table.unreadable.empty())
+        m_stNote.SetWindowText(Count(IDS_HISTORY_UNREADABLE_ONE, IDS_HISTORY_UNREADABLE_MANY, m_table.unreadable.size()));
+    m_stNote.ShowWindow(m_table.unreadable.empty() ? SW_HIDE : SW_SHOW);
+
+    m_lcSessions.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    FillClients();
+    SetColumns();
+    ProposeDates();
+    Relist();
+    return TRUE;
+}
+
+void CHistoryDlg::SetTexts() {
+    SetWindowText(LoadLangString(IDS_HISTORY));
+    m_stClientLabel.SetWindowText(LoadLangString(IDS_CLIENT));
+    m_stFromLabel.SetWindowText(LoadLangString(IDS_HISTORY_FROM));
+    m_stToLabel.SetWindowText(LoadLangString(IDS_HISTORY_TO));
+    m_btnSummary.SetWindowText(LoadLangString(IDS_EXPORT_SUMMARY));
+    m_btnProgress.SetWindowText(LoadLangString(IDS_EXPORT_PROGRESS));
+    m_btnReports.SetWindowText(LoadLangString(IDS_EXPORT_ALL_REPORTS));
+}
+
+// "All clients", then each client's cell in the table's order of clients.
+void CHistoryDlg::FillClients() {
+    std::vector<std::string> cells(m_table.clients.size());
+    for (const history::HistoryRow& row : m_table.rows)
+        if (cells[row.client].empty())
+            cells[row.client] = history::CellText(m_table, row, HistoryColumn::Client);
+    m_cbClient.AddString(LoadLangString(IDS_ALL_CLIENTS));
+    for (const std::string& cell : cells)
+        m_cbClient.AddString(cell.c_str());
+    m_cbClient.SetCurSel(0);
+}
+
+// Each column as wide as its heading or the widest of the first rows' cells and every
+// client's cell.
+void CHistoryDlg::SetColumns() {
+    const std::vector<std::string> headings = HistoryHeadings();
+    const std::uint32_t nMeasured = std::min<std::uint32_t>(static_cast<std::uint32_t>(m_table.rows.size()), kMeasuredRows);
+    for (std::size_t c = 0; c < kHistoryColumns; ++c) {
+        const auto column = static_cast<HistoryColumn>(c);
+        int nWidth = m_lcSessions.GetStringWidth(headings[c].c_str());
+        for (std::uint32_t r = 0; r < nMeasured; ++r)
+            nWidth = std::max(nWidth, m_lcSessions.GetStringWidth(history::CellText(m_table, m_table.rows[r], column).c_str()));
+        if (column == HistoryColumn::Client)
+            for (int i = 1; i < m_cbClient.GetCount(); ++i)
+                nWidth = std::max(nWidth, m_lcSessions.GetStringWidth(m_cbClient.GetLBText(i)));
+        const bool bText = column == HistoryColumn::Client || column == HistoryColumn::Type || column == HistoryColumn::Script;
+        m_lcSessions.InsertColumn(static_cast<int>(c), headings[c].c_str(), bText ? LVCFMT_LEFT : LVCFMT_RIGHT,
+                                  nWidth + kCellMargin);
+    }
+}
+
+// The pickers start unchecked (no bound) at the first and the last session's day.
+void CHistoryDlg::ProposeDates() {
+    std::optional<double> first, last;
+    for (const history::HistoryRow& row : m_table.rows) {
+        if (std::isnan(row.start))
+            continue;
+        first = std::min(first.value_or(row.start), row.start);
+        last = std::max(last.value_or(row.start), row.start);
+    }
+    if (first) {
+        ProposeDay(m_dtFrom, *first);
+        ProposeDay(m_dtTo, *last);
+    } else {
+        m_dtFrom.SetTime(nullptr);
+        m_dtTo.SetTime(nullptr);
+    }
+}
+
+history::HistoryFilter CHistoryDlg::Filter() const {
+    history::HistoryFilter filter;
+    const int nClient = m_cbClient.GetCurSel();
+    if (nClient > 0)
+        filter.client = static_cast<std::uint32_t>(nClient - 1);
+    filter.firstDay = PickedDay(m_dtFrom);
+    filter.lastDay = PickedDay(m_dtTo);
+    return filter;
+}
+
+void CHistoryDlg::Relist() {
+    const std::optional<std::uint32_t> selected = SelectedRow();
+    m_bSettingSelection = true;
+    m_listed = history::FilterRows(m_table, Filter());
+    history::SortRows(m_table, m_listed, m_sortColumn, m_bAscending);
+    m_lcSessions.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    m_lcSessions.SetItemCountEx(static_cast<int>(m_listed.size()));
+    m_stCount.SetWindowText(Count(IDS_HISTORY_COUNT_ONE, IDS_HISTORY_COUNT_MANY, m_listed.size()));
+    m_chart.SetData(HistoryChart(m_table, m_listed));
+    const BOOL bAny = m_listed.empty() ? FALSE : TRUE;
+    m_btnSummary.EnableWindow(bAny);
+    m_btnProgress.EnableWindow(bAny);
+    m_btnReports.EnableWindow(bAny);
+    ShowSortArrow();
+    SelectRow(selected);
+    m_bSettingSelection = false;
+    ::InvalidateRect(m_lcSessions, nullptr, TRUE);
+}
+
+void CHistoryDlg::ShowSortArrow() {
+    HWND hHeader = m_lcSessions.GetHeaderCtrl();
+    for (std::size_t c = 0; c < kHistoryColumns; ++c) {
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        ::SendMessageA(hHeader, HDM_GETITEMA, c, reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (static_cast<HistoryColumn>(c) == m_sortColumn)
+            item.fmt |= m_bAscending ? HDF_SORTUP : HDF_SORTDOWN;
+        ::SendMessageA(hHeader, HDM_SETITEMA, c, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+std::optional<std::uint32_t> CHistoryDlg::SelectedRow() const {
+    const int nItem = m_lcSessions.GetNextItem(-1, LVNI_SELECTED);
+    if (nItem < 0 || static_cast<std::size_t>(nItem) >= m_listed.size())
+        return std::nullopt;
+    return m_listed[static_cast<std::size_t>(nItem)];
+}
+
+// Selects the row's item (none when it is not listed) and shows it; the chart follows.
+void CHistoryDlg::SelectRow(std::optional<std::uint32_t> row) {
+    const auto found = row ? std::find(m_listed.begin(), m_listed.end(), *row) : m_listed.end();
+    if (found == m_listed.end()) {
+        m_lcSessions.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        m_chart.Select(std::nullopt);
+        return;
+    }
+    const int nItem = static_cast<int>(found - m_listed.begin());
+    m_lcSessions.SetItemState(nItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_lcSessions.EnsureVisible(nItem, FALSE);
+    m_chart.Select(*row);
+}
+
+void CHistoryDlg::OnFilterChanged() { Relist(); }
+
+void CHistoryDlg::OnRangeChanged(NMHDR*, LRESULT* pResult) {
+    Relist();
+    *pResult = 0;
+}
+
+void CHistoryDlg::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult) {
+    auto* pInfo = reinterpret_cast<NMLVDISPINFOA*>(pNMHDR);
+    LVITEMA& item = pInfo->item;
+    *pResult = 0;
+    if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= m_listed.size() ||
+        item.iSubItem < 0 || static_cast<std::size_t>(item.iSubItem) >= kHistoryColumns || item.cchTextMax <= 0)
+        return;
+    const std::string text = history::CellText(m_table, m_table.rows[m_listed[static_cast<std::size_t>(item.iItem)]],
+                                               static_cast<HistoryColumn>(item.iSubItem));
+    ::lstrcpynA(item.pszText, text.c_str(), item.cchTextMax);
+}
+
+// A heading sorts by its column; the same one again reverses the order.
+void CHistoryDlg::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult) {
+    const auto column = static_cast<HistoryColumn>(reinterpret_cast<NMLISTVIEW*>(pNMHDR)->iSubItem);
+    m_bAscending = column == m_sortColumn ? !m_bAscending : true;
+    m_sortColumn = column;
+    Relist();
+    *pResult = 0;
+}
+
+void CHistoryDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
+    const auto* pChange = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
+    *pResult = 0;
+    if (m_bSettingSelection || !(pChange->uChanged & LVIF_STATE) || !((pChange->uNewState ^ pChange->uOldState) & LVIS_SELECTED))
+        return;
+    m_chart.Select(SelectedRow());
+}
+
+void CHistoryDlg::OnChartSelChange() {
+    m_bSettingSelection = true;
+    SelectRow(m_chart.Selected());
+    m_bSettingSelection = false;
+}
+
+void CHistoryDlg::OnSummary() {
+    ExportSummary(*this, {m_table, m_listed, Filter(), m_cbClient.GetLBText(m_cbClient.GetCurSel())});
+}
+
+void CHistoryDlg::OnProgressReport() {
+    ExportProgressReport(*this, {m_table, m_listed, Filter(), m_cbClient.GetLBText(m_cbClient.GetCurSel())});
+}
+
+void CHistoryDlg::OnSessionReports() {
+    ExportSessionReports(*this, {m_table, m_listed, Filter(), m_cbClient.GetLBText(m_cbClient.GetCurSel())});
+}
+
+LRESULT CHistoryDlg::OnSize(WPARAM wParam, LPARAM lParam) {
+    if (wParam == SIZE_MINIMIZED || m_initialRects.empty())
+        return 0;
+    const int dx = LOWORD(lParam) - m_initialClient.cx;
+    const int dy = HIWORD(lParam) - m_initialClient.cy;
+    HDWP hdwp = ::BeginDeferWindowPos(static_cast<int>(m_initialRects.size()));
+    for (std::size_t i = 0; i < m_initialRects.size() && hdwp; ++i) {
+        const RECT& at = m_initialRects[i].second;
+        const auto& rule = kLayout[i];
+        const int left = at.left + dx * rule.left / 2, right = at.right + dx * rule.right / 2;
+        const int top = at.top + dy * rule.top / 2, bottom = at.bottom + dy * rule.bottom / 2;
+        hdwp = ::DeferWindowPos(hdwp, GetDlgItem(m_initialRects[i].first), nullptr, left, top, right - left,
+                                bottom - top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (hdwp)
+        ::EndDeferWindowPos(hdwp);
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    return 0;
+}
+
+// Never smaller than the template's size, which every language's texts fit.
+LRESULT CHistoryDlg::OnGetMinMaxInfo(WPARAM, LPARAM lParam) {
+    if (m_minTrack.x > 0)
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = m_minTrack;
+    return 0;
+}

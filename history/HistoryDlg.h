@@ -1,0 +1,79 @@
+// The session history: every session of the archive and of the open card in one list,
+// filtered by client and dates, sorted by any column, with the progress chart of the
+// sessions listed and their exports. Resizable; modal over the main window.
+#pragma once
+
+#include "framework/framework.h"
+#include "history/ChartWnd.h"
+#include "history/HistoryTable.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CHistoryDlg : public CDialog {
+public:
+    // Reads the session files (UTF-8 paths, the archive's then the open card's) as it opens.
+    explicit CHistoryDlg(std::vector<std::string> files, CWnd* pParent = nullptr);
+
+    const history::HistoryTable& Table() const { return m_table; }
+    // The rows listed, as indexes into Table().rows, in the list's order.
+    const std::vector<std::uint32_t>& Listed() const { return m_listed; }
+
+    CStatic m_stClientLabel;
+    CComboBox m_cbClient;
+    CStatic m_stFromLabel;
+    CDateTimeCtrl m_dtFrom;
+    CStatic m_stToLabel;
+    CDateTimeCtrl m_dtTo;
+    CListCtrl m_lcSessions;
+    CProgressChart m_chart;
+    CStatic m_stCount;
+    CStatic m_stNote;
+    CButton m_btnSummary;
+    CButton m_btnProgress;
+    CButton m_btnReports;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+private:
+    void SetTexts();
+    void FillClients();
+    void SetColumns();
+    void ProposeDates();
+    history::HistoryFilter Filter() const;
+    // Lists the rows the filter takes in, in the sort's order, keeping the selected session.
+    void Relist();
+    void ShowSortArrow();
+    void SelectRow(std::optional<std::uint32_t> row);
+    std::optional<std::uint32_t> SelectedRow() const;
+
+    void OnFilterChanged();
+    void OnRangeChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnChartSelChange();
+    void OnSummary();
+    void OnProgressReport();
+    void OnSessionReports();
+    LRESULT OnSize(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
+
+    std::vector<std::string> m_files;
+    history::HistoryTable m_table;
+    std::vector<std::uint32_t> m_listed;
+    history::HistoryColumn m_sortColumn = history::HistoryColumn::Date;
+    bool m_bAscending = false;  // the table's own order: the newest first
+    bool m_bSettingSelection = false;  // the window sets the list's selection (and the chart's)
+
+    // The window's first size, its least, and where each control was in it.
+    POINT m_minTrack{};
+    SIZE m_initialClient{};
+    std::vector<std::pair<int, RECT>> m_initialRects;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,244 @@
+#include "history/HistoryExports.h"
+
+#include "archive/ArchiveRun.h"
+#include "history/HistoryView.h"
+#include "history/ProgressReport.h"
+#include "report/ExportDlg.h"
+#include "report/ExportFiles.h"
+#include "report/ReportTexts.h"
+#include "res/resource.h"
+#include "sessions/ListFormats.h"
+#include "sessions/SessionTexts.h"
+#include "shell/CFUtilityApp.h"
+#include "shell/Language.h"
+#include "shell/SafeFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+using history::HistoryColumn;
+
+CString Count(UINT nOne, UINT nMany, std::size_t n, const CString& strFolder) {
+    return n == 1 ? FormatChecked(LoadLangString(nOne), "s", static_cast<const char*>(strFolder))
+                  : FormatChecked(LoadLangString(nMany), "ds", static_cast<int>(n), static_cast<const char*>(strFolder));
+}
+
+CString Failed(const CString& strReason) {
+    return FormatChecked(LoadLangString(IDS_HISTORY_EXPORT_FAILED), "s", static_cast<const char*>(strReason));
+}
+
+CString CannotWrite(const CString& strPath) { return LoadLangString(IDS_FILE_CREATION_FAILED) + "\n" + strPath; }
+
+// The export folder, made when missing; false when it cannot be.
+bool MakeExportFolder() {
+    const CString strFolder = ExportFolder();
+    return ::CreateDirectoryA(strFolder, nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// "History" or "Progress", then the filter's client's ID and initials.
+CString FileName(const char* pszStem, const HistoryListing& listing) {
+    CString strName(pszStem);
+    if (listing.filter.client) {
+        const history::Client& client = listing.table.clients[*listing.filter.client];
+        strName += client.id.c_str();
+        strName += client.initials.c_str();
+    }
+    return strName;
+}
+
+// Writes one file of the export: asks before replacing one, then says where it went or why
+// not. make builds the document, and may fail with the session files' reason.
+template <typename Make>
+void ExportOneFile(CWnd& owner, UINT nCaption, const CString& strPath, Make make) {
+    const CString strCaption = LoadLangString(nCaption);
+    if (!MakeExportFolder()) {
+        owner.MessageBox(Failed(CannotWrite(strPath)), strCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (IsExistingFile(strPath) &&
+        owner.MessageBox(LoadLangString(IDS_OVERWRITE), strCaption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return;
+    std::string document;
+    try {
+        document = make();
+    } catch (const msf::Error& e) {
+        owner.MessageBox(Failed(AnsiText(e.what())), strCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (!WriteWholeFile(strPath, document)) {
+        owner.MessageBox(Failed(CannotWrite(strPath)), strCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    owner.MessageBox(Count(IDS_HISTORY_SAVED_ONE, IDS_HISTORY_SAVED_MANY, 1, ExportFolder()), strCaption,
+                     MB_OK | MB_ICONINFORMATION);
+}
+
+// The day of an OLE date as the list shows dates, without the time: "2026 Oct 01".
+std::string Day(double date) { return FormatSessionDate(std::floor(date)).substr(0, 11); }
+
+// The range's bounds, or where they are missing the listed sessions' first and last day.
+std::string Period(const HistoryListing& listing) {
+    std::optional<double> first = listing.filter.firstDay, last = listing.filter.lastDay;
+    for (std::uint32_t r : listing.listed) {
+        const double start = listing.table.rows[r].start;
+        if (std::isnan(start))
+            continue;
+        if (!listing.filter.firstDay)
+            first = std::min(first.value_or(start), start);
+        if (!listing.filter.lastDay)
+            last = std::max(last.value_or(start), start);
+    }
+    if (!first && !last)
+        return std::string();
+    return (first ? Day(*first) : std::string()) + " - " + (last ? Day(*last) : std::string());
+}
+
+std::string ProgressDocument(const HistoryListing& listing) {
+    const history::ProgressReportTexts texts{LoadLangString(IDS_PROGRESS_REPORT).str(), LoadLangString(IDS_COL_CLIENT).str(),
+                                             LoadLangString(IDS_PERIOD).str(), LoadLangString(IDS_SESSIONS).str()};
+    history::ProgressReportContent content;
+    content.client = listing.strClient.str();
+    content.period = Period(listing);
+    content.chart = HistoryChart(listing.table, listing.listed);
+    content.headings = HistoryHeadings();
+    for (std::uint32_t r : listing.listed) {
+        std::vector<std::string>& cells = content.rows.emplace_back();
+        for (std::size_t c = 0; c < history::kHistoryColumns; ++c)
+            cells.push_back(history::CellText(listing.table, listing.table.rows[r], static_cast<HistoryColumn>(c)));
+    }
+    return history::ProgressReportHtml(texts, content);
+}
+
+// A path compared as Windows compares names: without case.
+std::string Folded(const CString& strPath) {
+    std::string folded = strPath.str();
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return folded;
+}
+
+// A listed session's report file: its name as the export dialog proposes it, made
+// unique in this export.
+struct PlannedReport {
+    std::uint32_t row;
+    CString strPath;
+    bool bKeep = false;  // a file there that the user keeps
+};
+
+details::SessionReportTexts LoadSessionReportTexts() {
+    details::SessionReportTexts texts;
+    texts.list = LoadListTexts();
+    texts.details = LoadDetailTexts(report::LoadReportTexts());
+    return texts;
+}
+}  // namespace
+
+void ExportSummary(CWnd& owner, const HistoryListing& listing) {
+    const CString strPath = ExportFilePath(FileName("History", listing), ".csv");
+    ExportOneFile(owner, IDS_EXPORT_SUMMARY, strPath, [&] {
+        return std::string();
+    });
+}
+
+void ExportProgressReport(CWnd& owner, const HistoryListing& listing) {
+    const CString strPath = ExportFilePath(FileName("Progress", listing), ".html");
+    ExportOneFile(owner, IDS_EXPORT_PROGRESS, strPath, [&] { return ProgressDocument(listing); });
+}
+
+void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
+    const CString strCaption = LoadLangString(IDS_EXPORT_ALL_REPORTS);
+    const history::HistoryTable& table = listing.table;
+    const details::SessionReportTexts texts = LoadSessionReportTexts();
+    CWinApp* pApp = AfxGetApp();
+    const int nFormat =
+        static_cast<int>(pApp->GetProfileInt(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_FORMAT, report::RF_HTML));
+    const CString strClinicInfo = pApp->GetProfileString(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_CLINIC, "");
+
+    // Which sessions have a report: read first, so that only their files are named and asked about.
+    std::set<std::uint32_t> reported;
+    try {
+        history::VisitSessions(table, listing.listed, [&](std::uint32_t row, const msf::Session& session) {
+            if (std::holds_alternative<report::ReportContent>(
+                    details::ReportContentOf(session, table.rows[row].session + 1, texts, AnsiFileText)))
+                reported.insert(row);
+        });
+    } catch (const msf::Error& e) {
+        owner.MessageBox(Failed(AnsiText(e.what())), strCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (!MakeExportFolder()) {
+        owner.MessageBox(Failed(CannotWrite(ExportFolder())), strCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+
+    std::vector<PlannedReport> planned;
+    std::set<std::string> taken;
+    std::size_t nExisting = 0;
+    for (std::uint32_t row : listing.listed) {
+        if (!reported.count(row))
+            continue;
+        const history::HistoryRow& r = table.rows[row];
+        const history::Client& client = table.clients[r.client];
+        const CString strName = ProposedReportName(client.id.c_str(), client.initials.c_str(),
+                                                   std::to_string(r.session + 1).c_str());
+        CString strPath = ExportFilePath(strName, ReportExtension(nFormat));
+        for (int n = 2; taken.count(Folded(strPath)); ++n)
+            strPath = ExportFilePath(strName + "_" + std::to_string(n).c_str(), ReportExtension(nFormat));
+        taken.insert(Folded(strPath));
+        planned.push_back({row, strPath, IsExistingFile(strPath)});
+        nExisting += planned.back().bKeep ? 1 : 0;
+    }
+    if (nExisting > 0) {
+        const int nAnswer = owner.MessageBox(FormatChecked(LoadLangString(IDS_REPORTS_EXIST), "ds", static_cast<int>(nExisting),
+                                                           static_cast<const char*>(ExportFolder())),
+                                             strCaption, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+        if (nAnswer == IDCANCEL)
+            return;
+        if (nAnswer == IDYES)
+            for (PlannedReport& p : planned)
+                p.bKeep = false;
+    }
+
+    std::vector<std::uint32_t> writing;
+    std::map<std::uint32_t, CString> paths;
+    for (const PlannedReport& p : planned) {
+        if (!p.bKeep) {
+            writing.push_back(p.row);
+            paths[p.row] = p.strPath;
+        }
+    }
+    std::size_t nWritten = 0;
+    CString strFailure;
+    try {
+        history::VisitSessions(table, writing, [&](std::uint32_t row, const msf::Session& session) {
+            if (!strFailure.IsEmpty())
+                return;
+            const CString& strPath = paths[row];
+            const history::HistoryRow& r = table.rows[row];
+            const history::Client& client = table.clients[r.client];
+            auto content = std::get<report::ReportContent>(details::ReportContentOf(session, r.session + 1, texts, AnsiFileText));
+            content.clientName = RememberedClientName(client.id.c_str(), client.initials.c_str()).str();
+            content.clinicInfo = strClinicInfo.str();
+            if (WriteWholeFile(strPath, report::BuildDocument(nFormat, texts.details.report, content)))
+                ++nWritten;
+            else
+                strFailure = CannotWrite(strPath);
+        });
+    } catch (const msf::Error& e) {
+        strFailure = AnsiText(e.what());
+    }
+
+    CString strText = Count(IDS_HISTORY_SAVED_ONE, IDS_HISTORY_SAVED_MANY, nWritten, ExportFolder());
+    const std::size_t nNoReport = listing.listed.size() - reported.size();
+    if (nNoReport > 0)
+        strText += "\n\n" + (nNoReport == 1 ? LoadLangString(IDS_NO_REPORT_ONE)
+                                            : FormatChecked(LoadLangString(IDS_NO_REPORT_MANY), "d", static_cast<int>(nNoReport)));
+    if (!strFailure.IsEmpty())
+        strText += "\n\n" + Failed(strFailure);
+    owner.MessageBox(strText, strCaption, MB_OK | (strFailure.IsEmpty() ? MB_ICONINFORMATION : MB_ICONERROR));
+}

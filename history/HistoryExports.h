@@ -1,0 +1,29 @@
+// The session history's exports of the listed sessions into the export folder (made when
+// missing): the summary CSV, the progress report, and every session's report as the
+// export dialog writes it. Each writes whole files or none and then says once what it
+// wrote and where, or why not.
+#pragma once
+
+#include "framework/framework.h"
+#include "history/HistoryTable.h"
+
+#include <cstdint>
+#include <vector>
+
+// What the window lists: the rows in its order, the filter they come through and the
+// client filter's text.
+struct HistoryListing {
+    const history::HistoryTable& table;
+    const std::vector<std::uint32_t>& listed;
+    history::HistoryFilter filter;
+    CString strClient;
+};
+
+// "History.csv", or "History" + ID + initials + ".csv" for one client.
+void ExportSummary(CWnd& owner, const HistoryListing& listing);
+// "Progress.html", or "Progress" + ID + initials + ".html" for one client.
+void ExportProgressReport(CWnd& owner, const HistoryListing& listing);
+// Each session's report in the format the export dialog remembers, under the name it
+// proposes ("_2", "_3"... after a name already taken in this export); reports already
+// there are asked about once for all.
+void ExportSessionReports(CWnd& owner, const HistoryListing& listing);

@@ -1,0 +1,84 @@
+#include "history/HistoryView.h"
+
+#include "archive/ArchiveRun.h"
+#include "report/ReportTexts.h"
+#include "res/resource.h"
+#include "shell/Language.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+using history::HistoryColumn;
+
+std::string Lang(UINT nID) { return LoadLangString(nID).str(); }
+
+struct SeriesKind {
+    chart::Measure measure;
+    float history::ChannelFigures::*figure;
+    summary::ColumnKind column;
+};
+constexpr SeriesKind kSeries[] = {
+    {chart::Measure::WorkMean, &history::ChannelFigures::workMean, summary::ColumnKind::WorkMean},
+    {chart::Measure::WorkMax, &history::ChannelFigures::workMax, summary::ColumnKind::WorkMax},
+    {chart::Measure::RestMean, &history::ChannelFigures::restMean, summary::ColumnKind::RestMean},
+};
+
+// "Channel A Work Mean": the summary's heading of the figure without its unit.
+std::string SeriesLabel(std::size_t channel, const SeriesKind& kind, const summary::SummaryTexts& t) {
+    const std::string measure = kind.measure == chart::Measure::WorkMax ? t.report.max : t.report.mean;
+    const std::string phase = kind.measure == chart::Measure::RestMean ? t.rest : t.work;
+    return (channel == details::CHANNEL_A ? t.report.channelA : t.report.channelB) + " " + phase + " " + measure;
+}
+}  // namespace
+
+std::string AnsiFileText(const std::string& utf8) { return AnsiText(utf8).str(); }
+
+summary::SummaryTexts LoadSummaryTexts() {
+    summary::SummaryTexts t;
+    t.listHeadings = {Lang(IDS_COL_DATE_TIME), Lang(IDS_COL_DURATION), Lang(IDS_COL_INITIALS), Lang(IDS_COL_ID),
+                      Lang(IDS_COL_TYPE),      Lang(IDS_COL_SCRIPT),   Lang(IDS_COL_DEVICE_SN)};
+    t.work = Lang(IDS_WORK);
+    t.rest = Lang(IDS_REST);
+    t.report = report::LoadReportTexts();
+    return t;
+}
+
+std::vector<std::string> HistoryHeadings() {
+    const summary::SummaryTexts t = LoadSummaryTexts();
+    std::vector<std::string> headings = {Lang(IDS_COL_DATE_TIME), Lang(IDS_COL_DURATION), Lang(IDS_COL_CLIENT),
+                                         Lang(IDS_COL_TYPE),      Lang(IDS_COL_SCRIPT),   Lang(IDS_COL_DEVICE_SN)};
+    // The figures' columns are the summary's, headed alike.
+    for (std::size_t ch = 0; ch < details::CHANNELS; ++ch)
+        for (const SeriesKind& kind : kSeries)
+            headings.push_back(summary::Heading({kind.column, 0, ch}, t));
+    return headings;
+}
+
+chart::ChartInput HistoryChart(const history::HistoryTable& table, const std::vector<std::uint32_t>& listed) {
+    std::vector<std::uint32_t> dated;
+    for (std::uint32_t r : listed)
+        if (!std::isnan(table.rows[r].start))
+            dated.push_back(r);
+    std::stable_sort(dated.begin(), dated.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return table.rows[a].start < table.rows[b].start; });
+
+    const summary::SummaryTexts t = LoadSummaryTexts();
+    chart::ChartInput input;
+    input.valueAxis = "uV";
+    input.noSessions = Lang(IDS_NO_SESSIONS);
+    for (std::size_t ch = 0; ch < details::CHANNELS; ++ch) {
+        for (const SeriesKind& kind : kSeries) {
+            chart::Series series{ch, kind.measure, SeriesLabel(ch, kind, t), {}};
+            for (std::uint32_t r : dated) {
+                const history::HistoryRow& row = table.rows[r];
+                const float value = row.channels[ch].*kind.figure;
+                if (!std::isnan(value))
+                    series.points.push_back({row.start, value, r});
+            }
+            // A series without points is left out of the chart and its legend.
+            input.series.push_back(std::move(series));
+        }
+    }
+    return input;
+}

@@ -1,0 +1,21 @@
+// The export folder's files: where a file named as typed goes, whether one is there, and
+// writing one whole or not at all.
+#pragma once
+
+#include "framework/CString.h"
+
+#include <string>
+
+// The export folder, g_strAppDir\export (it may not exist yet).
+CString ExportFolder();
+// The path in the export folder of the file named as typed, made safe as a report's name
+// (SafeReportFileName) and given the extension.
+CString ExportFilePath(const CString& strTyped, const char* pszExtension);
+// The extension of a report format (report::ReportFormat); "" for none.
+const char* ReportExtension(int nFormat);
+// Whether a file is there that a report would replace: a folder is not one.
+bool IsExistingFile(const char* pszPath);
+// Creates or replaces the file with bytes. False when it cannot be created, or when the
+// write or the close fails, and then the file made is removed: a report cut short is
+// worse than none.
+bool WriteWholeFile(const char* pszPath, const std::string& bytes);
