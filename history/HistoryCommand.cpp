@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-// The archive's files sorted by name, then the open file unless it is one of them.
 std::vector<std::string> HistoryFiles(const CString& strOpenFile) {
     std::vector<std::string> files;
     const std::string folder = Utf8Text(ArchiveFolder());
@@ -28,7 +26,6 @@ std::vector<std::string> HistoryFiles(const CString& strOpenFile) {
         files.push_back(Utf8Text(strOpenFile));
     return files;
 }
-}  // namespace
 
 void CCFUtilityDlg::AddHistoryMenuItem() {
     if (HMENU hSysMenu = GetSystemMenu(FALSE))
@@ -36,6 +33,6 @@ void CCFUtilityDlg::AddHistoryMenuItem() {
 }
 
 void CCFUtilityDlg::OnHistory() {
-    CHistoryDlg dlg(HistoryFiles(m_bFileOpen ? m_stFileName.GetWindowText() : CString()));
+    CHistoryDlg dlg(HistoryFiles(m_bFileOpen ? m_stFileName.GetWindowText() : CString()), this);
     dlg.DoModal();
 }

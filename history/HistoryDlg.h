@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// The files the history reads: the archive folder's (*.msf) sorted by name, then the open
+// file ("" for none) unless it lies in the archive folder; UTF-8.
+std::vector<std::string> HistoryFiles(const CString& strOpenFile);
+
 class CHistoryDlg : public CDialog {
 public:
     // Reads the session files (UTF-8 paths, the archive's then the open card's) as it opens.

@@ -1,6 +1,7 @@
 // Every text of each language module that a control shows, put there by the program's
 // own code and measured in the dialog's own font against the room of its control; the
-// archive's progress text over the lines of its static, and the archive's menu item.
+// archive's progress text over the lines of its static, and the archive's and the
+// session history's menu items.
 // Left out: the main window's texts that wrap over several lines (welcome,
 // instructions), message boxes, captions and reports.
 #include "LanguageParams.h"
@@ -13,7 +14,9 @@
 #include "framework/CDialog.h"
 #include "report/ExportDlg.h"
 #include "res/resource.h"
+#include "history/HistoryDlg.h"
 #include "shell/AboutDlg.h"
+#include "shell/SafeFormat.h"
 
 #include <memory>
 
@@ -225,6 +228,28 @@ TEST_P(TextFitTest, ArchiveProgressTextAndMenuItemFit) {
     const int kMaxMenuItem = 300;
     const std::string item = LoadLangString(IDS_ARCHIVE_CARD).str();
     EXPECT_LE(MenuTextWidth(item), kMaxMenuItem) << "\"" << AnsiToUtf8(item) << "\" in " << MenuFontFace();
+}
+
+// The session history's labels, buttons and filter, its count and its note with
+// five-digit numbers, and its menu item (held to the archive item's room).
+TEST_P(TextFitTest, HistoryWindowTextsAndMenuItemFit) {
+    CHistoryDlg history({}, &dlg());
+    ASSERT_TRUE(history.Create());
+    ::SetDlgItemTextA(history.m_hWnd, IDC_HISTORY_COUNT, FormatChecked(LoadLangString(IDS_HISTORY_COUNT_MANY), "d", 12345));
+    ::SetDlgItemTextA(history.m_hWnd, IDC_HISTORY_NOTE, FormatChecked(LoadLangString(IDS_HISTORY_UNREADABLE_MANY), "d", 12345));
+    TextFit fit(history.m_hWnd);
+    const struct { int id; const char* name; } controls[] = {
+        {IDC_HISTORY_CLIENT_LABEL, "client label"}, {IDC_HISTORY_FROM_LABEL, "from label"},
+        {IDC_HISTORY_TO_LABEL, "to label"},         {IDC_HISTORY_COUNT, "session count"},
+        {IDC_HISTORY_NOTE, "unreadable files note"}, {IDC_HISTORY_SUMMARY, "summary button"},
+        {IDC_HISTORY_PROGRESS, "progress report button"}, {IDC_HISTORY_REPORTS, "all reports button"},
+    };
+    for (const auto& control : controls)
+        fit.CheckControl(control.id, control.name);
+    fit.CheckComboEntries(IDC_HISTORY_CLIENT, "client filter");
+    ExpectAllFit(fit);
+    const std::string item = LoadLangString(IDS_HISTORY).str();
+    EXPECT_LE(MenuTextWidth(item), 300) << "\"" << AnsiToUtf8(item) << "\" in " << MenuFontFace();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::ValuesIn(kLanguageParams), LanguageParamName);

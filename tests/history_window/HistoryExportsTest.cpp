@@ -1,0 +1,221 @@
+// The session history's three exports of the listed sessions: what they write, read back,
+// against the list and against the main window's own Export of the same session; the
+// questions before replacing files and what each answer keeps.
+#include "HistoryFixture.h"
+
+#include "ArchiveFixture.h"
+#include "Folder.h"
+#include "report/ExportDlg.h"
+#include "report/ReportLayout.h"
+#include "res/resource.h"
+#include "shell/SessionListColumns.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+namespace fs = std::filesystem;
+using history::HistoryColumn;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// RFC 4180 rows: quoted cells with doubled quotes, CRLF line ends.
+std::vector<std::vector<std::string>> ReadCsv(std::string text) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
+    std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                rows.back().back() += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                rows.back().back() += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back().emplace_back();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            rows.emplace_back(1);
+        } else {
+            rows.back().back() += c;
+        }
+    }
+    if (rows.back() == std::vector<std::string>(1))
+        rows.pop_back();
+    return rows;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+class HistoryExportsTest : public HistoryTest {
+protected:
+    void Press(int nID) {
+        prompts.messages.clear();
+        PressButton(history->m_hWnd, nID);
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const RecordedMessage& m : prompts.messages)
+            texts.push_back(m.text);
+        return texts;
+    }
+    std::string Saved(std::size_t n) const {
+        return (n == 1 ? std::string("1 file has been saved to \"") : std::to_string(n) + " files have been saved to \"") +
+               exportDir + "\".";
+    }
+    // The export folder's files by name (in the ANSI code page, as the program names them).
+    std::map<std::string, std::string> ExportedFiles() const {
+        std::map<std::string, std::string> files;
+        WIN32_FIND_DATAA found;
+        HANDLE hFind = ::FindFirstFileA((exportDir + "\\*").c_str(), &found);
+        if (hFind == INVALID_HANDLE_VALUE)
+            return files;
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                files[found.cFileName] = ReadBytes(exportDir + "\\" + found.cFileName);
+        } while (::FindNextFileA(hFind, &found));
+        ::FindClose(hFind);
+        return files;
+    }
+    // What the main window's Export writes for session n of the open card, with the
+    // export dialog's proposals taken as they are.
+    std::string ExportedByMainWindow(int n, int format) {
+        CCFUtilityDlg& dlg = window->dlg;
+        dlg.ShowSessionDetails(n);
+        const std::string path = folder.Path("main-window-export");
+        dlg.m_strRptClientName = RememberedClientName(dlg.m_strRptClientId, dlg.m_strRptInitials);
+        dlg.m_strRptNotes = "";
+        dlg.m_strRptClinicInfo = AfxGetApp()->GetProfileString(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_CLINIC, "");
+        dlg.m_strRptSessionDescription = "";
+        dlg.m_strRptFilePath = path.c_str();
+        dlg.m_bRptOpenFile = FALSE;
+        dlg.m_nRptFormat = format;
+        dlg.ExportReport();
+        return ReadBytes(path);
+    }
+};
+
+TEST_F(HistoryExportsTest, TheSummaryHoldsTheListedRowsInTheirOrderAndAsksBeforeReplacing) {
+    OpenHistory();
+    const std::vector<std::string> client = DemoListRow(0);
+    const std::string clientCell = client[COL_INITIALS] + " " + client[COL_CLIENT_ID];
+    AfxGetApp()->WriteProfileString(client[COL_CLIENT_ID].c_str(), client[COL_INITIALS].c_str(), "Anna Marsh");
+    history.reset();
+    OpenHistory();
+    PickClient((clientCell + " (Anna Marsh)").c_str());
+    Press(IDC_HISTORY_SUMMARY);
+    EXPECT_EQ(Messages(), std::vector<std::string>{Saved(1)});
+    const std::string file = exportDir + "\\History" + client[COL_CLIENT_ID] + client[COL_INITIALS] + ".csv";
+    const std::vector<std::vector<std::string>> csv = ReadCsv(ReadBytes(file));
+    const std::vector<std::vector<std::string>> listed = ListCells();
+    ASSERT_EQ(csv.size(), listed.size() + 1);
+    ASSERT_GE(csv[0].size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(csv[0].begin(), csv[0].begin() + 5),
+              (std::vector<std::string>{"Date and Time", "Duration", "Initials", "ID", "Client Name"}));
+    for (std::size_t r = 0; r < listed.size(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(csv[r + 1][0], listed[r][0]);
+        EXPECT_EQ(csv[r + 1][1], listed[r][1]);
+        EXPECT_EQ(csv[r + 1][2] + " " + csv[r + 1][3] + " (" + csv[r + 1][4] + ")", listed[r][2]);
+    }
+
+    // Again: the file is there. No keeps it, Yes replaces it.
+    WriteBytes(file, "kept");
+    for (const int answer : {IDNO, IDYES}) {
+        prompts.answers = {answer};
+        Press(IDC_HISTORY_SUMMARY);
+        ASSERT_GE(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, "This file exists. Do you want to overwrite it?");
+        EXPECT_EQ(ReadBytes(file) == "kept", answer == IDNO);
+    }
+}
+
+TEST_F(HistoryExportsTest, TheProgressReportHoldsARowPerListedSessionAndThePeriod) {
+    OpenHistory();
+    PickDay(IDC_HISTORY_FROM, "2026-02-01");
+    Press(IDC_HISTORY_PROGRESS);
+    EXPECT_EQ(Messages(), std::vector<std::string>{Saved(1)});
+    const std::string html = ReadBytes(exportDir + "\\Progress.html");
+    const std::vector<std::vector<std::string>> listed = ListCells();
+    ASSERT_FALSE(listed.empty());
+    for (const auto& row : listed)
+        EXPECT_EQ(Occurrences(html, ">" + row[0] + "<"), 1u) << row[0];
+    EXPECT_NE(html.find("2026 Feb 01 - " + listed.front()[0].substr(0, 11)), std::string::npos);
+    EXPECT_NE(html.find("All clients"), std::string::npos);
+}
+
+TEST_F(HistoryExportsTest, AllReportsAreTheExportsOwnAndExistingOnesAreAskedAboutOnce) {
+    AfxGetApp()->WriteProfileString(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_CLINIC, "Clinic of the Bay\r\nRoom 4");
+    const std::vector<std::string> client = DemoListRow(16);
+    AfxGetApp()->WriteProfileString(client[COL_CLIENT_ID].c_str(), client[COL_INITIALS].c_str(), "Jo Dunne");
+    for (const int format : {report::RF_HTML, report::RF_TEXT}) {
+        SCOPED_TRACE(format);
+        std::error_code ignored;
+        fs::remove_all(exportDir, ignored);
+        AfxGetApp()->WriteProfileInt(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_FORMAT, format);
+        OpenHistory();
+        Press(IDC_HISTORY_REPORTS);
+        const std::map<std::string, std::string> files = ExportedFiles();
+        ASSERT_FALSE(files.empty());
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text.rfind(Saved(files.size()), 0), 0u) << prompts.messages[0].text;
+        // The card's sessions 4 to 9 are its own (1 to 3 are archived first): the same as the main window's export.
+        const char* extension = format == report::RF_HTML ? ".html" : ".txt";
+        EXPECT_EQ(files.size(), kOwnSessions);
+        for (int n = 4; n <= 9; ++n) {
+            const std::vector<std::string> row = DemoListRow(static_cast<std::size_t>(11 + n));
+            const std::string name = "Session" + row[COL_CLIENT_ID] + row[COL_INITIALS] + std::to_string(n);
+            const std::string expected = ExportedByMainWindow(n, format);
+            ASSERT_TRUE(window->Enabled(IDC_EXPORT_BUTTON));
+            // The name, or "_2" after it where an archived session of the client took it.
+            const auto found = std::find_if(files.begin(), files.end(), [&](const auto& f) {
+                return (f.first == name + extension || f.first == name + "_2" + extension) && f.second == expected;
+            });
+            EXPECT_NE(found, files.end()) << name << extension;
+        }
+        history.reset();
+    }
+
+    // Again, with one report changed and one removed: asked once; Cancel saves nothing, No
+    // keeps the ones there, Yes replaces them.
+    const std::map<std::string, std::string> before = ExportedFiles();
+    const std::string changed = exportDir + "\\" + before.begin()->first;
+    const std::string removed = exportDir + "\\" + std::next(before.begin())->first;
+    const std::string question = std::to_string(before.size() - 1) + " of these reports already exist in \"" + exportDir + "\".";
+    OpenHistory();
+    for (const int answer : {IDCANCEL, IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        WriteBytes(changed, "changed");
+        fs::remove(removed);
+        prompts.answers = {answer};
+        Press(IDC_HISTORY_REPORTS);
+        ASSERT_GE(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text.rfind(question, 0), 0u) << prompts.messages[0].text;
+        EXPECT_EQ(prompts.messages[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
+        EXPECT_EQ(prompts.messages.size(), answer == IDCANCEL ? 1u : 2u);
+        EXPECT_EQ(ReadBytes(changed) == "changed", answer != IDYES);
+        EXPECT_EQ(fs::exists(removed), answer != IDCANCEL);
+        if (answer != IDCANCEL) {
+            EXPECT_EQ(prompts.messages[1].text.rfind(Saved(answer == IDYES ? before.size() : 1), 0), 0u)
+                << prompts.messages[1].text;
+        }
+    }
+    EXPECT_EQ(ExportedFiles(), before);
+}
+}  // namespace

@@ -1,0 +1,125 @@
+#include "HistoryFixture.h"
+
+#include "ArchiveFixture.h"
+#include "Card.h"
+#include "Folder.h"
+#include "res/resource.h"
+#include "sessions/SessionFileRecords.h"
+#include "sessions/SessionTexts.h"
+#include "history/HistoryView.h"
+
+#include <oleauto.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+std::vector<std::size_t> Range(std::size_t first, std::size_t last) {
+    std::vector<std::size_t> indexes(last - first + 1);
+    std::iota(indexes.begin(), indexes.end(), first);
+    return indexes;
+}
+}  // namespace
+
+void WriteDemoSessions(const std::string& path, const std::vector<std::size_t>& indexes) {
+    const card::Card demoCard = card::ReadCard(DemoCardDescription());
+    // The history reads no recorded data: a few blocks a session keep the files small.
+    msf::CreateSessionFile(path, 4000, 46000.0);
+    std::string error;
+    msf::SessionFile file = msf::SessionFile::Open(msf::OpenBlockFile(path, msf::Access::ReadWrite, &error));
+    std::uint32_t end = 100;
+    for (std::size_t i : indexes) {
+        msf::NewSession session = demoCard.sessions.at(i).session;
+        session.endBlock = end += 10;
+        file.Append(session);
+    }
+}
+
+void HistoryTest::SetUp() {
+    ShellTest::SetUp();
+    ChooseInterfaceLanguage();
+    savedAppDir = g_strAppDir;
+    g_strAppDir = folder.path().c_str();
+    ASSERT_TRUE(::CreateDirectoryA(archive.c_str(), nullptr));
+    WriteDemoSessions(msf::JoinPath(archive, "2026-11-02 09-00-00.msf"), Range(0, 9));
+    WriteDemoSessions(msf::JoinPath(archive, "2026-12-01 17-30-00.msf"), Range(6, 14));
+    WriteDemoSessions(card, Range(12, 20));
+    const std::string all = folder.Path("all.msf");
+    WriteDemoSessions(all, Range(0, kDemoSessions - 1));
+    std::string error;
+    demo.emplace(msf::SessionFile::Open(msf::OpenBlockFile(all, msf::Access::Read, &error)));
+
+    window = std::make_unique<MainWindow>();
+    ASSERT_TRUE(g_pSessionMgr) << "the session store is not registered";
+    prompts.fileAnswers = {card};
+    window->dlg.OnFindButton();
+    ASSERT_TRUE(window->dlg.m_bFileOpen);
+}
+
+void HistoryTest::TearDown() {
+    history.reset();
+    window.reset();
+    g_strAppDir = savedAppDir;
+    ShellTest::TearDown();
+}
+
+CHistoryDlg& HistoryTest::OpenHistory() {
+    history = std::make_unique<CHistoryDlg>(HistoryFiles(window->dlg.m_bFileOpen ? card.c_str() : ""), &window->dlg);
+    EXPECT_TRUE(history->Create());
+    return *history;
+}
+
+std::vector<std::vector<std::string>> HistoryTest::ListCells() {
+    std::vector<std::vector<std::string>> rows;
+    const CListCtrl& list = history->m_lcSessions;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        rows.emplace_back();
+        for (int c = 0; c < static_cast<int>(history::kHistoryColumns); ++c)
+            rows.back().push_back(list.GetItemText(r, c).str());
+    }
+    return rows;
+}
+
+std::string HistoryTest::Text(int nID) { return WindowText(::GetDlgItem(history->m_hWnd, nID)); }
+
+std::vector<std::string> HistoryTest::DemoListRow(std::size_t i) {
+    const details::SessionFileValues values(demo->session(i));
+    const std::optional<details::ListRow> row = details::OwnSessionRow(values, i + 1, LoadListTexts(), AnsiFileText);
+    if (!row)
+        return {};
+    return std::vector<std::string>(row->begin(), row->end());
+}
+
+std::vector<std::size_t> HistoryTest::DemoNewestFirst() {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < kDemoSessions; ++i)
+        if (!DemoListRow(i).empty())
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return *details::SessionFileValues(demo->session(a)).StartDate() >
+               *details::SessionFileValues(demo->session(b)).StartDate();
+    });
+    return order;
+}
+
+void HistoryTest::PickClient(const char* pszEntry) {
+    SelectComboText(history->m_hWnd, IDC_HISTORY_CLIENT, pszEntry);
+    ::SendMessageA(history->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_HISTORY_CLIENT, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(history->m_cbClient.m_hWnd));
+}
+
+void HistoryTest::PickDay(int nID, const char* pszDay) {
+    NMDATETIMECHANGE change{};
+    change.nmhdr = {::GetDlgItem(history->m_hWnd, nID), static_cast<UINT_PTR>(nID), static_cast<UINT>(DTN_DATETIMECHANGE)};
+    change.dwFlags = GDT_NONE;
+    if (pszDay) {
+        int y = 0, m = 0, d = 0;
+        std::sscanf(pszDay, "%d-%d-%d", &y, &m, &d);
+        change.st.wYear = static_cast<WORD>(y);
+        change.st.wMonth = static_cast<WORD>(m);
+        change.st.wDay = static_cast<WORD>(d);
+        change.dwFlags = GDT_VALID;
+    }
+    ::SendMessageA(change.nmhdr.hwndFrom, DTM_SETSYSTEMTIME, change.dwFlags, pszDay ? reinterpret_cast<LPARAM>(&change.st) : 0);
+    ::SendMessageA(history->m_hWnd, WM_NOTIFY, static_cast<WPARAM>(nID), reinterpret_cast<LPARAM>(&change));
+}

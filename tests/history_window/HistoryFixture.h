@@ -1,0 +1,53 @@
+// The session history's ground: an application folder holding two archive files and a
+// card of the demo card's sessions that share some of them, the card open in the main
+// window over the real session store, and the window itself created hidden.
+#pragma once
+
+#include "MainWindowFixture.h"
+#include "ScratchFolder.h"
+#include "SessionFile.h"
+#include "ShellTest.h"
+#include "history/HistoryDlg.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Writes a session file of the demo card's sessions of these indexes, in this order.
+void WriteDemoSessions(const std::string& path, const std::vector<std::size_t>& indexes);
+
+class HistoryTest : public ShellTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The history window, created hidden over the main window on the files its command reads.
+    CHistoryDlg& OpenHistory();
+    // The list as it shows: every row's twelve cells.
+    std::vector<std::vector<std::string>> ListCells();
+    std::string Text(int nID);
+    // The demo session of index i read back: the session list's row the main window shows for it.
+    std::vector<std::string> DemoListRow(std::size_t i);
+    // The indexes of the demo card's sessions of this device, newest first.
+    std::vector<std::size_t> DemoNewestFirst();
+    const msf::Session& DemoSession(std::size_t i) const { return demo->session(i); }
+    // Picks a client entry and tells the window, as the combo box does.
+    void PickClient(const char* pszEntry);
+    // Checks a picker at a day ("2026-01-14") or unchecks it (null), and tells the window.
+    void PickDay(int nID, const char* pszDay);
+
+    ScratchFolder folder;
+    const std::string archive = folder.Path("archive");
+    const std::string card = folder.Path("Orvexa.msf");
+    const std::string exportDir = folder.Path("export");
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<CHistoryDlg> history;
+    std::optional<msf::SessionFile> demo;  // all 21 sessions, for what each should show
+    CString savedAppDir;
+};
+
+// The archive holds the demo sessions 0-9 and 6-14; the card 12-20. Of the 21, 17 are this
+// device's, 11 of them in the archive.
+inline constexpr std::size_t kDemoSessions = 21;
+inline constexpr std::size_t kOwnSessions = 17;

@@ -1,0 +1,277 @@
+// The session history window: opened from both menus, the union of the archive's and the
+// card's sessions once and newest first, the filters, the sort, the chart's selection, and
+// what it says of files it cannot read.
+#include "HistoryFixture.h"
+
+#include "ArchiveFixture.h"
+#include "Folder.h"
+#include "res/resource.h"
+#include "sessions/SessionFileRecords.h"
+#include "shell/SessionListColumns.h"
+
+#include <oleauto.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+using history::HistoryColumn;
+
+constexpr char kCaption[] = "Session history";
+
+// A demo session's client as the history names it, and its start's day "YYYY-MM-DD".
+std::string ClientCell(const std::vector<std::string>& listRow) {
+    return listRow[COL_INITIALS] + " " + listRow[COL_CLIENT_ID];
+}
+std::string StartDay(const msf::Session& session) {
+    SYSTEMTIME time{};
+    ::VariantTimeToSystemTime(*details::SessionFileValues(session).StartDate(), &time);
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", time.wYear, time.wMonth, time.wDay);
+    return day;
+}
+
+// Picks the item of the tracked popup menu this many places down, with the keys a user presses.
+int g_nMenuDowns = 0;
+void CALLBACK PickMenuItem(HWND hWnd, UINT, UINT_PTR nTimer, DWORD) {
+    if (!::FindWindowA("#32768", nullptr))
+        return;
+    ::KillTimer(hWnd, nTimer);
+    for (int i = 0; i < g_nMenuDowns; ++i)
+        ::PostMessageA(hWnd, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageA(hWnd, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+class HistoryWindowTest : public HistoryTest {
+protected:
+    // What the window showed when a menu opened it: its sessions' count text, its owner and
+    // whether the main window was disabled under it.
+    struct Shown {
+        std::string count;
+        bool ownedByMain = false, mainDisabled = false;
+    };
+    Shown ShowFromMenu(const std::function<void()>& open) {
+        Shown shown;
+        HWND hMain = window->dlg.m_hWnd;
+        WhenDialogShows(
+            [&](HWND hDlg) {
+                shown.count = WindowText(::GetDlgItem(hDlg, IDC_HISTORY_COUNT));
+                shown.ownedByMain = ::GetWindow(hDlg, GW_OWNER) == hMain;
+                shown.mainDisabled = !::IsWindowEnabled(hMain);
+                PressButton(hDlg, IDCANCEL);
+            },
+            kCaption);
+        open();
+        EXPECT_TRUE(DialogActionRan());
+        return shown;
+    }
+    // Clicks a column's heading with the mouse.
+    void ClickHeading(HistoryColumn column) {
+        HWND hHeader = history->m_lcSessions.GetHeaderCtrl();
+        RECT rc;
+        ::SendMessageA(hHeader, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rc));
+        const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        ::SendMessageA(hHeader, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageA(hHeader, WM_LBUTTONUP, 0, at);
+    }
+    int SortArrow(HistoryColumn column) {
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        ::SendMessageA(history->m_lcSessions.GetHeaderCtrl(), HDM_GETITEMA, static_cast<WPARAM>(column),
+                       reinterpret_cast<LPARAM>(&item));
+        return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+    }
+    std::vector<std::string> Column(HistoryColumn column) {
+        std::vector<std::string> cells;
+        for (const auto& row : ListCells())
+            cells.push_back(row[static_cast<std::size_t>(column)]);
+        return cells;
+    }
+};
+
+TEST_F(HistoryWindowTest, BothMenusOpenItOverTheMainWindowWithOrWithoutAFile) {
+    HMENU hMenu = ::GetSystemMenu(window->dlg.m_hWnd, FALSE);
+    const int nLast = ::GetMenuItemCount(hMenu) - 1;
+    EXPECT_EQ(::GetMenuItemID(hMenu, nLast), static_cast<UINT>(IDM_HISTORY));
+    EXPECT_EQ(::GetMenuItemID(hMenu, nLast - 1), static_cast<UINT>(IDM_ARCHIVE_CARD));
+    char text[64] = "";
+    ::GetMenuStringA(hMenu, IDM_HISTORY, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, kCaption);
+
+    const Shown fromSystemMenu = ShowFromMenu([&] { window->dlg.SendMessage(WM_SYSCOMMAND, IDM_HISTORY); });
+    EXPECT_EQ(fromSystemMenu.count, "17 sessions listed");
+    EXPECT_TRUE(fromSystemMenu.ownedByMain);
+    EXPECT_TRUE(fromSystemMenu.mainDisabled);
+
+    // The session list's menu: archiving, then the history; from the mouse and the keyboard.
+    RECT rc;
+    ::GetWindowRect(window->dlg.m_lcSessions, &rc);
+    for (const LPARAM at : {MAKELPARAM(rc.left + 20, rc.top + 30), LPARAM{-1}}) {
+        SCOPED_TRACE(at);
+        g_nMenuDowns = 2;
+        ::SetTimer(window->dlg.m_hWnd, 1, 20, &PickMenuItem);
+        EXPECT_EQ(ShowFromMenu([&] {
+                      window->dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window->dlg.m_lcSessions.m_hWnd), at);
+                  }).count,
+                  "17 sessions listed");
+    }
+
+    // Without a file the item stays enabled and the window shows the archive alone.
+    window->dlg.CloseSessionFile();
+    window->dlg.SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(hMenu));
+    EXPECT_EQ(::GetMenuState(hMenu, IDM_HISTORY, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(ShowFromMenu([&] { window->dlg.SendMessage(WM_SYSCOMMAND, IDM_HISTORY); }).count, "11 sessions listed");
+}
+
+TEST_F(HistoryWindowTest, ListsEverySessionOnceNewestFirstWithTheListsCellsAndTheClientsName) {
+    // A name remembered for one client; another's remembered name is its initials, which is none.
+    const std::vector<std::string> first = DemoListRow(0);
+    const std::vector<std::string> second = DemoListRow(1);
+    ASSERT_NE(ClientCell(first), ClientCell(second));
+    AfxGetApp()->WriteProfileString(first[COL_CLIENT_ID].c_str(), first[COL_INITIALS].c_str(), "Anna Marsh");
+    AfxGetApp()->WriteProfileString(second[COL_CLIENT_ID].c_str(), second[COL_INITIALS].c_str(), second[COL_INITIALS].c_str());
+    OpenHistory();
+
+    const std::vector<std::vector<std::string>> rows = ListCells();
+    const std::vector<std::size_t> order = DemoNewestFirst();
+    ASSERT_EQ(rows.size(), kOwnSessions);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE("row " + std::to_string(r));
+        const std::vector<std::string> expected = DemoListRow(order[r]);
+        std::string client = ClientCell(expected);
+        if (ClientCell(expected) == ClientCell(first))
+            client += " (Anna Marsh)";
+        EXPECT_EQ(rows[r], (std::vector<std::string>{expected[COL_DATE], expected[COL_DURATION], client, expected[COL_TYPE],
+                                                    expected[COL_SCRIPT], expected[COL_SERIAL], rows[r][6], rows[r][7],
+                                                    rows[r][8], rows[r][9], rows[r][10], rows[r][11]}));
+    }
+    EXPECT_EQ(Text(IDC_HISTORY_COUNT), "17 sessions listed");
+    EXPECT_FALSE(::IsWindowVisible(history->m_stNote) || (::GetWindowLongA(history->m_stNote, GWL_STYLE) & WS_VISIBLE));
+    // The client filter's entries: all, then each client once.
+    const std::vector<std::string> entries = ComboEntries(history->m_hWnd, IDC_HISTORY_CLIENT);
+    EXPECT_EQ(entries.front(), "All clients");
+    EXPECT_EQ(std::set<std::string>(entries.begin() + 1, entries.end()).size(), entries.size() - 1);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), ClientCell(first) + " (Anna Marsh)"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), ClientCell(second)), entries.end());
+}
+
+TEST_F(HistoryWindowTest, TheClientAndTheDatesChooseTheSessionsListedAndTheirCount) {
+    OpenHistory();
+    const std::string client = ClientCell(DemoListRow(0));
+    const struct {
+        const char* client;  // null: all clients
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {client.c_str(), nullptr, nullptr},
+        {nullptr, "2026-02-01", nullptr},
+        {nullptr, nullptr, "2026-02-01"},
+        {nullptr, "2026-01-14", "2026-01-14"},
+        {client.c_str(), "2026-02-01", "2026-06-30"},
+        {nullptr, "2027-01-01", nullptr},
+        {nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.client ? c.client : "all") + " " + (c.from ? c.from : "-") + " " + (c.to ? c.to : "-"));
+        PickClient(c.client ? c.client : "All clients");
+        PickDay(IDC_HISTORY_FROM, c.from);
+        PickDay(IDC_HISTORY_TO, c.to);
+        std::vector<std::string> expected;
+        for (std::size_t i : DemoNewestFirst()) {
+            const std::string day = StartDay(DemoSession(i));
+            if ((!c.client || ClientCell(DemoListRow(i)) == c.client) && (!c.from || day >= c.from) && (!c.to || day <= c.to))
+                expected.push_back(DemoListRow(i)[COL_DATE]);
+        }
+        EXPECT_EQ(Column(HistoryColumn::Date), expected);
+        EXPECT_EQ(Text(IDC_HISTORY_COUNT), expected.size() == 1 ? std::string("1 session listed")
+                                                                 : std::to_string(expected.size()) + " sessions listed");
+        EXPECT_EQ(::IsWindowEnabled(history->m_btnSummary) != FALSE, !expected.empty());
+    }
+}
+
+TEST_F(HistoryWindowTest, AHeadingSortsByItsColumnAndAgainReverses) {
+    OpenHistory();
+    EXPECT_EQ(SortArrow(HistoryColumn::Date), HDF_SORTDOWN);
+    const std::vector<std::string> newestFirst = Column(HistoryColumn::Date);
+    const struct {
+        HistoryColumn column;
+        bool ascending;
+    } clicks[] = {
+        {HistoryColumn::Duration, true}, {HistoryColumn::Duration, false}, {HistoryColumn::Client, true},
+        {HistoryColumn::Date, true},     {HistoryColumn::Date, false},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(static_cast<int>(click.column));
+        ClickHeading(click.column);
+        std::vector<std::string> cells = Column(click.column);
+        ASSERT_EQ(cells.size(), kOwnSessions);
+        // Durations and dates as the list writes them sort as their texts do.
+        EXPECT_TRUE(click.ascending ? std::is_sorted(cells.begin(), cells.end())
+                                    : std::is_sorted(cells.rbegin(), cells.rend()));
+        for (std::size_t c = 0; c < history::kHistoryColumns; ++c) {
+            const auto column = static_cast<HistoryColumn>(c);
+            EXPECT_EQ(SortArrow(column), column != click.column ? 0 : click.ascending ? HDF_SORTUP : HDF_SORTDOWN);
+        }
+    }
+    EXPECT_EQ(Column(HistoryColumn::Date), newestFirst);
+}
+
+TEST_F(HistoryWindowTest, TheListsSelectionAndTheChartsFollowEachOther) {
+    OpenHistory();
+    ASSERT_EQ(history->Listed().size(), kOwnSessions);
+    for (int item : {3, 0, 16}) {
+        history->m_lcSessions.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EXPECT_EQ(history->m_chart.Selected(), history->Listed()[static_cast<std::size_t>(item)]);
+    }
+    history->m_lcSessions.SetItemState(-1, 0, LVIS_SELECTED);
+    EXPECT_EQ(history->m_chart.Selected(), std::nullopt);
+}
+
+TEST_F(HistoryWindowTest, UnreadableFilesAreNotedAndAnEmptyHistoryListsNothing) {
+    std::ofstream(msf::JoinPath(archive, "0-broken.msf")) << "not a session file";
+    std::ofstream(msf::JoinPath(archive, "notes.txt")) << "not an archive file at all";
+    OpenHistory();
+    EXPECT_EQ(history->m_lcSessions.GetItemCount(), static_cast<int>(kOwnSessions));
+    EXPECT_TRUE(::GetWindowLongA(history->m_stNote, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(Text(IDC_HISTORY_NOTE), "1 file could not be read; its sessions are not listed.");
+    history.reset();
+
+    // No archive, no file.
+    std::error_code ignored;
+    std::filesystem::remove_all(archive, ignored);
+    window->dlg.CloseSessionFile();
+    OpenHistory();
+    EXPECT_EQ(history->m_lcSessions.GetItemCount(), 0);
+    EXPECT_EQ(Text(IDC_HISTORY_COUNT), "0 sessions listed");
+    EXPECT_FALSE(::GetWindowLongA(history->m_stNote, GWL_STYLE) & WS_VISIBLE);
+    for (const CButton* button : {&history->m_btnSummary, &history->m_btnProgress, &history->m_btnReports})
+        EXPECT_FALSE(::IsWindowEnabled(*button));
+}
+
+TEST_F(HistoryWindowTest, GrowsFromItsLeastSizeMovingItsControls) {
+    OpenHistory();
+    RECT window0, list0, chart0, button0;
+    ::GetWindowRect(history->m_hWnd, &window0);
+    ::GetWindowRect(history->m_lcSessions, &list0);
+    ::GetWindowRect(history->m_chart, &chart0);
+    ::GetWindowRect(history->m_btnReports, &button0);
+    const int w = window0.right - window0.left, h = window0.bottom - window0.top;
+    ::SetWindowPos(history->m_hWnd, nullptr, 0, 0, w + 200, h + 100, SWP_NOMOVE | SWP_NOZORDER);
+    RECT list1, chart1, button1;
+    ::GetWindowRect(history->m_lcSessions, &list1);
+    ::GetWindowRect(history->m_chart, &chart1);
+    ::GetWindowRect(history->m_btnReports, &button1);
+    EXPECT_EQ(list1.right - list1.left, list0.right - list0.left + 200);
+    EXPECT_EQ(list1.bottom - list1.top, list0.bottom - list0.top + 50);
+    EXPECT_EQ(chart1.bottom - chart1.top, chart0.bottom - chart0.top + 50);
+    EXPECT_EQ(button1.left - button0.left, 200);
+    EXPECT_EQ(button1.top - button0.top, 100);
+    // Never smaller than it opened.
+    MINMAXINFO limits{};
+    history->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, w);
+    EXPECT_EQ(limits.ptMinTrackSize.y, h);
+}
+}  // namespace
