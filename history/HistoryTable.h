@@ -32,8 +32,8 @@ struct ChannelFigures {
 
 // One session of the history.
 struct HistoryRow {
-    double start;            // OLE automation date; NaN when it cannot be read
-    float duration;          // seconds; NaN when it cannot be read
+    double start;            // OLE automation date; NaN where the session list shows a placeholder
+    float duration;          // seconds; NaN where the session list shows a placeholder
     std::uint32_t client;    // index into HistoryTable::clients
     std::uint32_t type;      // index into HistoryTable::texts: the type cell as the session list shows it
     std::uint32_t script;    // index into HistoryTable::texts: the script cell as the session list shows it
@@ -93,9 +93,11 @@ std::vector<std::uint32_t> FilterRows(const HistoryTable& table, const HistoryFi
 // value (NaN, a placeholder) go last either way.
 void SortRows(const HistoryTable& table, std::vector<std::uint32_t>& listed, HistoryColumn column, bool ascending);
 
-// Reads again, for each listed row, its session as its file holds it, each file opened
-// once (in the files' order, not the listed order). A file that cannot be read again
-// throws msf::Error with its reason before anything is visited.
+// Reads again, for each listed row, its session as its file holds it, file by file (in
+// the files' order, not the listed order; each file's rows in the listed order). Every
+// file is checked first, one at a time: one that cannot be read again, or no longer
+// holds a row's session there, throws msf::Error ("file: reason") before anything is
+// visited.
 void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
                    const std::function<void(std::uint32_t row, const msf::Session& session)>& visit,
                    const msf::FileOpener& open = msf::OpenBlockFile);
