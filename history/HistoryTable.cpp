@@ -102,31 +102,7 @@ bool ClientBefore(const Client& a, const Client& b) {
     return a.name < b.name;
 }
 
-// Sorts the clients into their order and renumbers the rows' clients to match.
-void OrderClients(HistoryTable& table) {
-    std::vector<std::uint32_t> order(table.clients.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return ClientBefore(table.clients[a], table.clients[b]); });
-    std::vector<std::uint32_t> renumbered(order.size());
-    std::vector<Client> clients;
-    clients.reserve(order.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-        renumbered[order[i]] = i;
-        clients.push_back(std::move(table.clients[order[i]]));
-    }
-    table.clients = std::move(clients);
-    for (HistoryRow& row : table.rows)
-        row.client = renumbered[row.client];
-}
-
-std::optional<double> StartOf(const HistoryRow& row) {
-    return std::isnan(row.start) ? std::nullopt : std::optional(row.start);
-}
-
-std::string Figure(float value) { return std::isnan(value) ? std::string() : FormatStatistic(value); }
-
-// Each item's place among count items sorted by before (no two of them equal).
+// Each item's place among count items sorted by before, equal ones sharing one.
 template <class Before>
 std::vector<std::uint32_t> Ranks(std::size_t count, Before before) {
     std::vector<std::uint32_t> order(count);
@@ -134,9 +110,29 @@ std::vector<std::uint32_t> Ranks(std::size_t count, Before before) {
     std::sort(order.begin(), order.end(), before);
     std::vector<std::uint32_t> rank(count);
     for (std::uint32_t i = 0; i < order.size(); ++i)
-        rank[order[i]] = i;
+        rank[order[i]] = i != 0 && !before(order[i - 1], order[i]) ? rank[order[i - 1]] : i;
     return rank;
 }
+
+// Sorts the clients into their order and renumbers the rows' clients to match (no two
+// clients are equal: each is once by initials and ID).
+void OrderClients(HistoryTable& table) {
+    const std::vector<std::uint32_t> rank = Ranks(table.clients.size(), [&](std::uint32_t a, std::uint32_t b) {
+        return ClientBefore(table.clients[a], table.clients[b]);
+    });
+    std::vector<Client> clients(table.clients.size());
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        clients[rank[i]] = std::move(table.clients[i]);
+    table.clients = std::move(clients);
+    for (HistoryRow& row : table.rows)
+        row.client = rank[row.client];
+}
+
+std::optional<double> StartOf(const HistoryRow& row) {
+    return std::isnan(row.start) ? std::nullopt : std::optional(row.start);
+}
+
+std::string Figure(float value) { return std::isnan(value) ? std::string() : FormatStatistic(value); }
 
 bool IsClientMissing(const Client& c) { return c.initials == kInitialsPlaceholder && c.id == kClientIdPlaceholder; }
 
@@ -146,16 +142,16 @@ std::optional<std::uint32_t> IndexOf(const std::vector<std::string>& texts, cons
     return at == texts.end() ? std::nullopt : std::optional(static_cast<std::uint32_t>(at - texts.begin()));
 }
 
-// What SortRows compares for column: a number for each row, NaN where the row has no
-// value.
-std::vector<double> SortKeys(const HistoryTable& table, HistoryColumn column) {
-    std::vector<double> keys(table.rows.size());
+// What SortRows compares for column, beside each listed row in the listed order: a
+// number, NaN where the row has no value.
+using SortKeys = std::vector<std::pair<double, std::uint32_t>>;
+SortKeys SortKeysOf(const HistoryTable& table, const std::vector<std::uint32_t>& listed, HistoryColumn column) {
+    SortKeys keys(listed.size());
     auto fill = [&](auto key) {
-        for (std::size_t i = 0; i < table.rows.size(); ++i)
-            keys[i] = key(table.rows[i]);
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            keys[i] = {key(table.rows.at(listed[i])), listed[i]};
     };
     auto textKey = [&](std::uint32_t HistoryRow::*cell, const char* placeholder) {
-        // The texts are each once, the clients each once by initials and ID.
         const std::vector<std::uint32_t> rank =
             Ranks(table.texts.size(), [&](std::uint32_t a, std::uint32_t b) { return table.texts[a] < table.texts[b]; });
         const std::optional<std::uint32_t> none = IndexOf(table.texts, placeholder);
@@ -314,13 +310,15 @@ std::vector<std::uint32_t> FilterRows(const HistoryTable& table, const HistoryFi
 }
 
 void SortRows(const HistoryTable& table, std::vector<std::uint32_t>& listed, HistoryColumn column, bool ascending) {
-    const std::vector<double> keys = SortKeys(table, column);
-    const auto missing =
-        std::stable_partition(listed.begin(), listed.end(), [&](std::uint32_t r) { return !std::isnan(keys[r]); });
+    // The keys sorted beside the rows: no lookup into the table while sorting.
+    SortKeys keys = SortKeysOf(table, listed, column);
+    const auto missing = std::stable_partition(keys.begin(), keys.end(), [](const auto& k) { return !std::isnan(k.first); });
     if (ascending)
-        std::stable_sort(listed.begin(), missing, [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+        std::stable_sort(keys.begin(), missing, [](const auto& a, const auto& b) { return a.first < b.first; });
     else
-        std::stable_sort(listed.begin(), missing, [&](std::uint32_t a, std::uint32_t b) { return keys[a] > keys[b]; });
+        std::stable_sort(keys.begin(), missing, [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        listed[i] = keys[i].second;
 }
 
 void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,

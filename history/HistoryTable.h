@@ -55,7 +55,7 @@ struct HistoryTable {
     std::vector<std::string> files;       // the files read, as given
     std::vector<std::string> unreadable;  // "file: reason" for each file that could not be read
     std::vector<std::string> texts;       // the rows' cell texts, each once
-    std::vector<Client> clients;          // each client once, by initials, then ID
+    std::vector<Client> clients;          // each client once, by initials, then ID (as SortRows orders them)
     std::vector<HistoryRow> rows;         // each session once, the newest first
 };
 
@@ -90,7 +90,10 @@ struct HistoryFilter {
 std::vector<std::uint32_t> FilterRows(const HistoryTable& table, const HistoryFilter& filter);
 
 // Sorts the listed rows by column, keeping the order of equal ones; rows without the
-// value (NaN, a placeholder) go last either way.
+// value (NaN, a placeholder) go last either way. Dates, durations and figures compare as
+// numbers, the type, script and serial as texts (byte by byte), the client by initials,
+// then ID (numbers by value, before other texts), then name (none after a name); a
+// client is without a value when both its initials and ID are placeholders.
 void SortRows(const HistoryTable& table, std::vector<std::uint32_t>& listed, HistoryColumn column, bool ascending);
 
 // Reads again, for each listed row, its session as its file holds it, file by file (in
