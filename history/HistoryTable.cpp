@@ -14,6 +14,10 @@
 #include <utility>
 
 namespace history {
+
+// 100,000 rows stay a few megabytes.
+static_assert(sizeof(HistoryRow) <= 64, "a history row grew past 64 bytes");
+
 namespace {
 
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();

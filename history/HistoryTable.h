@@ -106,8 +106,8 @@ void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& 
                    const msf::FileOpener& open = msf::OpenBlockFile);
 
 // The summary's sessions of the listed rows, in the listed order, each with its client's
-// name; and the summary CSV of them with a "Client name" column (texts.clientName) after
-// the client ID.
+// name, read as VisitSessions reads them; summary::SummaryCsv with ClientNameColumn::With
+// writes them with a "Client name" column (SummaryTexts::clientName) after the client ID.
 std::vector<summary::SummarySession> SummarySessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
                                                      const details::SessionReportTexts& texts,
                                                      details::TextConversion text,
