@@ -64,9 +64,10 @@ WorkFigures WorkFiguresOf(const SummarySession& session, std::size_t channel);
 // The kinds of column, left to right: the list's cells (the client's name after the ID
 // when the summary has it); per channel (A, B) the work mean, the work maximum and the
 // rest mean; then per phase its activity and per channel its statistics record (a
-// work/rest phase's work record) and the rest record of a work/rest phase. The work figures take the work records: the work/rest phases' work records, the
-// fast flicks' and the endurance phases'; the mean is the mean of their means, the maximum
-// the largest maximum. An open session's own statistics are its work figures.
+// work/rest phase's work record) and the rest record of a work/rest phase. The work
+// figures take the work records: the work/rest phases' work records, the fast flicks' and
+// the endurance phases'; the mean is the mean of their means, the maximum the largest
+// maximum. An open session's own statistics are its work figures.
 enum class ColumnKind {
     ListCell,
     ClientName,
