@@ -32,8 +32,8 @@ struct ChannelFigures {
 
 // One session of the history.
 struct HistoryRow {
-    double start;            // OLE automation date; NaN when it cannot be read
-    float duration;          // seconds; NaN when it cannot be read
+    double start;            // OLE automation date; NaN where the session list shows a placeholder
+    float duration;          // seconds; NaN where the session list shows a placeholder
     std::uint32_t client;    // index into HistoryTable::clients
     std::uint32_t type;      // index into HistoryTable::texts: the type cell as the session list shows it
     std::uint32_t script;    // index into HistoryTable::texts: the script cell as the session list shows it
@@ -55,7 +55,7 @@ struct HistoryTable {
     std::vector<std::string> files;       // the files read, as given
     std::vector<std::string> unreadable;  // "file: reason" for each file that could not be read
     std::vector<std::string> texts;       // the rows' cell texts, each once
-    std::vector<Client> clients;          // each client once, by initials, then ID
+    std::vector<Client> clients;          // each client once, by initials, then ID (as SortRows orders them)
     std::vector<HistoryRow> rows;         // each session once, the newest first
 };
 
@@ -90,19 +90,24 @@ struct HistoryFilter {
 std::vector<std::uint32_t> FilterRows(const HistoryTable& table, const HistoryFilter& filter);
 
 // Sorts the listed rows by column, keeping the order of equal ones; rows without the
-// value (NaN, a placeholder) go last either way.
+// value (NaN, a placeholder) go last either way. Dates, durations and figures compare as
+// numbers, the type, script and serial as texts (byte by byte), the client by initials,
+// then ID (numbers by value, before other texts), then name (none after a name); a
+// client is without a value when both its initials and ID are placeholders.
 void SortRows(const HistoryTable& table, std::vector<std::uint32_t>& listed, HistoryColumn column, bool ascending);
 
-// Reads again, for each listed row, its session as its file holds it, each file opened
-// once (in the files' order, not the listed order). A file that cannot be read again
-// throws msf::Error with its reason before anything is visited.
+// Reads again, for each listed row, its session as its file holds it, file by file (in
+// the files' order, not the listed order; each file's rows in the listed order). Every
+// file is checked first, one at a time: one that cannot be read again, or no longer
+// holds a row's session there, throws msf::Error ("file: reason") before anything is
+// visited.
 void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
                    const std::function<void(std::uint32_t row, const msf::Session& session)>& visit,
                    const msf::FileOpener& open = msf::OpenBlockFile);
 
 // The summary's sessions of the listed rows, in the listed order, each with its client's
-// name; and the summary CSV of them with a "Client name" column (texts.clientName) after
-// the client ID.
+// name, read as VisitSessions reads them; summary::SummaryCsv with ClientNameColumn::With
+// writes them with a "Client name" column (SummaryTexts::clientName) after the client ID.
 std::vector<summary::SummarySession> SummarySessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
                                                      const details::SessionReportTexts& texts,
                                                      details::TextConversion text,

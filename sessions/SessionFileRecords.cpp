@@ -160,4 +160,27 @@ std::variant<report::ReportContent, NoDetails> ReportContentOf(const msf::Sessio
     return c;
 }
 
+std::optional<summary::SummarySession> SummarySessionOf(const msf::Session& session, const SessionReportTexts& texts,
+                                                        TextConversion text) {
+    const SessionFileValues values(session);
+    const std::optional<ListRow> row = OwnSessionRow(values, 1, texts.list, text);
+    if (!row)
+        return std::nullopt;
+    summary::SummarySession s;
+    s.key = {values.DeviceType(), values.DeviceSerial(), values.StartDate()};
+    s.cells = {(*row)[COL_DATE], (*row)[COL_DURATION], (*row)[COL_INITIALS], (*row)[COL_CLIENT_ID],
+               (*row)[COL_TYPE], (*row)[COL_SCRIPT],   (*row)[COL_SERIAL]};
+    const std::variant<DetailReads, NoDetails> reads = DetailReadsOf(values);
+    if (const DetailReads* r = std::get_if<DetailReads>(&reads)) {
+        s.channels = r->channels;
+        if (r->phases) {
+            s.phases = r->phases;
+            s.activities = summary::Activities(*r->phases, r->channels, texts.details);
+        } else {
+            s.open = r->open;
+        }
+    }
+    return s;
+}
+
 }  // namespace details

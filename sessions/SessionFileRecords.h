@@ -10,6 +10,7 @@
 #include "sessions/DetailReads.h"
 #include "sessions/DetailTables.h"
 #include "sessions/ListFormats.h"
+#include "sessions/SummaryTable.h"
 #include "shell/SessionListColumns.h"
 
 #include <array>
@@ -83,5 +84,10 @@ struct SessionReportTexts {
 // window, with no entry of the export dialog typed.
 std::variant<report::ReportContent, NoDetails> ReportContentOf(const msf::Session& session, std::size_t number,
                                                                const SessionReportTexts& texts, TextConversion text);
+
+// The session as the summary takes it: its key, the list's cells and the details' reads;
+// nothing for another device's session.
+std::optional<summary::SummarySession> SummarySessionOf(const msf::Session& session, const SessionReportTexts& texts,
+                                                        TextConversion text);
 
 }  // namespace details

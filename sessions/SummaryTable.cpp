@@ -39,26 +39,6 @@ std::vector<float> Values(const std::vector<PhaseReads>& phases, std::size_t ch,
     return values;
 }
 
-std::optional<float> ChannelFigure(const SummarySession& s, const Column& c) {
-    if (!s.channels[c.channel])
-        return std::nullopt;
-    if (s.open) {
-        const StatisticsReads& record = s.open->records[c.channel];
-        if (c.kind == ColumnKind::WorkMean)
-            return record[MEAN];
-        if (c.kind == ColumnKind::WorkMax)
-            return record[MAX];
-        return std::nullopt;
-    }
-    if (!s.phases)
-        return std::nullopt;
-    if (c.kind == ColumnKind::WorkMax) {
-        const std::vector<float> maxima = Values(*s.phases, c.channel, false, MAX);
-        return maxima.empty() ? std::nullopt : std::optional(*std::max_element(maxima.begin(), maxima.end()));
-    }
-    return MeanOf(Values(*s.phases, c.channel, c.kind == ColumnKind::RestMean, MEAN));
-}
-
 std::optional<float> PhaseStatistic(const SummarySession& s, const Column& c) {
     if (!s.channels[c.channel] || !s.phases || c.index >= s.phases->size())
         return std::nullopt;
@@ -78,15 +58,36 @@ std::string ChannelCaption(std::size_t ch, const SummaryTexts& t) {
 
 }  // namespace
 
+bool NewerStart(const std::optional<double>& a, const std::optional<double>& b) { return a && (!b || *a > *b); }
+
+WorkFigures WorkFiguresOf(const details::ChannelsShown& channels, const std::vector<PhaseReads>* phases,
+                          const details::OpenSessionReads* open, std::size_t channel) {
+    if (!channels[channel])
+        return {};
+    if (open) {
+        const StatisticsReads& record = open->records[channel];
+        return {record[MEAN], record[MAX], std::nullopt};
+    }
+    if (!phases)
+        return {};
+    const std::vector<float> maxima = Values(*phases, channel, false, MAX);
+    return {MeanOf(Values(*phases, channel, false, MEAN)),
+            maxima.empty() ? std::nullopt : std::optional(*std::max_element(maxima.begin(), maxima.end())),
+            MeanOf(Values(*phases, channel, true, MEAN))};
+}
+
+WorkFigures WorkFiguresOf(const SummarySession& s, std::size_t channel) {
+    return WorkFiguresOf(s.channels, s.phases ? &*s.phases : nullptr, s.open ? &*s.open : nullptr, channel);
+}
+
 std::vector<SummarySession> NewestFirstOnce(std::vector<SummarySession> sessions) {
     std::vector<SummarySession> once;
     for (SummarySession& s : sessions) {
         if (std::none_of(once.begin(), once.end(), [&](const SummarySession& o) { return o.key == s.key; }))
             once.push_back(std::move(s));
     }
-    std::stable_sort(once.begin(), once.end(), [](const SummarySession& a, const SummarySession& b) {
-        return a.key.start && (!b.key.start || *a.key.start > *b.key.start);
-    });
+    std::stable_sort(once.begin(), once.end(),
+                     [](const SummarySession& a, const SummarySession& b) { return NewerStart(a.key.start, b.key.start); });
     return once;
 }
 
@@ -98,10 +99,13 @@ std::vector<std::string> Activities(const std::vector<details::PhaseReads>& phas
     return activities;
 }
 
-std::vector<Column> Columns(std::size_t nPhases) {
+std::vector<Column> Columns(std::size_t nPhases, ClientNameColumn clientName) {
     std::vector<Column> columns;
-    for (std::size_t i = 0; i < LIST_CELLS; ++i)
+    for (std::size_t i = 0; i < LIST_CELLS; ++i) {
         columns.push_back({ColumnKind::ListCell, i});
+        if (i == CLIENT_ID && clientName == ClientNameColumn::With)
+            columns.push_back({ColumnKind::ClientName});
+    }
     for (std::size_t ch = 0; ch < CHANNELS; ++ch)
         for (ColumnKind kind : {ColumnKind::WorkMean, ColumnKind::WorkMax, ColumnKind::RestMean})
             columns.push_back({kind, 0, ch});
@@ -122,6 +126,7 @@ std::string Heading(const Column& c, const SummaryTexts& t) {
     const std::string statistics[] = {r.min, r.max, r.mean, r.sdev};
     switch (c.kind) {
     case ColumnKind::ListCell: return t.listHeadings[c.index];
+    case ColumnKind::ClientName: return t.clientName;
     case ColumnKind::WorkMean: return channel + t.work + " " + r.mean + unit;
     case ColumnKind::WorkMax: return channel + t.work + " " + r.max + unit;
     case ColumnKind::RestMean: return channel + t.rest + " " + r.mean + unit;
@@ -135,19 +140,21 @@ std::string Heading(const Column& c, const SummaryTexts& t) {
 Cell CellOf(const SummarySession& s, const Column& c) {
     switch (c.kind) {
     case ColumnKind::ListCell: return {s.cells[c.index], false};
-    case ColumnKind::WorkMean:
-    case ColumnKind::WorkMax:
-    case ColumnKind::RestMean: return Number(ChannelFigure(s, c));
+    case ColumnKind::ClientName: return {s.clientName, false};
+    case ColumnKind::WorkMean: return Number(WorkFiguresOf(s, c.channel).workMean);
+    case ColumnKind::WorkMax: return Number(WorkFiguresOf(s, c.channel).workMax);
+    case ColumnKind::RestMean: return Number(WorkFiguresOf(s, c.channel).restMean);
     case ColumnKind::PhaseActivity: return {c.index < s.activities.size() ? s.activities[c.index] : std::string(), false};
     default: return Number(PhaseStatistic(s, c));
     }
 }
 
-std::string SummaryCsv(const std::vector<SummarySession>& sessions, const SummaryTexts& texts) {
+std::string SummaryCsv(const std::vector<SummarySession>& sessions, const SummaryTexts& texts,
+                       ClientNameColumn clientName) {
     std::size_t nPhases = 0;
     for (const SummarySession& s : sessions)
         nPhases = std::max(nPhases, s.activities.size());
-    const std::vector<Column> columns = Columns(nPhases);
+    const std::vector<Column> columns = Columns(nPhases, clientName);
     std::string doc = "\xEF\xBB\xBF";
     auto line = [&](auto cellText) {
         for (std::size_t i = 0; i < columns.size(); ++i) {

@@ -12,6 +12,12 @@ namespace bench {
 // sessions, now and then another device's.
 std::vector<msf::NewSession> CardSessions(int count);
 
+// Sessions first .. first + count - 1 of a clinic's archive, laid out one after another
+// from the first session block: like the demo card's, scripts of three to five phases on
+// one or both channels with every statistic, one in five an open session, some 300
+// clients, one in twenty another device's; each a day's sixth after the one before.
+std::vector<msf::NewSession> ArchiveSessions(int first, int count);
+
 // An EMG biofeedback script of ten phases of every kind, recorded on both channels,
 // with every statistic and period duration the details view reads; the first session
 // of its file.

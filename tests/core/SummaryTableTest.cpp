@@ -107,4 +107,21 @@ TEST(SummaryTable, TheCsvDocumentMarksFormulasQuotesSeparatorsAndEndsLinesWithCr
     EXPECT_EQ(row, ",,'=1+2,,,\"Knee, \"\"left\"\"\",,-0.5,2.0,,,,\r\n");
 }
 
+TEST(SummaryTable, TheClientNameColumnFollowsTheClientIdOnlyWhenAskedFor) {
+    SummarySession s = WithStart(46000, "AM");
+    s.cells[CLIENT_ID] = "12";
+    s.cells[TYPE] = "EMG Biofeedback";
+    s.clientName = "=Berg, Anna";
+    SummaryTexts t = Texts();
+    t.clientName = "Client name";
+    const std::string with = SummaryCsv({s}, t, ClientNameColumn::With);
+    EXPECT_EQ(with, "\xEF\xBB\xBF" "Date and Time,Duration,Initials,ID,Client name,Type,Script / Open Session,"
+                    "Device S/N,Channel A Work Mean (uV),Channel A Work Max. (uV),Channel A Rest Mean (uV),"
+                    "Channel B Work Mean (uV),Channel B Work Max. (uV),Channel B Rest Mean (uV)\r\n"
+                    ",,AM,12,\"'=Berg, Anna\",EMG Biofeedback,,,,,,,,\r\n");
+    const std::string without = SummaryCsv({s}, t);
+    EXPECT_EQ(without.find("Client name"), std::string::npos);
+    EXPECT_NE(without.find("\r\n,,AM,12,EMG Biofeedback,"), std::string::npos);
+}
+
 }  // namespace

@@ -113,30 +113,6 @@ const char* Why(details::NoDetails none) {
     return "";
 }
 
-// A session of a file as the summary takes it; nothing for another device's session.
-std::optional<summary::SummarySession> SummarySessionOf(const msf::Session& session,
-                                                        const details::SessionReportTexts& rt) {
-    const details::SessionFileValues values(session);
-    const std::optional<details::ListRow> row = details::OwnSessionRow(values, 1, rt.list, details::Utf8Text);
-    if (!row)
-        return std::nullopt;
-    summary::SummarySession s;
-    s.key = {values.DeviceType(), values.DeviceSerial(), values.StartDate()};
-    s.cells = {(*row)[COL_DATE], (*row)[COL_DURATION], (*row)[COL_INITIALS], (*row)[COL_CLIENT_ID],
-               (*row)[COL_TYPE], (*row)[COL_SCRIPT],   (*row)[COL_SERIAL]};
-    const auto reads = details::DetailReadsOf(values);
-    if (const details::DetailReads* r = std::get_if<details::DetailReads>(&reads)) {
-        s.channels = r->channels;
-        if (r->phases) {
-            s.phases = r->phases;
-            s.activities = summary::Activities(*r->phases, r->channels, rt.details);
-        } else {
-            s.open = r->open;
-        }
-    }
-    return s;
-}
-
 }  // namespace
 
 int Report(const Arguments& args) {
@@ -168,9 +144,11 @@ int Summary(const Arguments& args) {
     std::vector<summary::SummarySession> sessions;
     for (const std::string& path : o.positional) {
         const msf::SessionFile sf = OpenSessionFile(path, msf::Access::Read);
-        for (std::size_t i = 0; i < sf.SessionCount(); ++i)
-            if (std::optional<summary::SummarySession> s = SummarySessionOf(sf.session(i), rt))
+        for (std::size_t i = 0; i < sf.SessionCount(); ++i) {
+            std::optional<summary::SummarySession> s = details::SummarySessionOf(sf.session(i), rt, details::Utf8Text);
+            if (s)
                 sessions.push_back(std::move(*s));
+        }
     }
     return Write(o, summary::SummaryCsv(summary::NewestFirstOnce(std::move(sessions)), st));
 }

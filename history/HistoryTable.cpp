@@ -1,0 +1,349 @@
+#include "history/HistoryTable.h"
+
+#include "sessions/DetailFormats.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace history {
+
+// 100,000 rows stay a few megabytes.
+static_assert(sizeof(HistoryRow) <= 64, "a history row grew past 64 bytes");
+
+namespace {
+
+constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+constexpr double kNoDate = std::numeric_limits<double>::quiet_NaN();
+
+// The session file at path opened for reading, or msf::Error with "path: reason".
+msf::SessionFile OpenForReading(const std::string& path, const msf::FileOpener& open) {
+    std::string reason;
+    std::unique_ptr<msf::BlockFile> file = open(path, msf::Access::Read, &reason);
+    if (!file)
+        throw msf::Error(path + ": " + reason);
+    try {
+        return msf::SessionFile::Open(std::move(file));
+    } catch (const msf::Error& e) {
+        throw msf::Error(path + ": " + e.what());
+    }
+}
+
+struct KeyHash {
+    std::size_t operator()(const summary::SessionKey& k) const {
+        std::size_t h = k.deviceType ? std::hash<std::int32_t>()(*k.deviceType) : 1;
+        h = h * 31 + (k.serial ? std::hash<std::string>()(*k.serial) : 2);
+        // 0.0 and -0.0 are one start.
+        return h * 31 + (k.start ? std::hash<double>()(*k.start == 0 ? 0.0 : *k.start) : 3);
+    }
+};
+
+// Each text once, by its index in texts.
+class TextIndex {
+public:
+    explicit TextIndex(std::vector<std::string>& texts) : m_texts(texts) {}
+    std::uint32_t Of(const std::string& text) {
+        const auto [at, added] = m_index.try_emplace(text, static_cast<std::uint32_t>(m_texts.size()));
+        if (added)
+            m_texts.push_back(text);
+        return at->second;
+    }
+
+private:
+    std::vector<std::string>& m_texts;
+    std::unordered_map<std::string, std::uint32_t> m_index;
+};
+
+float OrNone(const std::optional<float>& v) { return v ? *v : kNone; }
+
+// The channels' figures of the session from the details' reads; none for a session
+// whose details are not shown.
+void FillFigures(HistoryRow& row, const details::SessionFileValues& values) {
+    const std::variant<details::DetailReads, details::NoDetails> reads = details::DetailReadsOf(values);
+    const details::DetailReads* r = std::get_if<details::DetailReads>(&reads);
+    for (std::size_t ch = 0; ch < details::CHANNELS; ++ch) {
+        const summary::WorkFigures f =
+            r ? summary::WorkFiguresOf(r->channels, r->phases ? &*r->phases : nullptr, r->phases ? nullptr : &r->open, ch)
+              : summary::WorkFigures{};
+        row.channels[ch] = {OrNone(f.workMean), OrNone(f.workMax), OrNone(f.restMean)};
+    }
+}
+
+bool IsNumber(const std::string& text, std::int64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end && !text.empty();
+}
+
+// The clients' order: by initials, then by ID (numbers by value, before other texts),
+// then by name (none last); a placeholder after every value.
+bool ClientBefore(const Client& a, const Client& b) {
+    if (a.initials != b.initials) {
+        const bool aNone = a.initials == kInitialsPlaceholder, bNone = b.initials == kInitialsPlaceholder;
+        return aNone != bNone ? bNone : a.initials < b.initials;
+    }
+    if (a.id != b.id) {
+        std::int64_t x = 0, y = 0;
+        const bool aNumber = IsNumber(a.id, x), bNumber = IsNumber(b.id, y);
+        if (aNumber != bNumber)
+            return aNumber;
+        if (aNumber && x != y)
+            return x < y;
+        const bool aNone = a.id == kClientIdPlaceholder, bNone = b.id == kClientIdPlaceholder;
+        if (aNone != bNone)
+            return bNone;
+        return a.id < b.id;
+    }
+    if (a.name.empty() != b.name.empty())
+        return b.name.empty();
+    return a.name < b.name;
+}
+
+// Each item's place among count items sorted by before, equal ones sharing one.
+template <class Before>
+std::vector<std::uint32_t> Ranks(std::size_t count, Before before) {
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), before);
+    std::vector<std::uint32_t> rank(count);
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        rank[order[i]] = i != 0 && !before(order[i - 1], order[i]) ? rank[order[i - 1]] : i;
+    return rank;
+}
+
+// Sorts the clients into their order and renumbers the rows' clients to match (no two
+// clients are equal: each is once by initials and ID).
+void OrderClients(HistoryTable& table) {
+    const std::vector<std::uint32_t> rank = Ranks(table.clients.size(), [&](std::uint32_t a, std::uint32_t b) {
+        return ClientBefore(table.clients[a], table.clients[b]);
+    });
+    std::vector<Client> clients(table.clients.size());
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        clients[rank[i]] = std::move(table.clients[i]);
+    table.clients = std::move(clients);
+    for (HistoryRow& row : table.rows)
+        row.client = rank[row.client];
+}
+
+std::optional<double> StartOf(const HistoryRow& row) {
+    return std::isnan(row.start) ? std::nullopt : std::optional(row.start);
+}
+
+std::string Figure(float value) { return std::isnan(value) ? std::string() : FormatStatistic(value); }
+
+bool IsClientMissing(const Client& c) { return c.initials == kInitialsPlaceholder && c.id == kClientIdPlaceholder; }
+
+// The index of text in texts, or none: a placeholder no row shows.
+std::optional<std::uint32_t> IndexOf(const std::vector<std::string>& texts, const char* text) {
+    const auto at = std::find(texts.begin(), texts.end(), text);
+    return at == texts.end() ? std::nullopt : std::optional(static_cast<std::uint32_t>(at - texts.begin()));
+}
+
+// What SortRows compares for column, beside each listed row in the listed order: a
+// number, NaN where the row has no value.
+using SortKeys = std::vector<std::pair<double, std::uint32_t>>;
+SortKeys SortKeysOf(const HistoryTable& table, const std::vector<std::uint32_t>& listed, HistoryColumn column) {
+    SortKeys keys(listed.size());
+    auto fill = [&](auto key) {
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            keys[i] = {key(table.rows.at(listed[i])), listed[i]};
+    };
+    auto textKey = [&](std::uint32_t HistoryRow::*cell, const char* placeholder) {
+        const std::vector<std::uint32_t> rank =
+            Ranks(table.texts.size(), [&](std::uint32_t a, std::uint32_t b) { return table.texts[a] < table.texts[b]; });
+        const std::optional<std::uint32_t> none = IndexOf(table.texts, placeholder);
+        fill([&](const HistoryRow& r) { return r.*cell == none ? kNoDate : static_cast<double>(rank[r.*cell]); });
+    };
+    switch (column) {
+    case HistoryColumn::Date: fill([](const HistoryRow& r) { return r.start; }); break;
+    case HistoryColumn::Duration: fill([](const HistoryRow& r) { return static_cast<double>(r.duration); }); break;
+    case HistoryColumn::Client: {
+        const std::vector<std::uint32_t> rank = Ranks(table.clients.size(), [&](std::uint32_t a, std::uint32_t b) {
+            return ClientBefore(table.clients[a], table.clients[b]);
+        });
+        fill([&](const HistoryRow& r) {
+            return IsClientMissing(table.clients[r.client]) ? kNoDate : static_cast<double>(rank[r.client]);
+        });
+        break;
+    }
+    case HistoryColumn::Type: textKey(&HistoryRow::type, kTypePlaceholder); break;
+    case HistoryColumn::Script: textKey(&HistoryRow::script, kScriptPlaceholder); break;
+    case HistoryColumn::Serial: textKey(&HistoryRow::serial, kSerialPlaceholder); break;
+    default: {
+        const auto k = static_cast<std::size_t>(column) - static_cast<std::size_t>(HistoryColumn::WorkMeanA);
+        float ChannelFigures::*figures[] = {&ChannelFigures::workMean, &ChannelFigures::workMax, &ChannelFigures::restMean};
+        fill([&](const HistoryRow& r) { return static_cast<double>(r.channels[k / 3].*figures[k % 3]); });
+    }
+    }
+    return keys;
+}
+
+// The listed rows by file, each file's in the listed order: position in listed, row.
+std::vector<std::vector<std::pair<std::size_t, std::uint32_t>>> ListedByFile(const HistoryTable& table,
+                                                                             const std::vector<std::uint32_t>& listed) {
+    std::vector<std::vector<std::pair<std::size_t, std::uint32_t>>> byFile(table.files.size());
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        byFile.at(table.rows.at(listed[i]).file).emplace_back(i, listed[i]);
+    return byFile;
+}
+
+// Whether the file's session is still the row's: this device's, of the same start (or
+// one the list does not show either).
+bool IsRowsSession(const msf::Session& session, const HistoryRow& row) {
+    const details::SessionFileValues values(session);
+    if (values.DeviceType() != DEVICE_TYPE_ORVEXA)
+        return false;
+    const double start = values.StartDate().value_or(kNoDate);
+    return std::isnan(row.start) ? FormatSessionDate(start) == kDatePlaceholder : start == row.start;
+}
+
+// VisitSessions with each row's position in listed.
+void VisitListed(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                 const std::function<void(std::size_t position, std::uint32_t row, const msf::Session& session)>& visit,
+                 const msf::FileOpener& open) {
+    const auto byFile = ListedByFile(table, listed);
+    // Every file is checked before anything is visited, one file open at a time.
+    auto check = [&](std::size_t f, const msf::SessionFile& sf) {
+        for (const auto& listedRow : byFile[f]) {
+            const HistoryRow& row = table.rows[listedRow.second];
+            if (row.session >= sf.SessionCount() || !IsRowsSession(sf.session(row.session), row))
+                throw msf::Error(table.files[f] + ": session " + std::to_string(row.session + 1) +
+                                 " is no longer the one the history read");
+        }
+    };
+    for (std::size_t f = 0; f < byFile.size(); ++f)
+        if (!byFile[f].empty())
+            check(f, OpenForReading(table.files[f], open));
+    for (std::size_t f = 0; f < byFile.size(); ++f) {
+        if (byFile[f].empty())
+            continue;
+        const msf::SessionFile sf = OpenForReading(table.files[f], open);
+        check(f, sf);
+        for (const auto& [position, r] : byFile[f])
+            visit(position, r, sf.session(table.rows[r].session));
+    }
+}
+
+}  // namespace
+
+HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionListTexts& texts,
+                         details::TextConversion text, const msf::FileOpener& open) {
+    HistoryTable table;
+    table.files = files;
+    TextIndex cellTexts(table.texts);
+    std::map<std::pair<std::string, std::string>, std::uint32_t> clients;
+    std::unordered_set<summary::SessionKey, KeyHash> found;
+    for (std::uint32_t f = 0; f < files.size(); ++f) {
+        std::optional<msf::SessionFile> sf;
+        try {
+            sf.emplace(OpenForReading(files[f], open));
+        } catch (const msf::Error& e) {
+            table.unreadable.push_back(e.what());
+            continue;
+        }
+        for (std::uint32_t i = 0; i < sf->SessionCount(); ++i) {
+            const details::SessionFileValues values(sf->session(i));
+            const std::optional<details::ListRow> cells = details::OwnSessionRow(values, i + 1, texts, text);
+            if (!cells || !found.insert({values.DeviceType(), values.DeviceSerial(), values.StartDate()}).second)
+                continue;
+            HistoryRow row{};
+            // A date or duration the list does not show is not the row's either.
+            row.start = (*cells)[COL_DATE] == kDatePlaceholder ? kNoDate : *values.StartDate();
+            row.duration = (*cells)[COL_DURATION] == kDurationPlaceholder ? kNone : *values.Duration();
+            const auto client = clients.try_emplace({(*cells)[COL_INITIALS], (*cells)[COL_CLIENT_ID]},
+                                                    static_cast<std::uint32_t>(table.clients.size()));
+            if (client.second)
+                table.clients.push_back({(*cells)[COL_INITIALS], (*cells)[COL_CLIENT_ID], {}});
+            row.client = client.first->second;
+            row.type = cellTexts.Of((*cells)[COL_TYPE]);
+            row.script = cellTexts.Of((*cells)[COL_SCRIPT]);
+            row.serial = cellTexts.Of((*cells)[COL_SERIAL]);
+            FillFigures(row, values);
+            row.file = f;
+            row.session = i;
+            table.rows.push_back(row);
+        }
+    }
+    std::stable_sort(table.rows.begin(), table.rows.end(), [](const HistoryRow& a, const HistoryRow& b) {
+        return summary::NewerStart(StartOf(a), StartOf(b));
+    });
+    table.rows.shrink_to_fit();
+    OrderClients(table);
+    return table;
+}
+
+std::string CellText(const HistoryTable& table, const HistoryRow& row, HistoryColumn column) {
+    switch (column) {
+    case HistoryColumn::Date: return FormatSessionDate(row.start);
+    case HistoryColumn::Duration: return FormatSessionDuration(row.duration);
+    case HistoryColumn::Client: {
+        const Client& c = table.clients[row.client];
+        return c.initials + " " + c.id + (c.name.empty() ? std::string() : " (" + c.name + ")");
+    }
+    case HistoryColumn::Type: return table.texts[row.type];
+    case HistoryColumn::Script: return table.texts[row.script];
+    case HistoryColumn::Serial: return table.texts[row.serial];
+    default: break;
+    }
+    const auto k = static_cast<std::size_t>(column) - static_cast<std::size_t>(HistoryColumn::WorkMeanA);
+    const ChannelFigures& f = row.channels[k / 3];
+    const float values[] = {f.workMean, f.workMax, f.restMean};
+    return Figure(values[k % 3]);
+}
+
+std::vector<std::uint32_t> FilterRows(const HistoryTable& table, const HistoryFilter& filter) {
+    std::vector<std::uint32_t> listed;
+    for (std::uint32_t i = 0; i < table.rows.size(); ++i) {
+        const HistoryRow& row = table.rows[i];
+        if (filter.client && row.client != *filter.client)
+            continue;
+        // The day of an OLE date is its integer part, whatever its sign.
+        const double day = std::trunc(row.start);
+        if ((filter.firstDay && !(day >= *filter.firstDay)) || (filter.lastDay && !(day <= *filter.lastDay)))
+            continue;
+        listed.push_back(i);
+    }
+    return listed;
+}
+
+void SortRows(const HistoryTable& table, std::vector<std::uint32_t>& listed, HistoryColumn column, bool ascending) {
+    // The keys sorted beside the rows: no lookup into the table while sorting.
+    SortKeys keys = SortKeysOf(table, listed, column);
+    const auto missing = std::stable_partition(keys.begin(), keys.end(), [](const auto& k) { return !std::isnan(k.first); });
+    if (ascending)
+        std::stable_sort(keys.begin(), missing, [](const auto& a, const auto& b) { return a.first < b.first; });
+    else
+        std::stable_sort(keys.begin(), missing, [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        listed[i] = keys[i].second;
+}
+
+void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                   const std::function<void(std::uint32_t row, const msf::Session& session)>& visit,
+                   const msf::FileOpener& open) {
+    VisitListed(table, listed, [&](std::size_t, std::uint32_t row, const msf::Session& s) { visit(row, s); }, open);
+}
+
+std::vector<summary::SummarySession> SummarySessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                                                     const details::SessionReportTexts& texts,
+                                                     details::TextConversion text, const msf::FileOpener& open) {
+    std::vector<summary::SummarySession> sessions(listed.size());
+    VisitListed(
+        table, listed,
+        [&](std::size_t position, std::uint32_t row, const msf::Session& session) {
+            // The session was checked to be this device's: it has its summary.
+            sessions[position] = *details::SummarySessionOf(session, texts, text);
+            sessions[position].clientName = table.clients[table.rows[row].client].name;
+        },
+        open);
+    return sessions;
+}
+
+}  // namespace history

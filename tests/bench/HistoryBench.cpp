@@ -1,0 +1,134 @@
+// Benchmark: the client history's table over an archive of 100 files of 1,000 sessions
+// each: ReadHistory against the session file library's bare reading of the same
+// records, SortRows of every row against the 200 ms a click on a heading may take, and
+// the table's memory against 30 MB.
+#include "BenchSupport.h"
+#include "HistoryBenchFiles.h"
+#include "Utf16.h"
+#include "history/HistoryTable.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kRuns = 5;
+
+// The files' texts in the ANSI code page, as the utility shows them.
+std::string Ansi(const std::string& utf8) {
+    const std::wstring wide = msf::WideFromUtf8(utf8);
+    const int n = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n, nullptr, nullptr);
+    return text;
+}
+
+SessionListTexts ListTexts() {
+    SessionListTexts t;
+    t.emgBiofeedback = "EMG Biofeedback";
+    t.stimulation = "Stimulation";
+    t.typeNotSupported = "Session type not supported";
+    t.lineGraph = "Line graph open session";
+    t.barGraph = "Bar graph open session";
+    t.digitalGraph = "Digital graph open session";
+    t.openSession = "Open session";
+    return t;
+}
+
+// Every file opened with the session file library, one at a time, and every property
+// of every session touched; the sum keeps the reads from being left out.
+std::uint64_t BareReading(const std::vector<std::string>& files) {
+    std::uint64_t sum = 0;
+    for (const std::string& path : files) {
+        std::string reason;
+        std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(path, msf::Access::Read, &reason);
+        if (!file)
+            throw std::runtime_error(path + ": " + reason);
+        const msf::SessionFile sf = msf::SessionFile::Open(std::move(file));
+        for (std::size_t i = 0; i < sf.SessionCount(); ++i)
+            for (const msf::Property& p : sf.session(i).properties)
+                sum += p.id + static_cast<std::uint32_t>(p.intValue) + p.text.size();
+    }
+    return sum;
+}
+
+std::size_t TextBytes(const std::string& text) {
+    // A text longer than the string's own buffer takes its characters from the heap.
+    return sizeof text + (text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0);
+}
+
+// What the table holds: its rows, texts and clients (the file names are few).
+std::size_t TableBytes(const history::HistoryTable& t) {
+    std::size_t bytes = t.rows.capacity() * sizeof(history::HistoryRow);
+    bytes += t.texts.capacity() * sizeof(std::string);
+    for (const std::string& text : t.texts)
+        bytes += TextBytes(text) - sizeof text;
+    bytes += t.clients.capacity() * sizeof(history::Client);
+    for (const history::Client& c : t.clients)
+        bytes += TextBytes(c.initials) + TextBytes(c.id) + TextBytes(c.name) - 3 * sizeof(std::string);
+    return bytes;
+}
+
+const char* const kColumnNames[] = {"Date", "Duration", "Client", "Type", "Script", "Serial",
+                                    "Channel A work mean", "Channel A work max", "Channel A rest mean",
+                                    "Channel B work mean", "Channel B work max", "Channel B rest mean"};
+
+int Run() {
+    const std::vector<std::string> files = bench::HistoryBenchFiles();
+    const SessionListTexts texts = ListTexts();
+    // The two take turns, run by run, so that a change in the machine's load falls on both.
+    std::vector<double> bare, read;
+    history::HistoryTable table;
+    for (int run = 0; run < kRuns; ++run) {
+        std::uint64_t sum = 0;
+        bare.push_back(bench::SecondsOf([&] { sum = BareReading(files); }));
+        if (sum == 0)
+            throw std::runtime_error("the bare reading read nothing");
+        table = {};
+        read.push_back(bench::SecondsOf([&] { table = history::ReadHistory(files, texts, Ansi); }));
+    }
+    if (!table.unreadable.empty())
+        throw std::runtime_error(table.unreadable.front());
+    const std::size_t sessions = std::size_t{bench::kHistoryFiles} * bench::kSessionsPerHistoryFile;
+    bench::PrintRow("ReadHistory of 100,000 sessions in 100 files (" + std::to_string(table.rows.size()) + " rows)",
+                    {bench::Median(read) * 1e3, "ms"}, kRuns, "bare reading of the records (msf, every property)",
+                    {bench::Median(bare) * 1e3, "ms"});
+
+    // Each column both ways from the same shuffled order, the order a click meets being
+    // anything; the slowest column's median is the row.
+    std::vector<std::uint32_t> shuffled = history::FilterRows(table, {});
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(2026));
+    double slowest = 0;
+    std::string slowestName;
+    for (std::size_t c = 0; c < history::kHistoryColumns; ++c) {
+        for (const bool ascending : {true, false}) {
+            const double seconds = bench::MedianOf(kRuns, [&] {
+                std::vector<std::uint32_t> listed = shuffled;
+                return bench::SecondsOf(
+                    [&] { history::SortRows(table, listed, static_cast<history::HistoryColumn>(c), ascending); });
+            });
+            const std::string name = std::string(kColumnNames[c]) + (ascending ? ", ascending" : ", descending");
+            std::fprintf(stderr, "SortRows, %s: %.1f ms\n", name.c_str(), seconds * 1e3);
+            if (seconds > slowest) {
+                slowest = seconds;
+                slowestName = name;
+            }
+        }
+    }
+    bench::PrintRow("SortRows of " + std::to_string(shuffled.size()) + " rows, the slowest column (" + slowestName + ")",
+                    {slowest * 1e3, "ms"}, kRuns, "a click on a heading may take", {200, "ms"});
+    bench::PrintRow("the table's memory (rows, texts, clients) for 100,000 sessions",
+                    {static_cast<double>(TableBytes(table)) / 1e6, "MB"}, 1, "the table's budget", {30, "MB"});
+    std::fprintf(stderr, "%zu sessions read: %zu rows, %zu texts, %zu clients, %zu bytes a row\n", sessions,
+                 table.rows.size(), table.texts.size(), table.clients.size(), sizeof(history::HistoryRow));
+    return 0;
+}
+}  // namespace
+
+int main() { return bench::RunBench(Run); }

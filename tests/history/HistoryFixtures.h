@@ -1,0 +1,26 @@
+// What the history's tests share: the English texts the history takes, and session files
+// written with the session file library from card descriptions' session objects.
+#pragma once
+
+#include "sessions/SessionFileRecords.h"
+#include "sessions/SummaryTable.h"
+
+#include <string>
+#include <vector>
+
+namespace history_test {
+
+SessionListTexts ListTexts();
+details::SessionReportTexts ReportTexts();
+summary::SummaryTexts SummaryTexts();  // with the client name column's heading, "Client name"
+
+// A session object of device 7 started at start ("YYYY-MM-DD HH:MM:SS"), five seconds
+// long, of the client's initials and ID, with the fields more gives (JSON members):
+// unless more gives them, serial OX-1, an EMG biofeedback session, on channel A; no
+// more gives a line graph open session of no statistics.
+std::string Session(const std::string& start, const std::string& initials, int clientId, const std::string& more = {});
+
+// Writes a session file at path holding these session objects, in this order.
+void WriteSessionFile(const std::string& path, const std::vector<std::string>& sessions);
+
+}  // namespace history_test
