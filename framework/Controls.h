@@ -73,10 +73,12 @@ public:
     DWORD GetTime(SYSTEMTIME& time) const {
         return static_cast<DWORD>(SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)));
     }
-    // Shows the time, checked; null unchecks a picker of DTS_SHOWNONE.
+    // Shows the time, checked; null unchecks a picker of DTS_SHOWNONE (given a time all the
+    // same, which Wine's picker asks for).
     BOOL SetTime(const SYSTEMTIME* pTime) {
+        SYSTEMTIME unused{};
         return static_cast<BOOL>(SendMessage(DTM_SETSYSTEMTIME, pTime ? GDT_VALID : GDT_NONE,
-                                             reinterpret_cast<LPARAM>(pTime)));
+                                             reinterpret_cast<LPARAM>(pTime ? pTime : &unused)));
     }
 };
 

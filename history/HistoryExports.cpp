@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -136,13 +137,44 @@ details::SessionReportTexts LoadSessionReportTexts() {
     texts.details = LoadDetailTexts(report::LoadReportTexts());
     return texts;
 }
+
+// The summary CSV is UTF-8 whatever the code page: the language's texts go into it so.
+void ToUtf8(std::initializer_list<std::string*> texts) {
+    for (std::string* text : texts)
+        *text = Utf8Text(CString(*text));
+}
+void ToUtf8(report::ReportTexts& t) {
+    ToUtf8({&t.dateTime, &t.duration, &t.activity, &t.min, &t.max, &t.mean, &t.sdev, &t.work, &t.rest, &t.channelA,
+            &t.channelB, &t.summaryNotes, &t.sequence, &t.description, &t.sessionReport, &t.client, &t.nameSignature,
+            &t.results});
+}
+
+std::string SummaryDocument(const HistoryListing& listing) {
+    details::SessionReportTexts texts = LoadSessionReportTexts();
+    SessionListTexts& l = texts.list;
+    details::DetailTexts& d = texts.details;
+    ToUtf8({&l.emgBiofeedback, &l.stimulation, &l.typeNotSupported, &l.lineGraph, &l.barGraph, &l.digitalGraph,
+            &l.openSession, &d.error, &d.preBaseline, &d.fastFlicks, &d.workRest, &d.endurance, &d.postBaseline,
+            &d.openSession});
+    ToUtf8(d.report);
+    summary::SummaryTexts summaryTexts = LoadSummaryTexts();
+    summaryTexts.clientName = LoadLangString(IDS_COL_CLIENT_NAME).str();
+    for (std::string& heading : summaryTexts.listHeadings)
+        ToUtf8({&heading});
+    ToUtf8({&summaryTexts.work, &summaryTexts.rest, &summaryTexts.clientName});
+    ToUtf8(summaryTexts.report);
+
+    std::vector<summary::SummarySession> sessions =
+        history::SummarySessions(listing.table, listing.listed, texts, details::Utf8Text);
+    for (summary::SummarySession& session : sessions)
+        ToUtf8({&session.clientName});
+    return summary::SummaryCsv(sessions, summaryTexts, summary::ClientNameColumn::With);
+}
 }  // namespace
 
 void ExportSummary(CWnd& owner, const HistoryListing& listing) {
     const CString strPath = ExportFilePath(FileName("History", listing), ".csv");
-    ExportOneFile(owner, IDS_EXPORT_SUMMARY, strPath, [&] {
-        return std::string();
-    });
+    ExportOneFile(owner, IDS_EXPORT_SUMMARY, strPath, [&] { return SummaryDocument(listing); });
 }
 
 void ExportProgressReport(CWnd& owner, const HistoryListing& listing) {

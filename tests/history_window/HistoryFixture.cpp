@@ -120,6 +120,7 @@ void HistoryTest::PickDay(int nID, const char* pszDay) {
         change.st.wDay = static_cast<WORD>(d);
         change.dwFlags = GDT_VALID;
     }
-    ::SendMessageA(change.nmhdr.hwndFrom, DTM_SETSYSTEMTIME, change.dwFlags, pszDay ? reinterpret_cast<LPARAM>(&change.st) : 0);
+    history->m_dtFrom.m_hWnd == change.nmhdr.hwndFrom ? history->m_dtFrom.SetTime(pszDay ? &change.st : nullptr)
+                                                      : history->m_dtTo.SetTime(pszDay ? &change.st : nullptr);
     ::SendMessageA(history->m_hWnd, WM_NOTIFY, static_cast<WPARAM>(nID), reinterpret_cast<LPARAM>(&change));
 }

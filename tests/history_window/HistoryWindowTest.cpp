@@ -148,6 +148,9 @@ TEST_F(HistoryWindowTest, ListsEverySessionOnceNewestFirstWithTheListsCellsAndTh
                                                     rows[r][8], rows[r][9], rows[r][10], rows[r][11]}));
     }
     EXPECT_EQ(Text(IDC_HISTORY_COUNT), "17 sessions listed");
+    SYSTEMTIME unused;
+    EXPECT_EQ(history->m_dtFrom.GetTime(unused), static_cast<DWORD>(GDT_NONE));
+    EXPECT_EQ(history->m_dtTo.GetTime(unused), static_cast<DWORD>(GDT_NONE));
     EXPECT_FALSE(::IsWindowVisible(history->m_stNote) || (::GetWindowLongA(history->m_stNote, GWL_STYLE) & WS_VISIBLE));
     // The client filter's entries: all, then each client once.
     const std::vector<std::string> entries = ComboEntries(history->m_hWnd, IDC_HISTORY_CLIENT);
@@ -207,9 +210,13 @@ TEST_F(HistoryWindowTest, AHeadingSortsByItsColumnAndAgainReverses) {
         ClickHeading(click.column);
         std::vector<std::string> cells = Column(click.column);
         ASSERT_EQ(cells.size(), kOwnSessions);
-        // Durations and dates as the list writes them sort as their texts do.
-        EXPECT_TRUE(click.ascending ? std::is_sorted(cells.begin(), cells.end())
-                                    : std::is_sorted(cells.rbegin(), cells.rend()));
+        if (click.column == HistoryColumn::Date) {
+            EXPECT_EQ(cells, click.ascending ? std::vector<std::string>(newestFirst.rbegin(), newestFirst.rend()) : newestFirst);
+        } else {
+            // Durations as the list writes them, and these clients, sort as their texts do.
+            EXPECT_TRUE(click.ascending ? std::is_sorted(cells.begin(), cells.end())
+                                        : std::is_sorted(cells.rbegin(), cells.rend()));
+        }
         for (std::size_t c = 0; c < history::kHistoryColumns; ++c) {
             const auto column = static_cast<HistoryColumn>(c);
             EXPECT_EQ(SortArrow(column), column != click.column ? 0 : click.ascending ? HDF_SORTUP : HDF_SORTDOWN);
