@@ -11,7 +11,6 @@
 #include "shell/SessionListColumns.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 
@@ -19,11 +18,33 @@ namespace {
 namespace fs = std::filesystem;
 using history::HistoryColumn;
 
+// Files by their names in the ANSI code page, as the program names them.
 std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return "(no file " + path + ")";
+    std::string bytes(::GetFileSize(h, nullptr), '\0');
+    DWORD n = 0;
+    ::ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    ::CloseHandle(h);
+    bytes.resize(n);
+    return bytes;
 }
-void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD n = 0;
+    ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    ::CloseHandle(h);
+}
+std::string Utf8(const std::string& ansi) {
+    std::wstring wide(ansi.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), static_cast<int>(wide.size()))));
+    std::string utf8(wide.size() * 3, '\0');
+    utf8.resize(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                                               utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
+    return utf8;
+}
 
 // RFC 4180 rows: quoted cells with doubled quotes, CRLF line ends.
 std::vector<std::vector<std::string>> ReadCsv(std::string text) {
@@ -112,28 +133,43 @@ protected:
 };
 
 TEST_F(HistoryExportsTest, TheSummaryHoldsTheListedRowsInTheirOrderAndAsksBeforeReplacing) {
-    OpenHistory();
-    const std::vector<std::string> client = DemoListRow(0);
-    const std::string clientCell = client[COL_INITIALS] + " " + client[COL_CLIENT_ID];
-    AfxGetApp()->WriteProfileString(client[COL_CLIENT_ID].c_str(), client[COL_INITIALS].c_str(), "Anna Marsh");
-    history.reset();
-    OpenHistory();
-    PickClient((clientCell + " (Anna Marsh)").c_str());
-    Press(IDC_HISTORY_SUMMARY);
-    EXPECT_EQ(Messages(), std::vector<std::string>{Saved(1)});
-    const std::string file = exportDir + "\\History" + client[COL_CLIENT_ID] + client[COL_INITIALS] + ".csv";
-    const std::vector<std::vector<std::string>> csv = ReadCsv(ReadBytes(file));
-    const std::vector<std::vector<std::string>> listed = ListCells();
-    ASSERT_EQ(csv.size(), listed.size() + 1);
-    ASSERT_GE(csv[0].size(), 9u);
-    EXPECT_EQ(std::vector<std::string>(csv[0].begin(), csv[0].begin() + 5),
-              (std::vector<std::string>{"Date and Time", "Duration", "Initials", "ID", "Client Name"}));
-    for (std::size_t r = 0; r < listed.size(); ++r) {
-        SCOPED_TRACE(r);
-        EXPECT_EQ(csv[r + 1][0], listed[r][0]);
-        EXPECT_EQ(csv[r + 1][1], listed[r][1]);
-        EXPECT_EQ(csv[r + 1][2] + " " + csv[r + 1][3] + " (" + csv[r + 1][4] + ")", listed[r][2]);
+    // Two clients with names remembered; the second's initials and name are not ASCII, and
+    // the CSV holds them in UTF-8 as the file does.
+    const struct {
+        std::size_t session;  // one of the client's
+        const char* name;     // in the ANSI code page, as the profile holds it
+    } clients[] = {{0, "Anna Marsh"}, {5, "\xC9lise L\xE9v\xEAque"}};
+    for (const auto& c : clients) {
+        const std::vector<std::string> client = DemoListRow(c.session);
+        AfxGetApp()->WriteProfileString(client[COL_CLIENT_ID].c_str(), client[COL_INITIALS].c_str(), c.name);
     }
+    std::string file, entry;
+    for (const auto& c : clients) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> client = DemoListRow(c.session);
+        OpenHistory();
+        entry = client[COL_INITIALS] + " " + client[COL_CLIENT_ID] + " (" + c.name + ")";
+        PickClient(entry.c_str());
+        Press(IDC_HISTORY_SUMMARY);
+        EXPECT_EQ(Messages(), std::vector<std::string>{Saved(1)});
+        file = exportDir + "\\History" + client[COL_CLIENT_ID] + client[COL_INITIALS] + ".csv";
+        const std::vector<std::vector<std::string>> csv = ReadCsv(ReadBytes(file));
+        const std::vector<std::vector<std::string>> listed = ListCells();
+        ASSERT_EQ(csv.size(), listed.size() + 1);
+        ASSERT_GE(csv[0].size(), 9u);
+        EXPECT_EQ(std::vector<std::string>(csv[0].begin(), csv[0].begin() + 5),
+                  (std::vector<std::string>{"Date and Time", "Duration", "Initials", "ID", "Client Name"}));
+        for (std::size_t r = 0; r < listed.size(); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(csv[r + 1][0], listed[r][0]);
+            EXPECT_EQ(csv[r + 1][1], listed[r][1]);
+            EXPECT_EQ(csv[r + 1][2] + " " + csv[r + 1][3] + " (" + csv[r + 1][4] + ")", Utf8(listed[r][2]));
+            EXPECT_EQ(csv[r + 1][6], Utf8(listed[r][4]));
+        }
+        history.reset();
+    }
+    OpenHistory();
+    PickClient(entry.c_str());
 
     // Again: the file is there. No keeps it, Yes replaces it.
     WriteBytes(file, "kept");
@@ -158,6 +194,25 @@ TEST_F(HistoryExportsTest, TheProgressReportHoldsARowPerListedSessionAndThePerio
         EXPECT_EQ(Occurrences(html, ">" + row[0] + "<"), 1u) << row[0];
     EXPECT_NE(html.find("2026 Feb 01 - " + listed.front()[0].substr(0, 11)), std::string::npos);
     EXPECT_NE(html.find("All clients"), std::string::npos);
+
+    // A folder where the file would go: nothing written, and why.
+    const std::string oneClient = exportDir + "\\Progress1012AM.html";
+    ASSERT_TRUE(::CreateDirectoryA(oneClient.c_str(), nullptr));
+    PickClient("AM 1012");
+    Press(IDC_HISTORY_PROGRESS);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The export could not be completed:\nFile creation failed.\n" + oneClient});
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+}
+
+TEST_F(HistoryExportsTest, AFileThatCannotBeReadAgainStopsTheReportsBeforeAnyIsWritten) {
+    OpenHistory();
+    const std::string gone = msf::JoinPath(archive, "2026-12-01 17-30-00.msf");
+    ASSERT_TRUE(::DeleteFileA(gone.c_str()));
+    Press(IDC_HISTORY_REPORTS);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text.rfind("The export could not be completed:\n" + gone + ": ", 0), 0u)
+        << prompts.messages[0].text;
+    EXPECT_TRUE(ExportedFiles().empty());
 }
 
 TEST_F(HistoryExportsTest, AllReportsAreTheExportsOwnAndExistingOnesAreAskedAboutOnce) {
@@ -202,7 +257,7 @@ TEST_F(HistoryExportsTest, AllReportsAreTheExportsOwnAndExistingOnesAreAskedAbou
     for (const int answer : {IDCANCEL, IDNO, IDYES}) {
         SCOPED_TRACE(answer);
         WriteBytes(changed, "changed");
-        fs::remove(removed);
+        ::DeleteFileA(removed.c_str());
         prompts.answers = {answer};
         Press(IDC_HISTORY_REPORTS);
         ASSERT_GE(prompts.messages.size(), 1u);
@@ -210,7 +265,7 @@ TEST_F(HistoryExportsTest, AllReportsAreTheExportsOwnAndExistingOnesAreAskedAbou
         EXPECT_EQ(prompts.messages[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
         EXPECT_EQ(prompts.messages.size(), answer == IDCANCEL ? 1u : 2u);
         EXPECT_EQ(ReadBytes(changed) == "changed", answer != IDYES);
-        EXPECT_EQ(fs::exists(removed), answer != IDCANCEL);
+        EXPECT_EQ(::GetFileAttributesA(removed.c_str()) != INVALID_FILE_ATTRIBUTES, answer != IDCANCEL);
         if (answer != IDCANCEL) {
             EXPECT_EQ(prompts.messages[1].text.rfind(Saved(answer == IDYES ? before.size() : 1), 0), 0u)
                 << prompts.messages[1].text;
