@@ -9,21 +9,17 @@
 #include "shell/SafeFormat.h"
 
 namespace {
-CString Count(UINT nOne, UINT nMany, std::size_t n) {
-    return n == 1 ? LoadLangString(nOne) : FormatChecked(LoadLangString(nMany), "d", static_cast<int>(n));
-}
-
 // "3 sessions archived, 1 already was." or that all were, or that there were none; then
 // the file made and the archive files that could not be read.
 CString ArchivedText(const msf::ArchiveResult& result) {
     CString text;
     if (result.archived > 0) {
-        text = Count(IDS_ARCHIVED_ONE, IDS_ARCHIVED_MANY, result.archived);
+        text = LoadLangCount(IDS_ARCHIVED_ONE, IDS_ARCHIVED_MANY, result.archived);
         if (result.alreadyArchived > 0)
-            text += ", " + Count(IDS_ALREADY_ONE, IDS_ALREADY_MANY, result.alreadyArchived);
+            text += ", " + LoadLangCount(IDS_ALREADY_ONE, IDS_ALREADY_MANY, result.alreadyArchived);
         text += '.';
     } else if (result.alreadyArchived > 0) {
-        text = Count(IDS_ALL_ALREADY_ONE, IDS_ALL_ALREADY_MANY, result.alreadyArchived);
+        text = LoadLangCount(IDS_ALL_ALREADY_ONE, IDS_ALL_ALREADY_MANY, result.alreadyArchived);
     } else {
         text = LoadLangString(IDS_NOTHING_TO_ARCHIVE);
     }

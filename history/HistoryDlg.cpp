@@ -6,7 +6,6 @@
 #include "res/resource.h"
 #include "sessions/SessionTexts.h"
 #include "shell/Language.h"
-#include "shell/SafeFormat.h"
 
 #include <oleauto.h>
 
@@ -36,10 +35,6 @@ const struct {
 constexpr std::uint32_t kMeasuredRows = 200;
 // What a report list leaves around a cell's text.
 constexpr int kCellMargin = 14;
-
-CString Count(UINT nOne, UINT nMany, std::size_t n) {
-    return n == 1 ? LoadLangString(nOne) : FormatChecked(LoadLangString(nMany), "d", static_cast<int>(n));
-}
 
 // The whole day of a picker's date as an OLE date; nothing when unchecked.
 std::optional<double> PickedDay(const CDateTimeCtrl& picker) {
@@ -124,7 +119,7 @@ BOOL CHistoryDlg::OnInitDialog() {
         client.name = name == client.initials.c_str() ? std::string() : name.str();
     }
     if (!m_table.unreadable.empty())
-        m_stNote.SetWindowText(Count(IDS_HISTORY_UNREADABLE_ONE, IDS_HISTORY_UNREADABLE_MANY, m_table.unreadable.size()));
+        m_stNote.SetWindowText(LoadLangCount(IDS_HISTORY_UNREADABLE_ONE, IDS_HISTORY_UNREADABLE_MANY, m_table.unreadable.size()));
     m_stNote.ShowWindow(m_table.unreadable.empty() ? SW_HIDE : SW_SHOW);
 
     m_lcSessions.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
@@ -211,7 +206,7 @@ void CHistoryDlg::Relist() {
     history::SortRows(m_table, m_listed, m_sortColumn, m_bAscending);
     m_lcSessions.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     m_lcSessions.SetItemCountEx(static_cast<int>(m_listed.size()));
-    m_stCount.SetWindowText(Count(IDS_HISTORY_COUNT_ONE, IDS_HISTORY_COUNT_MANY, m_listed.size()));
+    m_stCount.SetWindowText(LoadLangCount(IDS_HISTORY_COUNT_ONE, IDS_HISTORY_COUNT_MANY, m_listed.size()));
     m_chart.SetData(HistoryChart(m_table, m_listed));
     const BOOL bAny = m_listed.empty() ? FALSE : TRUE;
     m_btnSummary.EnableWindow(bAny);

@@ -24,9 +24,11 @@
 namespace {
 using history::HistoryColumn;
 
-CString Count(UINT nOne, UINT nMany, std::size_t n, const CString& strFolder) {
-    return n == 1 ? FormatChecked(LoadLangString(nOne), "s", static_cast<const char*>(strFolder))
-                  : FormatChecked(LoadLangString(nMany), "ds", static_cast<int>(n), static_cast<const char*>(strFolder));
+// "3 files have been saved to ..."
+CString SavedText(std::size_t n, const CString& strFolder) {
+    const char* pszFolder = strFolder;
+    return n == 1 ? FormatChecked(LoadLangString(IDS_HISTORY_SAVED_ONE), "s", pszFolder)
+                  : FormatChecked(LoadLangString(IDS_HISTORY_SAVED_MANY), "ds", static_cast<int>(n), pszFolder);
 }
 
 CString Failed(const CString& strReason) {
@@ -75,7 +77,7 @@ void ExportOneFile(CWnd& owner, UINT nCaption, const CString& strPath, Make make
         owner.MessageBox(Failed(CannotWrite(strPath)), strCaption, MB_OK | MB_ICONERROR);
         return;
     }
-    owner.MessageBox(Count(IDS_HISTORY_SAVED_ONE, IDS_HISTORY_SAVED_MANY, 1, ExportFolder()), strCaption,
+    owner.MessageBox(SavedText(1, ExportFolder()), strCaption,
                      MB_OK | MB_ICONINFORMATION);
 }
 
@@ -265,11 +267,10 @@ void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
         strFailure = AnsiText(e.what());
     }
 
-    CString strText = Count(IDS_HISTORY_SAVED_ONE, IDS_HISTORY_SAVED_MANY, nWritten, ExportFolder());
+    CString strText = SavedText(nWritten, ExportFolder());
     const std::size_t nNoReport = listing.listed.size() - reported.size();
     if (nNoReport > 0)
-        strText += "\n\n" + (nNoReport == 1 ? LoadLangString(IDS_NO_REPORT_ONE)
-                                            : FormatChecked(LoadLangString(IDS_NO_REPORT_MANY), "d", static_cast<int>(nNoReport)));
+        strText += "\n\n" + LoadLangCount(IDS_NO_REPORT_ONE, IDS_NO_REPORT_MANY, nNoReport);
     if (!strFailure.IsEmpty())
         strText += "\n\n" + Failed(strFailure);
     owner.MessageBox(strText, strCaption, MB_OK | (strFailure.IsEmpty() ? MB_ICONINFORMATION : MB_ICONERROR));

@@ -2,6 +2,7 @@
 
 #include "framework/CWinApp.h"
 #include "shell/LanguageDlg.h"
+#include "shell/SafeFormat.h"
 
 const char g_szLangName[LANGUAGE_COUNT][32] = {
     "English", "Fran\xE7" "ais", "Espa\xF1" "ol", "Portuguese", "Italiano", "Deutsch",
@@ -92,4 +93,8 @@ CString LoadLangString(UINT nID) {
     if (g_hLangModule && AfxGetResourceHandle() == g_hLangModule)
         AfxSetResourceHandle(g_hAppResources);
     return text;
+}
+
+CString LoadLangCount(UINT nOne, UINT nMany, std::size_t n) {
+    return n == 1 ? LoadLangString(nOne) : FormatChecked(LoadLangString(nMany), "d", static_cast<int>(n));
 }

@@ -4,6 +4,8 @@
 
 #include "framework/CString.h"
 
+#include <cstddef>
+
 constexpr int LANGUAGE_COUNT = 6;
 
 extern const char g_szLangName[LANGUAGE_COUNT][32];  // display names, Windows-1252
@@ -26,6 +28,8 @@ bool LoadLanguageModule();
 bool LoadLangLibrary(const CString& strFileName);
 // The text of a string id from the loaded module, else from the program's own table.
 CString LoadLangString(UINT nID);
+// A count in words: the text of nOne for 1, else nMany's with n for its %d.
+CString LoadLangCount(UINT nOne, UINT nMany, std::size_t n);
 
 // Profile section and entry of the language choice.
 inline constexpr const char* PROFILE_LANGUAGE_SECTION = "Language";
