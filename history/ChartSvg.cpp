@@ -87,9 +87,11 @@ std::string ChartSvg(const ChartInput& input, int width, int height) {
     for (std::size_t first = 0; first < layout.points.size();) {
         const Series& series = input.series[layout.points[first].series];
         std::size_t end = first;
+        while (end < layout.points.size() && layout.points[end].series == layout.points[first].series)
+            ++end;
         std::string line = "<polyline " + SeriesStroke(series, layout.lineWidth) + R"( points=")";
-        for (; end < layout.points.size() && layout.points[end].series == layout.points[first].series; ++end)
-            line += FormatText(end == first ? "%d,%d" : " %d,%d", layout.points[end].x, layout.points[end].y);
+        for (const LinePoint& point : SeriesLine(layout, first, end))
+            line += FormatText(line.back() == '"' ? "%d,%d" : " %d,%d", point.x, point.y);
         svg += line + "\"/>\n";
         if (layout.markers) {
             svg += FormatText(R"(<g fill="%s">)", Colour(SeriesColour(series.channel, series.measure)).c_str()) + "\n";

@@ -150,10 +150,12 @@ void PaintSeries(HDC hdc, const chart::ChartLayout& layout, const chart::ChartIn
     const std::vector<chart::PlacedPoint>& points = layout.points;
     for (std::size_t first = 0; first < points.size();) {
         const chart::Series& series = input.series[points[first].series];
-        std::vector<POINT> line;
         std::size_t end = first;
-        for (; end < points.size() && points[end].series == points[first].series; ++end)
-            line.push_back({points[end].x, points[end].y});
+        while (end < points.size() && points[end].series == points[first].series)
+            ++end;
+        std::vector<POINT> line;
+        for (const chart::LinePoint& point : chart::SeriesLine(layout, first, end))
+            line.push_back({point.x, point.y});
         const COLORREF colour = ColourRef(chart::SeriesColour(series.channel, series.measure));
         {
             UniqueGdiObject seriesPen = SeriesPen(series, layout.lineWidth);

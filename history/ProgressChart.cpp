@@ -302,6 +302,28 @@ ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi,
     return layout;
 }
 
+std::vector<LinePoint> SeriesLine(const ChartLayout& layout, std::size_t first, std::size_t end) {
+    std::vector<LinePoint> line;
+    const std::vector<PlacedPoint>& points = layout.points;
+    for (std::size_t i = first; i < end;) {
+        // The run of points in this column: its first, its extremes in their order, its last.
+        std::size_t j = i, lowest = i, highest = i;
+        for (; j < end && points[j].x == points[i].x; ++j) {
+            if (points[j].y > points[lowest].y)
+                lowest = j;
+            if (points[j].y < points[highest].y)
+                highest = j;
+        }
+        const std::size_t last = j - 1;
+        for (std::size_t k : {i, std::min(lowest, highest), std::max(lowest, highest), last}) {
+            if (line.empty() || line.back().x != points[k].x || line.back().y != points[k].y)
+                line.push_back({points[k].x, points[k].y});
+        }
+        i = j;
+    }
+    return line;
+}
+
 std::optional<std::uint32_t> PointAt(const ChartLayout& layout, int x, int y, int dpi) {
     const long long reach = Scaled(kPickRadius, dpi < 1 ? kBaseDpi : dpi);
     long long nearest = reach * reach;

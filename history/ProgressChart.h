@@ -81,6 +81,14 @@ int EstimatedTextWidth(std::string_view text, int fontHeight);
 
 ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi, const TextWidth& textWidth);
 
+// The line through the placed points [first, end) of one series: where several fall in
+// one pixel column, only their first, lowest, highest and last, which draw the same
+// pixels, so that a line of many sessions stays quick to draw.
+struct LinePoint {
+    int x, y;
+};
+std::vector<LinePoint> SeriesLine(const ChartLayout& layout, std::size_t first, std::size_t end);
+
 // The id of the point nearest (x, y) within a few pixels (scaled with dpi), if any.
 std::optional<std::uint32_t> PointAt(const ChartLayout& layout, int x, int y, int dpi);
 

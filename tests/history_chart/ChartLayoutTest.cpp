@@ -243,6 +243,26 @@ TEST(ChartLayout, LeavesOutSeriesAndPointsItCannotShow) {
     EXPECT_LT(empty.plot.top, empty.plot.bottom);
 }
 
+// A window made too small, or not sized yet, still gives a plot of no negative size with
+// every point in it, and date labels that do not run into each other.
+TEST(ChartLayout, AWindowTooSmallStillGivesAnOrderedLayout) {
+    const ChartInput input = fixtures::SixSeries({fixtures::kOct5_2026, fixtures::kOct5_2026 + 1, fixtures::kDec18_2026});
+    for (const auto& [width, height] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{60, 40}, std::pair{200, 30}, std::pair{30, 300}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        const ChartLayout layout = Layout(input, width, height);
+        EXPECT_LE(layout.plot.left, layout.plot.right);
+        EXPECT_LE(layout.plot.top, layout.plot.bottom);
+        for (const chart::PlacedPoint& point : layout.points) {
+            EXPECT_GE(point.x, layout.plot.left);
+            EXPECT_LE(point.x, layout.plot.right);
+            EXPECT_GE(point.y, layout.plot.top);
+            EXPECT_LE(point.y, layout.plot.bottom);
+        }
+        for (std::size_t i = 1; i < layout.dateTicks.size(); ++i)
+            EXPECT_LT(layout.dateTicks[i - 1].labelBox.right, layout.dateTicks[i].labelBox.left);
+    }
+}
+
 TEST(ChartLayout, PointAtFindsTheNearestPointWithinReach) {
     const ChartInput input = fixtures::SixSeries({fixtures::kOct5_2026, fixtures::kDec18_2026});
     for (int dpi : {96, 192}) {
@@ -265,6 +285,19 @@ TEST(ChartLayout, PointAtFindsTheNearestPointWithinReach) {
     two.points = {{100, 100, 0, 1, 0}, {108, 100, 1, 2, 0}};
     EXPECT_EQ(chart::PointAt(two, 103, 100, 96), 1u);
     EXPECT_EQ(chart::PointAt(two, 105, 101, 96), 2u);
+}
+
+// A line keeps every column's first, lowest, highest and last point, in their order, and
+// nothing twice in a row.
+TEST(ChartLayout, ASeriesLineKeepsTheExtremesOfEachPixelColumn) {
+    ChartLayout layout{};
+    layout.points = {{10, 50, 0, 1, 0}, {10, 50, 0, 2, 1}, {11, 40, 0, 3, 2},  // one apart: kept
+                     {12, 30, 0, 4, 3}, {12, 90, 0, 5, 4}, {12, 20, 0, 6, 5}, {12, 60, 0, 7, 6}, {12, 55, 0, 8, 7},
+                     {13, 70, 0, 9, 8}, {14, 10, 1, 10, 0}};
+    std::vector<std::pair<int, int>> line;
+    for (const chart::LinePoint& point : chart::SeriesLine(layout, 0, 9))
+        line.emplace_back(point.x, point.y);
+    EXPECT_EQ(line, (std::vector<std::pair<int, int>>{{10, 50}, {11, 40}, {12, 30}, {12, 90}, {12, 20}, {12, 55}, {13, 70}}));
 }
 
 // Relative luminance contrast against white, as WCAG reckons it.
