@@ -20,6 +20,10 @@ constexpr UINT CHM_SETDATA = WM_USER + 1;      // lParam: the const chart::Chart
 constexpr UINT CHM_SELECT = WM_USER + 2;       // wParam: whether an id is given, lParam: the id
 constexpr UINT CHM_GETSELECTED = WM_USER + 3;  // gives the id, or -1 for none
 
+std::optional<std::uint32_t> SelectedId(LRESULT answer) {
+    return answer < 0 ? std::nullopt : std::optional<std::uint32_t>(static_cast<std::uint32_t>(answer));
+}
+
 struct GdiObjectTraits {
     using Handle = HGDIOBJ;
     static Handle Empty() { return nullptr; }
@@ -345,7 +349,4 @@ void CProgressChart::SetData(const chart::ChartInput& input) { SendMessage(CHM_S
 
 void CProgressChart::Select(std::optional<std::uint32_t> id) { SendMessage(CHM_SELECT, id.has_value(), id.value_or(0)); }
 
-std::optional<std::uint32_t> CProgressChart::Selected() const {
-    const LRESULT id = SendMessage(CHM_GETSELECTED);
-    return id < 0 ? std::nullopt : std::optional<std::uint32_t>(static_cast<std::uint32_t>(id));
-}
+std::optional<std::uint32_t> CProgressChart::Selected() const { return SelectedId(SendMessage(CHM_GETSELECTED)); }
