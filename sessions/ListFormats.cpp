@@ -35,11 +35,11 @@ CivilDate CivilFromOleDay(std::int64_t nDay) { return CivilFromDays(nDay - kDay1
 std::int64_t OleDayFromCivil(const CivilDate& date) {
     const std::int64_t year = date.year - (date.month <= 2 ? 1 : 0);
     const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yoe = year - era * 400;                                        // [0, 399]
-    const std::int64_t mp = date.month > 2 ? date.month - 3 : date.month + 9;         // March = 0
-    const std::int64_t doy = (153 * mp + 2) / 5 + date.day - 1;                        // [0, 365]
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;                   // [0, 146096]
-    return era * 146097 + doe - 719468 + kDay1970;
+    const std::int64_t yoe = year - era * 400;                                 // [0, 399]
+    const std::int64_t mp = date.month > 2 ? date.month - 3 : date.month + 9;  // March = 0
+    const std::int64_t doy = (153 * mp + 2) / 5 + date.day - 1;                // [0, 365]
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
+    return era * 146097 + doe - 719468 + kDay1970;  // days from 1 March of year 0, as CivilFromDays counts
 }
 
 std::string FormatSessionDate(double dDate) {
