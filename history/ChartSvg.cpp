@@ -112,7 +112,7 @@ std::string ChartSvg(const ChartInput& input, int width, int height) {
         const Series& series = input.series[entry.series];
         const int middle = (entry.swatch.top + entry.swatch.bottom) / 2;
         svg += "<g " + SeriesStroke(series, layout.lineWidth) + ">" +
-               Line(entry.swatch.left, middle, entry.swatch.right, middle)+ "</g>\n";
+               Line(entry.swatch.left, middle, entry.swatch.right, middle) + "</g>\n";
         svg += Text({entry.textX, entry.textY, entry.textX, entry.textY + layout.fontHeight}, series.label);
     }
     return svg + "</svg>\n";
