@@ -12,7 +12,8 @@
 // The class name a dialog template's CONTROL gives for the chart.
 inline constexpr const char* kProgressChartClass = "CfuProgressChart";
 // The notification the parent gets as WM_COMMAND (this code, the control's id) when a
-// point was clicked; Selected() then tells its id.
+// point was clicked, or Left or Right selected the previous or next session by date;
+// Selected() then tells its id. Select() tells nobody.
 inline constexpr UINT CHN_SELCHANGE = 1;
 
 // Registers the class; once before the first dialog that holds a chart is created.

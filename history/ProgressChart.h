@@ -32,7 +32,9 @@ struct Series {
 };
 
 struct ChartInput {
-    std::vector<Series> series;  // series without points are left out of the chart and the legend
+    // Series without points are left out of the chart and the legend; so is a point whose
+    // value is not finite or whose date the session list cannot show.
+    std::vector<Series> series;
     std::string valueAxis;       // the microvolt axis' caption, e.g. "uV"
     std::string noSessions;      // shown alone when no series has a point
 };
@@ -43,6 +45,7 @@ struct Rect {
 struct Tick {
     int position;       // x on the date axis, y on the value axis
     std::string label;
+    Rect labelBox;      // where the label is drawn: its measured width, fontHeight high
 };
 struct LegendEntry {
     std::size_t series;  // index into ChartInput::series
@@ -53,6 +56,7 @@ struct PlacedPoint {
     int x, y;
     std::size_t series;
     std::uint32_t id;
+    std::size_t point;  // index into the series' points
 };
 
 // Where everything goes in a chart of width x height pixels at dpi (96: 100%).
@@ -62,9 +66,12 @@ struct ChartLayout {
     std::vector<Tick> valueTicks;     // at round microvolts from 0 (1, 2 or 5 times a power of ten)
     std::vector<LegendEntry> legend;
     std::vector<PlacedPoint> points;  // every point of every shown series, series by series
+    Rect caption;                     // the value axis' caption, above its labels
     int fontHeight;                   // pixels of the labels' font
     int lineWidth;                    // pixels of a series' line
     int markerRadius;                 // pixels of a point's marker
+    int tickLength;                   // pixels of a tick mark, outside the plot
+    bool markers;                     // false when a series has too many points for a marker each
 };
 
 // How wide a label is drawn, in pixels, in a font of fontHeight pixels.
@@ -73,6 +80,14 @@ using TextWidth = std::function<int(std::string_view text, int fontHeight)>;
 int EstimatedTextWidth(std::string_view text, int fontHeight);
 
 ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi, const TextWidth& textWidth);
+
+// The line through the placed points [first, end) of one series: where several fall in
+// one pixel column, only their first, lowest, highest and last, which draw the same
+// pixels, so that a line of many sessions stays quick to draw.
+struct LinePoint {
+    int x, y;
+};
+std::vector<LinePoint> SeriesLine(const ChartLayout& layout, std::size_t first, std::size_t end);
 
 // The id of the point nearest (x, y) within a few pixels (scaled with dpi), if any.
 std::optional<std::uint32_t> PointAt(const ChartLayout& layout, int x, int y, int dpi);

@@ -369,5 +369,6 @@ std::string BuildDocument(int format, const ReportTexts& t, const ReportContent&
 
 std::string CsvTextCell(std::string_view value) { return TextCell(value); }
 std::string CsvNumberCell(std::string_view value) { return NumberCell(value); }
+std::string HtmlEscaped(std::string_view value) { return Html(value); }
 
 }  // namespace report

@@ -71,4 +71,7 @@ std::string BuildDocument(int format, const ReportTexts& t, const ReportContent&
 std::string CsvTextCell(std::string_view value);
 std::string CsvNumberCell(std::string_view value);
 
+// A value as the HTML layout writes it (& < > " escaped), for other HTML and XML documents.
+std::string HtmlEscaped(std::string_view value);
+
 }  // namespace report

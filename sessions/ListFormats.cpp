@@ -8,18 +8,10 @@
 
 namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;
-constexpr std::int64_t kFirstDay = -657434;  // 1 January 100
-constexpr std::int64_t kLastDay = 2958465;   // 31 December 9999
-constexpr std::int64_t kDay1970 = 25569;     // 1 January 1970
+constexpr std::int64_t kDay1970 = 25569;  // 1 January 1970
 
 constexpr const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-struct CivilDate {
-    int year;
-    int month;  // 1 to 12
-    int day;    // 1 to 31
-};
 
 // The proleptic Gregorian date of a day counted from 1 January 1970, by whole 400-year
 // eras whose years start on 1 March, so that the leap day ends a year.
@@ -37,9 +29,22 @@ CivilDate CivilFromDays(std::int64_t z) {
 }
 }  // namespace
 
+CivilDate CivilFromOleDay(std::int64_t nDay) { return CivilFromDays(nDay - kDay1970); }
+
+// The inverse of CivilFromDays, by the same eras of years that start on 1 March.
+std::int64_t OleDayFromCivil(const CivilDate& date) {
+    const std::int64_t year = date.year - (date.month <= 2 ? 1 : 0);
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yoe = year - era * 400;                                 // [0, 399]
+    const std::int64_t mp = date.month > 2 ? date.month - 3 : date.month + 9;  // March = 0
+    const std::int64_t doy = (153 * mp + 2) / 5 + date.day - 1;                // [0, 365]
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
+    return era * 146097 + doe - 719468 + kDay1970;  // days from 1 March of year 0, as CivilFromDays counts
+}
+
 std::string FormatSessionDate(double dDate) {
     // Written so that a NaN fails the test too.
-    if (!(dDate > static_cast<double>(kFirstDay - 1) && dDate < static_cast<double>(kLastDay + 1)))
+    if (!(dDate > static_cast<double>(kFirstSessionDay - 1) && dDate < static_cast<double>(kLastSessionDay + 1)))
         return kDatePlaceholder;
     const double dWhole = std::trunc(dDate);
     const double dFraction = std::fabs(dDate - dWhole);  // exact: the integer part is removed
@@ -48,10 +53,10 @@ std::string FormatSessionDate(double dDate) {
     const std::int64_t nSeconds = static_cast<std::int64_t>(dWhole) * kSecondsPerDay +
                                   std::llround(dFraction * static_cast<double>(kSecondsPerDay));
     const std::int64_t nDay = nSeconds / kSecondsPerDay - (nSeconds % kSecondsPerDay < 0 ? 1 : 0);
-    if (nDay < kFirstDay || nDay > kLastDay)
+    if (nDay < kFirstSessionDay || nDay > kLastSessionDay)
         return kDatePlaceholder;
     const int nTime = static_cast<int>(nSeconds - nDay * kSecondsPerDay);
-    const CivilDate date = CivilFromDays(nDay - kDay1970);
+    const CivilDate date = CivilFromOleDay(nDay);
     return FormatText("%04d %s %02d %02d:%02d:%02d", date.year, kMonths[date.month - 1], date.day, nTime / 3600,
                       nTime / 60 % 60, nTime % 60);
 }

@@ -26,6 +26,21 @@ inline constexpr const char* kUnknownKind = "?????????";
 // rounded) gives kDatePlaceholder.
 std::string FormatSessionDate(double dDate);
 
+// The days FormatSessionDate shows, as OLE day numbers: 1 January 100 to 31 December 9999.
+inline constexpr std::int64_t kFirstSessionDay = -657434;
+inline constexpr std::int64_t kLastSessionDay = 2958465;
+
+// A day of the proleptic Gregorian calendar.
+struct CivilDate {
+    int year;
+    int month;  // 1 to 12
+    int day;    // 1 to 31
+};
+// The date of an OLE day number (whole days since 30 December 1899), and back; for the
+// days from kFirstSessionDay to kLastSessionDay.
+CivilDate CivilFromOleDay(std::int64_t nDay);
+std::int64_t OleDayFromCivil(const CivilDate& date);
+
 // A duration in seconds as "HH:MM:SS", fractions of a second dropped and hours printed
 // with all their digits from 100 on. The parts are those of the whole seconds cut toward
 // zero, so a negative duration prints negative parts (-5.5 gives "00:00:-5"). Not a

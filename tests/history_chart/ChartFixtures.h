@@ -1,0 +1,29 @@
+// Charts and progress reports of a few sessions, for the chart's and the report's tests.
+#pragma once
+
+#include "history/ProgressChart.h"
+#include "history/ProgressReport.h"
+
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+// OLE days of a few dates.
+inline constexpr double kDec18_2026 = 46374;  // a Friday
+inline constexpr double kOct5_2026 = 46300;   // a Monday
+
+// Both channels' work mean, work maximum and rest mean over sessions at these dates, the
+// session at index i having the id 100 + i; the values rise from session to session and
+// stay below maxValue.
+chart::ChartInput SixSeries(const std::vector<double>& dates, float maxValue = 80);
+
+// A series' label as the window's language gives it, e.g. "Channel A Work Mean".
+std::string SeriesLabel(std::size_t channel, chart::Measure measure);
+
+// The report of twelve sessions of two clients, from October to December 2026, its
+// client and chart labels holding windows-1252 accents.
+history::ProgressReportTexts ReportTexts();
+history::ProgressReportContent TwelveSessions();
+
+}  // namespace fixtures
