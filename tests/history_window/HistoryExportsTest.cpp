@@ -190,8 +190,11 @@ TEST_F(HistoryExportsTest, TheProgressReportHoldsARowPerListedSessionAndThePerio
     const std::string html = ReadBytes(exportDir + "\\Progress.html");
     const std::vector<std::vector<std::string>> listed = ListCells();
     ASSERT_FALSE(listed.empty());
+    // A row per session under the headings' row, each session's date in one cell; the chart.
+    EXPECT_EQ(Occurrences(html, "<tr>"), listed.size() + 1);
     for (const auto& row : listed)
-        EXPECT_EQ(Occurrences(html, ">" + row[0] + "<"), 1u) << row[0];
+        EXPECT_EQ(Occurrences(html, "<td>" + row[0] + "</td>"), 1u) << row[0];
+    EXPECT_EQ(Occurrences(html, "<svg"), 1u);
     EXPECT_NE(html.find("2026 Feb 01 - " + listed.front()[0].substr(0, 11)), std::string::npos);
     EXPECT_NE(html.find("All clients"), std::string::npos);
 

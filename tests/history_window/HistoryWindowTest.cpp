@@ -234,6 +234,30 @@ TEST_F(HistoryWindowTest, TheListsSelectionAndTheChartsFollowEachOther) {
     }
     history->m_lcSessions.SetItemState(-1, 0, LVIS_SELECTED);
     EXPECT_EQ(history->m_chart.Selected(), std::nullopt);
+
+    // The chart's keys: from none Right takes the oldest session, the list's last row, and
+    // the list shows it; again, the next by date.
+    HWND hList = history->m_lcSessions;
+    for (const int item : {16, 15}) {
+        SCOPED_TRACE(item);
+        history->m_chart.SendMessage(WM_KEYDOWN, VK_RIGHT);
+        EXPECT_EQ(history->m_lcSessions.GetNextItem(-1, LVNI_SELECTED), item);
+        EXPECT_EQ(history->m_chart.Selected(), history->Listed()[static_cast<std::size_t>(item)]);
+        const int top = static_cast<int>(::SendMessageA(hList, LVM_GETTOPINDEX, 0, 0));
+        const int shown = static_cast<int>(::SendMessageA(hList, LVM_GETCOUNTPERPAGE, 0, 0));
+        EXPECT_TRUE(item >= top && item < top + shown) << top << " " << shown;
+    }
+    // A filter that leaves the selected session out clears both; one that keeps it keeps it.
+    const std::uint32_t selected = *history->m_chart.Selected();
+    PickDay(IDC_HISTORY_FROM, "2026-02-01");
+    EXPECT_EQ(history->m_lcSessions.GetNextItem(-1, LVNI_SELECTED), -1);
+    EXPECT_EQ(history->m_chart.Selected(), std::nullopt);
+    history->m_chart.SendMessage(WM_KEYDOWN, VK_LEFT);  // from none: the newest, the first row
+    EXPECT_EQ(history->m_lcSessions.GetNextItem(-1, LVNI_SELECTED), 0);
+    PickDay(IDC_HISTORY_FROM, nullptr);
+    EXPECT_EQ(history->m_lcSessions.GetNextItem(-1, LVNI_SELECTED), 0);
+    EXPECT_EQ(history->m_chart.Selected(), history->Listed()[0]);
+    EXPECT_NE(history->Listed()[0], selected);
 }
 
 TEST_F(HistoryWindowTest, UnreadableFilesAreNotedAndAnEmptyHistoryListsNothing) {
