@@ -123,6 +123,14 @@ TEST_F(HistoryWindowTest, BothMenusOpenItOverTheMainWindowWithOrWithoutAFile) {
     window->dlg.SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(hMenu));
     EXPECT_EQ(::GetMenuState(hMenu, IDM_HISTORY, MF_BYCOMMAND) & MF_GRAYED, 0u);
     EXPECT_EQ(ShowFromMenu([&] { window->dlg.SendMessage(WM_SYSCOMMAND, IDM_HISTORY); }).count, "11 sessions listed");
+
+    // Another language renames the item.
+    InstalledLanguages installed{0, 5};
+    ASSERT_TRUE(LoadLangLibrary(g_strLangModule[5]));
+    window->dlg.SetLocalizedTexts();
+    ::GetMenuStringA(hMenu, IDM_HISTORY, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "Sitzungsverlauf");
+    ResetLanguageState();
 }
 
 TEST_F(HistoryWindowTest, ListsEverySessionOnceNewestFirstWithTheListsCellsAndTheClientsName) {
