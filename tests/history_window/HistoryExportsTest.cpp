@@ -180,6 +180,20 @@ TEST_F(HistoryExportsTest, TheSummaryHoldsTheListedRowsInTheirOrderAndAsksBefore
         EXPECT_EQ(prompts.messages[0].text, "This file exists. Do you want to overwrite it?");
         EXPECT_EQ(ReadBytes(file) == "kept", answer == IDNO);
     }
+    history.reset();
+
+    // In French the headings are the module's, in UTF-8 too.
+    InstalledLanguages installed{0, 1};
+    ASSERT_TRUE(LoadLangLibrary(g_strLangModule[1]));
+    OpenHistory();
+    Press(IDC_HISTORY_SUMMARY);
+    const std::vector<std::vector<std::string>> csv = ReadCsv(ReadBytes(exportDir + "\\History.csv"));
+    ASSERT_FALSE(csv.empty());
+    ASSERT_GE(csv[0].size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(csv[0].begin(), csv[0].begin() + 5),
+              (std::vector<std::string>{"Date et heure", "Dur\xC3\xA9" "e", "Init.", "ID", "Nom du patient"}));
+    history.reset();
+    ResetLanguageState();
 }
 
 TEST_F(HistoryExportsTest, TheProgressReportHoldsARowPerListedSessionAndThePeriod) {
