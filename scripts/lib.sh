@@ -32,6 +32,24 @@ configure_and_build() {
     cmake --build "$BUILD" -j"$(nproc)"
 }
 
+# The application folder of scripts/run and scripts/screenshots: the program, the language
+# modules beside it, the store, and the export folder the reports go to.
+APPDIR="$BUILD/app"
+CAPTION="Tenvora Orvexa Compact Flash Utility (ALPHA version)"
+prepare_app_folder() {
+    mkdir -p "$APPDIR/export"
+    cp "$BUILD/CFUtility.exe" "$BUILD"/lang/*.dll "$BUILD/sessionstore/com/SessionStore.dll" "$APPDIR/"
+}
+
+# The demo card: its one session file, so that OPEN finds it on the card by itself.
+prepare_demo_card() {
+    rm -f "$BUILD"/cards/e/*.msf
+    wine "$BUILD/tools/msftool/msftool.exe" build "$(winepath -w "$ROOT/demo/card.json")" 'E:\Orvexa.msf' \
+        </dev/null >/dev/null 2>"$BUILD/msftool.log" || { cat "$BUILD/msftool.log" >&2; exit 1; }
+}
+
+register_store() { wine regsvr32 /s "$APPDIR/SessionStore.dll" >/dev/null 2>&1 </dev/null; }
+
 # The prefix is created once; the null graphics driver keeps tests off any display.
 ensure_wine_prefix() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then

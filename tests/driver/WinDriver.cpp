@@ -5,7 +5,10 @@
 //   windriver select CAPTION ID ROW     selects a row of the list view ID, as a click does;
 //   windriver rows CAPTION ID           waits until the list view ID has a row;
 //   windriver text CAPTION ID           waits until the control ID has a text;
-//   windriver close CAPTION             asks the window to close, as its close box does.
+//   windriver close CAPTION             asks the window to close, as its close box does;
+//   windriver syscommand CAPTION ID     chooses the item ID of the window's system menu;
+//   windriver rect CAPTION ID           prints where the control ID is on the screen:
+//                                       "left top right bottom".
 // Exit code 0 on success, 1 when the window or the condition did not come, 2 for a wrong
 // command line.
 #include "RemoteWindows.h"
@@ -42,7 +45,9 @@ int Usage() {
                          "       windriver select CAPTION ID ROW\n"
                          "       windriver rows CAPTION ID\n"
                          "       windriver text CAPTION ID\n"
-                         "       windriver close CAPTION\n");
+                         "       windriver close CAPTION\n"
+                         "       windriver syscommand CAPTION ID\n"
+                         "       windriver rect CAPTION ID\n");
     return 2;
 }
 }  // namespace
@@ -77,6 +82,18 @@ int main(int argc, char** argv) {
     const int nId = std::atoi(argv[3]);
     if (std::strcmp(command, "press") == 0 && argc == 4) {
         PressButton(hWnd, nId);
+        return 0;
+    }
+    if (std::strcmp(command, "syscommand") == 0 && argc == 4) {
+        // Posted: the command may open a modal window, which would hold a sent message.
+        ::PostMessageA(hWnd, WM_SYSCOMMAND, static_cast<WPARAM>(nId), 0);
+        return 0;
+    }
+    if (std::strcmp(command, "rect") == 0 && argc == 4) {
+        RECT rc;
+        if (!::GetWindowRect(::GetDlgItem(hWnd, nId), &rc))
+            return Fail("no such control in", caption);
+        std::printf("%ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
         return 0;
     }
     if (std::strcmp(command, "text") == 0 && argc == 4)
