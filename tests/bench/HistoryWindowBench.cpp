@@ -123,14 +123,13 @@ void ClickRow(CHistoryDlg& dlg) {
                     {slowest * 1e3, "ms"}, kRuns, "a click on a heading may take", {200, "ms"});
 }
 
-// What the showing is made of, each part again on the shown window, to the log.
-void LogParts(CHistoryDlg& dlg, const std::vector<std::string>& files) {
+// What the showing does after the reading, each part again on the shown window, to the log.
+void LogParts(CHistoryDlg& dlg) {
     chart::ChartInput input;
     const struct {
         const char* name;
         std::function<void()> part;
     } parts[] = {
-        {"ReadHistory with the window's texts", [&] { (void)history::ReadHistory(files, LoadListTexts(), AnsiFileText); }},
         {"HistoryChart of every row", [&] { input = HistoryChart(dlg.Table(), dlg.Listed()); }},
         {"the chart's SetData", [&] { dlg.m_chart.SetData(input); }},
         {"the chart's repaint", [&] { ::RedrawWindow(dlg.m_chart.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }},
@@ -147,22 +146,24 @@ void LogParts(CHistoryDlg& dlg, const std::vector<std::string>& files) {
 int Run() {
     const std::vector<std::string> files = bench::HistoryBenchFiles();
     bench::BenchWindow window;
-    // The two take turns, run by run, so that a change in the machine's load falls on both.
-    std::vector<double> bare, shown, memory;
+    // They take turns, run by run, so that a change in the machine's load falls on all; the
+    // window's reading alone goes to the log.
+    std::vector<double> bare, read, shown, memory;
     std::unique_ptr<CHistoryDlg> dlg;
     for (int run = 0; run < kRuns; ++run) {
         std::uint64_t sum = 0;
         bare.push_back(bench::SecondsOf([&] { sum = bench::BareReading(files); }));
         if (sum == 0)
             throw std::runtime_error("the bare reading read nothing");
+        read.push_back(bench::SecondsOf([&] { (void)history::ReadHistory(files, LoadListTexts(), AnsiFileText); }));
         dlg.reset();
         HandleWaitingMessages(window.dlg.m_hWnd);
         const double before = PrivateBytes();
         shown.push_back(bench::SecondsOf([&] { dlg = ShowHistory(files, window); }));
         memory.push_back(PrivateBytes() - before);
         CheckShown(*dlg);
-        std::fprintf(stderr, "run %d: shown in %.0f ms (bare reading %.0f ms), %.1f MB more private bytes\n", run + 1,
-                     shown.back() * 1e3, bare.back() * 1e3, memory.back() / 1e6);
+        std::fprintf(stderr, "run %d: shown in %.0f ms, its ReadHistory alone %.0f ms, bare reading %.0f ms; %.1f MB more private bytes\n",
+                     run + 1, shown.back() * 1e3, read.back() * 1e3, bare.back() * 1e3, memory.back() / 1e6);
     }
     const std::string rows = std::to_string(dlg->Table().rows.size());
     bench::PrintRow("the history window shown with 100,000 sessions in 100 archive files (" + rows + " rows)",
@@ -172,7 +173,9 @@ int Run() {
     bench::PrintRow("the history window's private bytes while shown with 100,000 sessions", {memory.front() / 1e6, "MB"},
                     1, "the window's budget", {30, "MB"});
     ClickRow(*dlg);
-    LogParts(*dlg, files);
+    std::fprintf(stderr, "medians: shown in %.0f ms, its ReadHistory alone %.0f ms\n", bench::Median(shown) * 1e3,
+                 bench::Median(read) * 1e3);
+    LogParts(*dlg);
     return 0;
 }
 }  // namespace
