@@ -123,6 +123,11 @@ void ClickRow(CHistoryDlg& dlg) {
                     {slowest * 1e3, "ms"}, kRuns, "a click on a heading may take", {200, "ms"});
 }
 
+// A control and its children painted again, now.
+void Repaint(HWND hWnd) {
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 // What the showing does after the reading, each part again on the shown window, to the log.
 void LogParts(CHistoryDlg& dlg) {
     chart::ChartInput input;
@@ -132,15 +137,13 @@ void LogParts(CHistoryDlg& dlg) {
     } parts[] = {
         {"HistoryChart of every row", [&] { input = HistoryChart(dlg.Table(), dlg.Listed()); }},
         {"the chart's SetData", [&] { dlg.m_chart.SetData(input); }},
-        {"the chart's repaint", [&] { ::RedrawWindow(dlg.m_chart.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }},
-        {"the list's repaint, its header's too",
-         [&] {
-             ::RedrawWindow(dlg.m_lcSessions.m_hWnd, nullptr, nullptr,
-                            RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-         }},
+        {"the chart's repaint", [&] { Repaint(dlg.m_chart.m_hWnd); }},
+        {"the list's repaint, its header's too", [&] { Repaint(dlg.m_lcSessions.m_hWnd); }},
     };
-    for (const auto& [name, part] : parts)
-        std::fprintf(stderr, "%s: %.1f ms\n", name, bench::MedianOf(kRuns, [&] { return bench::SecondsOf(part); }) * 1e3);
+    for (const auto& [name, part] : parts) {
+        const double seconds = bench::MedianOf(kRuns, [&] { return bench::SecondsOf(part); });
+        std::fprintf(stderr, "%s: %.1f ms\n", name, seconds * 1e3);
+    }
 }
 
 int Run() {
@@ -162,7 +165,7 @@ int Run() {
         shown.push_back(bench::SecondsOf([&] { dlg = ShowHistory(files, window); }));
         memory.push_back(PrivateBytes() - before);
         CheckShown(*dlg);
-        std::fprintf(stderr, "run %d: shown in %.0f ms, its ReadHistory alone %.0f ms, bare reading %.0f ms; %.1f MB more private bytes\n",
+        std::fprintf(stderr, "run %d: shown in %.0f ms, its ReadHistory alone %.0f ms, bare reading %.0f ms; %.1f MB\n",
                      run + 1, shown.back() * 1e3, read.back() * 1e3, bare.back() * 1e3, memory.back() / 1e6);
     }
     const std::string rows = std::to_string(dlg->Table().rows.size());
@@ -170,8 +173,8 @@ int Run() {
                     {bench::Median(shown) * 1e3, "ms"}, kRuns, "bare reading of the records (msf, every property)",
                     {bench::Median(bare) * 1e3, "ms"});
     // The first window's: the later ones find the heap that the one before left.
-    bench::PrintRow("the history window's private bytes while shown with 100,000 sessions", {memory.front() / 1e6, "MB"},
-                    1, "the window's budget", {30, "MB"});
+    bench::PrintRow("private bytes the history window adds while shown with 100,000 sessions",
+                    {memory.front() / 1e6, "MB"}, 1, "the window's budget", {30, "MB"});
     ClickRow(*dlg);
     std::fprintf(stderr, "medians: shown in %.0f ms, its ReadHistory alone %.0f ms\n", bench::Median(shown) * 1e3,
                  bench::Median(read) * 1e3);
