@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -39,23 +38,6 @@ SessionListTexts ListTexts() {
     t.digitalGraph = "Digital graph open session";
     t.openSession = "Open session";
     return t;
-}
-
-// Every file opened with the session file library, one at a time, and every property
-// of every session touched; the sum keeps the reads from being left out.
-std::uint64_t BareReading(const std::vector<std::string>& files) {
-    std::uint64_t sum = 0;
-    for (const std::string& path : files) {
-        std::string reason;
-        std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(path, msf::Access::Read, &reason);
-        if (!file)
-            throw std::runtime_error(path + ": " + reason);
-        const msf::SessionFile sf = msf::SessionFile::Open(std::move(file));
-        for (std::size_t i = 0; i < sf.SessionCount(); ++i)
-            for (const msf::Property& p : sf.session(i).properties)
-                sum += p.id + static_cast<std::uint32_t>(p.intValue) + p.text.size();
-    }
-    return sum;
 }
 
 std::size_t TextBytes(const std::string& text) {
@@ -87,7 +69,7 @@ int Run() {
     history::HistoryTable table;
     for (int run = 0; run < kRuns; ++run) {
         std::uint64_t sum = 0;
-        bare.push_back(bench::SecondsOf([&] { sum = BareReading(files); }));
+        bare.push_back(bench::SecondsOf([&] { sum = bench::BareReading(files); }));
         if (sum == 0)
             throw std::runtime_error("the bare reading read nothing");
         table = {};

@@ -2,12 +2,16 @@
 
 #include "BenchSessions.h"
 #include "BenchSupport.h"
+#include "BlockFile.h"
+#include "SessionFile.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <stdexcept>
 
 namespace bench {
 namespace {
@@ -53,6 +57,21 @@ std::vector<std::string> HistoryBenchFiles() {
     for (int n = 0; n < kHistoryFiles; ++n)
         files.push_back(folder + "\\" + FileName(n));
     return files;
+}
+
+std::uint64_t BareReading(const std::vector<std::string>& files) {
+    std::uint64_t sum = 0;
+    for (const std::string& path : files) {
+        std::string reason;
+        std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(path, msf::Access::Read, &reason);
+        if (!file)
+            throw std::runtime_error(path + ": " + reason);
+        const msf::SessionFile sf = msf::SessionFile::Open(std::move(file));
+        for (std::size_t i = 0; i < sf.SessionCount(); ++i)
+            for (const msf::Property& p : sf.session(i).properties)
+                sum += p.id + static_cast<std::uint32_t>(p.intValue) + p.text.size();
+    }
+    return sum;
 }
 
 }  // namespace bench

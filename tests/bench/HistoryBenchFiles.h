@@ -1,6 +1,8 @@
-// The client history's benchmark files: an archive of 100 files of 1,000 sessions each.
+// The client history's benchmark files: an archive of 100 files of 1,000 sessions each,
+// and the bare reading of their records that the history's figures are set against.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,5 +17,10 @@ constexpr int kSessionsPerHistoryFile = 1000;
 std::string HistoryBenchFolder();
 // Its files, the oldest first.
 std::vector<std::string> HistoryBenchFiles();
+
+// Every file opened with the session file library, one at a time, and every property of
+// every session touched; the sum keeps the reads from being left out. Throws when a file
+// does not open.
+std::uint64_t BareReading(const std::vector<std::string>& files);
 
 }  // namespace bench
