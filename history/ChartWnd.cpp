@@ -57,6 +57,7 @@ struct ChartState {
     int dpi = 96;
     std::optional<std::uint32_t> selected;
     // Each session shown once, in date order: where Left and Right move the selection.
+    // Made at the first of them after a layout, as most charts are never moved through.
     std::vector<std::pair<double, std::uint32_t>> sessions;
     UniqueGdiObject font;
     int fontHeight = 0;
@@ -97,8 +98,10 @@ void Layout(HWND hWnd, ChartState& state) {
     };
     state.layout = chart::LayoutChart(state.input, rc.right, rc.bottom, state.dpi, textWidth);
     ::ReleaseDC(hWnd, hdc);
+    state.sessions = {};
+}
 
-    state.sessions.clear();
+void MakeSessions(ChartState& state) {
     for (const chart::PlacedPoint& point : state.layout.points)
         state.sessions.emplace_back(state.input.series[point.series].points[point.point].date, point.id);
     std::sort(state.sessions.begin(), state.sessions.end());
@@ -246,6 +249,8 @@ void SelectAndNotify(HWND hWnd, ChartState& state, std::uint32_t id) {
 // Left and Right: the previous or next session in date order; from no selection, the
 // last or the first.
 void MoveSelection(HWND hWnd, ChartState& state, bool forward) {
+    if (state.sessions.empty())
+        MakeSessions(state);
     const auto& sessions = state.sessions;
     if (sessions.empty())
         return;

@@ -35,6 +35,14 @@ constexpr std::uint32_t kMeasuredRows = 200;
 // What a report list leaves around a cell's text.
 constexpr int kCellMargin = 14;
 
+// No item selected or focused: only the one of each there may be is changed, where -1 would
+// visit every item of the list (Wine's list view does).
+void ClearSelection(CListCtrl& list) {
+    for (const int flag : {LVNI_SELECTED, LVNI_FOCUSED})
+        if (const int nItem = list.GetNextItem(-1, flag); nItem >= 0)
+            list.SetItemState(nItem, 0, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
 // The whole day of a picker's date as an OLE date; nothing when unchecked.
 std::optional<double> PickedDay(const CDateTimeCtrl& picker) {
     SYSTEMTIME time{};
@@ -203,7 +211,7 @@ void CHistoryDlg::Relist() {
     m_bSettingSelection = true;
     m_listed = history::FilterRows(m_table, Filter());
     history::SortRows(m_table, m_listed, m_sortColumn, m_bAscending);
-    m_lcSessions.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ClearSelection(m_lcSessions);
     m_lcSessions.SetItemCountEx(static_cast<int>(m_listed.size()));
     m_stCount.SetWindowText(LoadLangCount(IDS_HISTORY_COUNT_ONE, IDS_HISTORY_COUNT_MANY, m_listed.size()));
     m_chart.SetData(HistoryChart(m_table, m_listed));
@@ -241,7 +249,7 @@ std::optional<std::uint32_t> CHistoryDlg::SelectedRow() const {
 void CHistoryDlg::SelectRow(std::optional<std::uint32_t> row) {
     const auto found = row ? std::find(m_listed.begin(), m_listed.end(), *row) : m_listed.end();
     if (found == m_listed.end()) {
-        m_lcSessions.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        ClearSelection(m_lcSessions);
         m_chart.Select(std::nullopt);
         return;
     }

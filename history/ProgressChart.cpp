@@ -283,6 +283,10 @@ ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi,
     // The points, series by series; markers only where they leave each other some room.
     const double axisTop = axis.step * axis.steps;
     const double span = static_cast<double>(lastDay - firstDay);
+    std::size_t nPoints = 0;
+    for (std::size_t s : shown)
+        nPoints += input.series[s].points.size();
+    layout.points.reserve(nPoints);
     for (std::size_t s : shown) {
         const std::vector<Point>& points = input.series[s].points;
         std::size_t count = 0;
@@ -293,7 +297,7 @@ ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi,
             const double value = std::clamp(static_cast<double>(point.value), 0.0, axisTop);
             const int px = plot.left + static_cast<int>(std::lround((point.date - static_cast<double>(firstDay)) / span * plotWidth));
             const int py = plot.bottom - static_cast<int>(std::lround(value / axisTop * plotHeight));
-            layout.points.push_back({px, py, s, point.id, i});
+            layout.points.push_back({px, py, static_cast<std::uint32_t>(s), point.id, static_cast<std::uint32_t>(i)});
             ++count;
         }
         if (count > static_cast<std::size_t>(std::max(1, plotWidth / m.marker)))

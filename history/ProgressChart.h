@@ -54,9 +54,9 @@ struct LegendEntry {
 };
 struct PlacedPoint {
     int x, y;
-    std::size_t series;
+    std::uint32_t series;
     std::uint32_t id;
-    std::size_t point;  // index into the series' points
+    std::uint32_t point;  // index into the series' points
 };
 
 // Where everything goes in a chart of width x height pixels at dpi (96: 100%).
