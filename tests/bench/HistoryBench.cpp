@@ -4,10 +4,9 @@
 // the table's memory against 30 MB.
 #include "BenchSupport.h"
 #include "HistoryBenchFiles.h"
-#include "Utf16.h"
+#include "ReportFixtures.h"
 #include "history/HistoryTable.h"
-
-#include <windows.h>
+#include "history/HistoryView.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,27 +17,6 @@
 
 namespace {
 constexpr int kRuns = 5;
-
-// The files' texts in the ANSI code page, as the utility shows them.
-std::string Ansi(const std::string& utf8) {
-    const std::wstring wide = msf::WideFromUtf8(utf8);
-    const int n = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n, nullptr, nullptr);
-    return text;
-}
-
-SessionListTexts ListTexts() {
-    SessionListTexts t;
-    t.emgBiofeedback = "EMG Biofeedback";
-    t.stimulation = "Stimulation";
-    t.typeNotSupported = "Session type not supported";
-    t.lineGraph = "Line graph open session";
-    t.barGraph = "Bar graph open session";
-    t.digitalGraph = "Digital graph open session";
-    t.openSession = "Open session";
-    return t;
-}
 
 std::size_t TextBytes(const std::string& text) {
     // A text longer than the string's own buffer takes its characters from the heap.
@@ -63,7 +41,7 @@ const char* const kColumnNames[] = {"Date", "Duration", "Client", "Type", "Scrip
 
 int Run() {
     const std::vector<std::string> files = bench::HistoryBenchFiles();
-    const SessionListTexts texts = ListTexts();
+    const SessionListTexts texts = report_test::EnglishListTexts();
     // The two take turns, run by run, so that a change in the machine's load falls on both.
     std::vector<double> bare, read;
     history::HistoryTable table;
@@ -73,7 +51,7 @@ int Run() {
         if (sum == 0)
             throw std::runtime_error("the bare reading read nothing");
         table = {};
-        read.push_back(bench::SecondsOf([&] { table = history::ReadHistory(files, texts, Ansi); }));
+        read.push_back(bench::SecondsOf([&] { table = history::ReadHistory(files, texts, AnsiFileText); }));
     }
     if (!table.unreadable.empty())
         throw std::runtime_error(table.unreadable.front());

@@ -1,6 +1,7 @@
 // A session of the session file read as the store answers it: a value missing or of
 // another type is refused, and the list's row, the phases and the refusals follow from
 // that as they do over the store.
+#include "ReportFixtures.h"
 #include "sessions/SessionFileRecords.h"
 
 #include <gtest/gtest.h>
@@ -37,18 +38,6 @@ msf::Session Session(std::vector<Property> more) {
 std::vector<Property> Record(std::uint32_t index, float min, float max, float mean, float sdev) {
     return {Property::Real(SMP_STAT_MIN, index, min), Property::Real(SMP_STAT_MAX, index, max),
             Property::Real(SMP_STAT_MEAN, index, mean), Property::Real(SMP_STAT_SDEV, index, sdev)};
-}
-
-SessionListTexts ListTexts() {
-    SessionListTexts t;
-    t.emgBiofeedback = "EMG Biofeedback";
-    t.stimulation = "Stimulation";
-    t.typeNotSupported = "Session type not supported";
-    t.lineGraph = "Line graph open session";
-    t.barGraph = "Bar graph open session";
-    t.digitalGraph = "Digital graph open session";
-    t.openSession = "Open session";
-    return t;
 }
 
 TEST(SessionFileRecords, APhaseEndsAtItsFirstRefusedReadAndTheNextGoesOnFromTheCursors) {
@@ -108,7 +97,7 @@ TEST(SessionFileRecords, TheListRowKeepsAPlaceholderWhereTheStoreWouldRefuse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const msf::Session s = Session(c.props);
-        const std::optional<ListRow> row = OwnSessionRow(SessionFileValues(s), 4, ListTexts(), Utf8Text);
+        const std::optional<ListRow> row = OwnSessionRow(SessionFileValues(s), 4, report_test::EnglishListTexts(), Utf8Text);
         ASSERT_TRUE(row);
         EXPECT_EQ((*row)[COL_NUMBER], "4");
         EXPECT_EQ((*row)[COL_DATE], "2026 Jan 08 12:00:00");
@@ -122,7 +111,7 @@ TEST(SessionFileRecords, TheListRowKeepsAPlaceholderWhereTheStoreWouldRefuse) {
     // No duration: the date, and placeholders for the rest of the row.
     msf::Session noDuration = Session({Property::Int(SMP_PHASE_COUNT, 0, 0), Property::Int(SMP_CLIENT_ID, 0, 7)});
     noDuration.properties[3].type = msf::ValueType::Int;
-    const std::optional<ListRow> row = OwnSessionRow(SessionFileValues(noDuration), 1, ListTexts(), Utf8Text);
+    const std::optional<ListRow> row = OwnSessionRow(SessionFileValues(noDuration), 1, report_test::EnglishListTexts(), Utf8Text);
     ASSERT_TRUE(row);
     EXPECT_EQ(*row, (ListRow{"1", "2026 Jan 08 12:00:00", kDurationPlaceholder, kInitialsPlaceholder,
                              kClientIdPlaceholder, kTypePlaceholder, kScriptPlaceholder, kSerialPlaceholder}));
@@ -142,7 +131,7 @@ TEST(SessionFileRecords, SessionsWithoutDetailsSayWhy) {
         ASSERT_TRUE(std::holds_alternative<NoDetails>(reads));
         EXPECT_EQ(std::get<NoDetails>(reads), why);
     }
-    EXPECT_FALSE(OwnSessionRow(SessionFileValues(other), 1, ListTexts(), Utf8Text));
+    EXPECT_FALSE(OwnSessionRow(SessionFileValues(other), 1, report_test::EnglishListTexts(), Utf8Text));
 }
 
 }  // namespace

@@ -8,21 +8,9 @@
 
 namespace history_test {
 
-SessionListTexts ListTexts() {
-    SessionListTexts t;
-    t.emgBiofeedback = "EMG Biofeedback";
-    t.stimulation = "Stimulation";
-    t.typeNotSupported = "Session type not supported";
-    t.lineGraph = "Line graph open session";
-    t.barGraph = "Bar graph open session";
-    t.digitalGraph = "Digital graph open session";
-    t.openSession = "Open session";
-    return t;
-}
-
 details::SessionReportTexts ReportTexts() {
     details::SessionReportTexts t;
-    t.list = ListTexts();
+    t.list = report_test::EnglishListTexts();
     t.details.error = "Error";
     t.details.preBaseline = "Pre-baseline";
     t.details.fastFlicks = "Fast Flicks";

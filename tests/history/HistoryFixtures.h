@@ -1,7 +1,9 @@
-// What the history's tests share: the English texts the history takes, and session files
-// written with the session file library from card descriptions' session objects.
+// What the history's tests share: the English texts the history takes beside the session
+// list's (report_test::EnglishListTexts), and session files written with the session file
+// library from card descriptions' session objects.
 #pragma once
 
+#include "ReportFixtures.h"
 #include "sessions/SessionFileRecords.h"
 #include "sessions/SummaryTable.h"
 
@@ -10,7 +12,6 @@
 
 namespace history_test {
 
-SessionListTexts ListTexts();
 details::SessionReportTexts ReportTexts();
 summary::SummaryTexts SummaryTexts();  // with the client name column's heading, "Client name"
 

@@ -63,7 +63,7 @@ int Run(const std::filesystem::path& folder) {
                                           Session("2026-02-01 08:00:00", "AM", 12,
                                                   R"("channel_mask": 1, "phase_count": 0, "open_session_graph": 2,)"
                                                   R"( "stat_records": [[1.5, 132.9, 7.5, 0]])")});
-    HistoryTable table = ReadHistory({archive, card}, history_test::ListTexts(), details::Utf8Text);
+    HistoryTable table = ReadHistory({archive, card}, report_test::EnglishListTexts(), details::Utf8Text);
     table.clients.at(0).name = "Berg, Anna \"Annie\"";
     const std::vector<std::uint32_t> listed = FilterRows(table, {0u, std::nullopt, std::nullopt});
     const std::vector<summary::SummarySession> sessions =

@@ -29,7 +29,7 @@ constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 std::string Marked(const std::string& utf8) { return "<" + utf8 + ">"; }
 
 HistoryTable Read(const std::vector<std::string>& files, details::TextConversion text = details::Utf8Text) {
-    return ReadHistory(files, history_test::ListTexts(), text);
+    return ReadHistory(files, report_test::EnglishListTexts(), text);
 }
 
 std::vector<std::pair<std::uint32_t, std::uint32_t>> FileAndSession(const HistoryTable& t) {

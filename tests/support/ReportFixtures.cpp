@@ -69,6 +69,18 @@ report::ReportTexts EnglishTexts() {
     return t;
 }
 
+SessionListTexts EnglishListTexts() {
+    SessionListTexts t;
+    t.emgBiofeedback = "EMG Biofeedback";
+    t.stimulation = "Stimulation";
+    t.typeNotSupported = "Session type not supported";
+    t.lineGraph = "Line graph open session";
+    t.barGraph = "Bar graph open session";
+    t.digitalGraph = "Digital graph open session";
+    t.openSession = "Open session";
+    return t;
+}
+
 ReportContent OpenSession(int channels, const char* scriptCell) {
     const report::ReportTexts t = EnglishTexts();
     struct Channel {

@@ -1,15 +1,18 @@
-// Fixed inputs of the report tests: the English texts, and two sessions (an open session
+// Fixed inputs of the report tests: the English texts (the report's and the session list's), and two sessions (an open session
 // and a five-phase script session) whose fragments are built with the layout functions
 // in the order the details view appends them.
 #pragma once
 
 #include "report/ReportLayout.h"
+#include "sessions/ListFormats.h"
 
 #include <string>
 
 namespace report_test {
 
 report::ReportTexts EnglishTexts();
+// The session list's texts of the type and script cells in English.
+SessionListTexts EnglishListTexts();
 
 // Channel mask bits.
 inline constexpr int kChannelA = 1;
