@@ -25,12 +25,16 @@ inline constexpr const char* kUnknownKind = "?????????";
 // four digits; anything else (not a number, infinite, or outside that range once
 // rounded) gives kDatePlaceholder.
 std::string FormatSessionDate(double dDate);
+// Whether FormatSessionDate shows the date rather than kDatePlaceholder.
+bool IsShownSessionDate(double dDate);
 
 // A duration in seconds as "HH:MM:SS", fractions of a second dropped and hours printed
 // with all their digits from 100 on. The parts are those of the whole seconds cut toward
 // zero, so a negative duration prints negative parts (-5.5 gives "00:00:-5"). Not a
 // number, or whole seconds beyond the 32-bit range, gives kDurationPlaceholder.
 std::string FormatSessionDuration(float fSeconds);
+// Whether FormatSessionDuration shows the duration rather than kDurationPlaceholder.
+bool IsShownSessionDuration(float fSeconds);
 
 // A client ID, at least two digits ("05", "123").
 std::string FormatClientId(std::int32_t nId);
