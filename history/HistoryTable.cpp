@@ -1,5 +1,6 @@
 #include "history/HistoryTable.h"
 
+#include "history/SessionKeySet.h"
 #include "sessions/DetailFormats.h"
 
 #include <algorithm>
@@ -7,10 +8,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <string_view>
 #include <numeric>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace history {
@@ -35,15 +35,6 @@ msf::SessionFile OpenForReading(const std::string& path, const msf::FileOpener& 
         throw msf::Error(path + ": " + e.what());
     }
 }
-
-struct KeyHash {
-    std::size_t operator()(const summary::SessionKey& k) const {
-        std::size_t h = k.deviceType ? std::hash<std::int32_t>()(*k.deviceType) : 1;
-        h = h * 31 + (k.serial ? std::hash<std::string>()(*k.serial) : 2);
-        // 0.0 and -0.0 are one start.
-        return h * 31 + (k.start ? std::hash<double>()(*k.start == 0 ? 0.0 : *k.start) : 3);
-    }
-};
 
 struct TextHash {
     using is_transparent = void;
@@ -269,7 +260,7 @@ HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionLis
     std::vector<std::string> initials;
     CellTexts initialsTexts(initials, text);
     std::unordered_map<std::uint64_t, std::uint32_t> clients;
-    std::unordered_set<summary::SessionKey, KeyHash> found;
+    SessionKeySet found;
     for (std::uint32_t f = 0; f < files.size(); ++f) {
         std::optional<msf::SessionFile> sf;
         try {
@@ -282,7 +273,7 @@ HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionLis
             const details::SessionFileValues values(sf->session(i));
             // The list's cells as read, none written: the row keeps numbers and indexes.
             const std::optional<details::ListCells> cells = details::OwnSessionCells(values, texts);
-            if (!cells || !found.insert(values.Key()).second)
+            if (!cells || !found.Insert(values.Key()))
                 continue;
             HistoryRow row{};
             // A date or duration the list does not show is not the row's either.
