@@ -1,5 +1,5 @@
 // A session's properties found by id and index at once, for readers that look up many
-// values of one session (the details' reads of a script: some eighty): each id's
+// values of one session (the details' reads of a script: dozens): each id's
 // properties are found by a small table of the ids, and a property at its place among
 // them when the id's indexes run from 0 without gaps, as the device writes them;
 // anything else is searched for as Session::Find does.
@@ -18,7 +18,7 @@ public:
     // The session must outlive the index, its properties left as they are.
     explicit PropertyIndex(const Session& session);
 
-    // What session.Find(id, index) gives. Inline: a script's reads make some eighty calls.
+    // What session.Find(id, index) gives. Inline: a script's reads make dozens of calls.
     const Property* Find(std::uint32_t id, std::uint32_t index) const {
         if (!m_indexed)
             return m_session.Find(id, index);
