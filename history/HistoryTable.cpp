@@ -1,16 +1,16 @@
 #include "history/HistoryTable.h"
 
+#include "history/SessionKeySet.h"
 #include "sessions/DetailFormats.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <memory>
 #include <numeric>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace history {
@@ -36,30 +36,49 @@ msf::SessionFile OpenForReading(const std::string& path, const msf::FileOpener& 
     }
 }
 
-struct KeyHash {
-    std::size_t operator()(const summary::SessionKey& k) const {
-        std::size_t h = k.deviceType ? std::hash<std::int32_t>()(*k.deviceType) : 1;
-        h = h * 31 + (k.serial ? std::hash<std::string>()(*k.serial) : 2);
-        // 0.0 and -0.0 are one start.
-        return h * 31 + (k.start ? std::hash<double>()(*k.start == 0 ? 0.0 : *k.start) : 3);
-    }
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
+using TextMap = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
 
-// Each text once, by its index in texts.
-class TextIndex {
+// The cells' texts, each once, by their index in texts. A text of the file is converted
+// once, the first time its bytes are met: few distinct texts fill many rows.
+class CellTexts {
 public:
-    explicit TextIndex(std::vector<std::string>& texts) : m_texts(texts) {}
-    std::uint32_t Of(const std::string& text) {
-        const auto [at, added] = m_index.try_emplace(text, static_cast<std::uint32_t>(m_texts.size()));
-        if (added)
-            m_texts.push_back(text);
-        return at->second;
+    CellTexts(std::vector<std::string>& texts, details::TextConversion text) : m_texts(texts), m_text(text) {}
+
+    std::uint32_t Of(const details::TextCell& cell) {
+        if (!cell.fromFile)
+            return OfShown(cell.text);
+        if (const auto at = m_fileTexts.find(cell.text); at != m_fileTexts.end())
+            return at->second;
+        const std::uint32_t index = OfShown(details::CellText(cell, m_text));
+        m_fileTexts.emplace(cell.text, index);
+        return index;
     }
 
 private:
+    std::uint32_t OfShown(std::string_view shown) {
+        if (const auto at = m_shown.find(shown); at != m_shown.end())
+            return at->second;
+        const auto index = static_cast<std::uint32_t>(m_texts.size());
+        m_texts.emplace_back(shown);
+        m_shown.emplace(shown, index);
+        return index;
+    }
+
     std::vector<std::string>& m_texts;
-    std::unordered_map<std::string, std::uint32_t> m_index;
+    details::TextConversion m_text;
+    TextMap m_shown;      // the texts shown
+    TextMap m_fileTexts;  // the file's texts, by their bytes
 };
+
+// A client by its initials' index among the initials shown and its ID: an ID cell shows
+// each ID as a different text, and never the placeholder.
+std::uint64_t ClientKey(std::uint32_t initials, const std::optional<std::int32_t>& id) {
+    return std::uint64_t{initials} << 33 | (id ? std::uint64_t{1} << 32 | static_cast<std::uint32_t>(*id) : 0);
+}
 
 float OrNone(const std::optional<float>& v) { return v ? *v : kNone; }
 
@@ -201,7 +220,7 @@ bool IsRowsSession(const msf::Session& session, const HistoryRow& row) {
     if (values.DeviceType() != DEVICE_TYPE_ORVEXA)
         return false;
     const double start = values.StartDate().value_or(kNoDate);
-    return std::isnan(row.start) ? FormatSessionDate(start) == kDatePlaceholder : start == row.start;
+    return std::isnan(row.start) ? !IsShownSessionDate(start) : start == row.start;
 }
 
 // VisitSessions with each row's position in listed.
@@ -237,9 +256,11 @@ HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionLis
                          details::TextConversion text, const msf::FileOpener& open) {
     HistoryTable table;
     table.files = files;
-    TextIndex cellTexts(table.texts);
-    std::map<std::pair<std::string, std::string>, std::uint32_t> clients;
-    std::unordered_set<summary::SessionKey, KeyHash> found;
+    CellTexts cellTexts(table.texts, text);
+    std::vector<std::string> initials;
+    CellTexts initialsTexts(initials, text);
+    std::unordered_map<std::uint64_t, std::uint32_t> clients;
+    SessionKeySet found;
     for (std::uint32_t f = 0; f < files.size(); ++f) {
         std::optional<msf::SessionFile> sf;
         try {
@@ -250,21 +271,24 @@ HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionLis
         }
         for (std::uint32_t i = 0; i < sf->SessionCount(); ++i) {
             const details::SessionFileValues values(sf->session(i));
-            const std::optional<details::ListRow> cells = details::OwnSessionRow(values, i + 1, texts, text);
-            if (!cells || !found.insert({values.DeviceType(), values.DeviceSerial(), values.StartDate()}).second)
+            // The list's cells as read, none written: the row keeps numbers and indexes.
+            const std::optional<details::ListCells> cells = details::OwnSessionCells(values, texts);
+            if (!cells || !found.Insert(values.Key()))
                 continue;
             HistoryRow row{};
             // A date or duration the list does not show is not the row's either.
-            row.start = (*cells)[COL_DATE] == kDatePlaceholder ? kNoDate : *values.StartDate();
-            row.duration = (*cells)[COL_DURATION] == kDurationPlaceholder ? kNone : *values.Duration();
-            const auto client = clients.try_emplace({(*cells)[COL_INITIALS], (*cells)[COL_CLIENT_ID]},
+            row.start = cells->date && IsShownSessionDate(*cells->date) ? *cells->date : kNoDate;
+            row.duration = cells->duration && IsShownSessionDuration(*cells->duration) ? *cells->duration : kNone;
+            const std::uint32_t clientInitials = initialsTexts.Of(cells->initials);
+            const auto client = clients.try_emplace(ClientKey(clientInitials, cells->clientId),
                                                     static_cast<std::uint32_t>(table.clients.size()));
             if (client.second)
-                table.clients.push_back({(*cells)[COL_INITIALS], (*cells)[COL_CLIENT_ID], {}});
+                table.clients.push_back({initials[clientInitials],
+                                         cells->clientId ? FormatClientId(*cells->clientId) : kClientIdPlaceholder, {}});
             row.client = client.first->second;
-            row.type = cellTexts.Of((*cells)[COL_TYPE]);
-            row.script = cellTexts.Of((*cells)[COL_SCRIPT]);
-            row.serial = cellTexts.Of((*cells)[COL_SERIAL]);
+            row.type = cellTexts.Of(cells->type);
+            row.script = cellTexts.Of(cells->script);
+            row.serial = cellTexts.Of(cells->serial);
             FillFigures(row, values);
             row.file = f;
             row.session = i;

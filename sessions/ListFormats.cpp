@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;
@@ -27,6 +28,34 @@ CivilDate CivilFromDays(std::int64_t z) {
     const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
     return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
 }
+
+// The day of a time in seconds from 30 December 1899, whatever its sign.
+std::int64_t DayOf(std::int64_t nSeconds) { return nSeconds / kSecondsPerDay - (nSeconds % kSecondsPerDay < 0 ? 1 : 0); }
+
+// The date's seconds on a straight time line from 30 December 1899, rounded to the
+// nearest second; nothing for a date FormatSessionDate does not show.
+std::optional<std::int64_t> ShownDateSeconds(double dDate) {
+    // Written so that a NaN fails the test too.
+    if (!(dDate > static_cast<double>(kFirstSessionDay - 1) && dDate < static_cast<double>(kLastSessionDay + 1)))
+        return std::nullopt;
+    const double dWhole = std::trunc(dDate);
+    const double dFraction = std::fabs(dDate - dWhole);  // exact: the integer part is removed
+    // A time of day that rounds up to midnight carries into the next day.
+    const std::int64_t nSeconds = static_cast<std::int64_t>(dWhole) * kSecondsPerDay +
+                                  std::llround(dFraction * static_cast<double>(kSecondsPerDay));
+    const std::int64_t nDay = DayOf(nSeconds);
+    if (nDay < kFirstSessionDay || nDay > kLastSessionDay)
+        return std::nullopt;
+    return nSeconds;
+}
+
+// The whole seconds of a duration FormatSessionDuration shows, cut toward zero.
+std::optional<int> ShownDurationSeconds(float fSeconds) {
+    const double d = fSeconds;
+    if (!(d > -2147483649.0 && d < 2147483648.0))
+        return std::nullopt;
+    return static_cast<int>(d);
+}
 }  // namespace
 
 CivilDate CivilFromOleDay(std::int64_t nDay) { return CivilFromDays(nDay - kDay1970); }
@@ -43,35 +72,30 @@ std::int64_t OleDayFromCivil(const CivilDate& date) {
 }
 
 std::string FormatSessionDate(double dDate) {
-    // Written so that a NaN fails the test too.
-    if (!(dDate > static_cast<double>(kFirstSessionDay - 1) && dDate < static_cast<double>(kLastSessionDay + 1)))
+    const std::optional<std::int64_t> nSeconds = ShownDateSeconds(dDate);
+    if (!nSeconds)
         return kDatePlaceholder;
-    const double dWhole = std::trunc(dDate);
-    const double dFraction = std::fabs(dDate - dWhole);  // exact: the integer part is removed
-    // Seconds on a straight time line from 30 December 1899; a time of day that rounds up
-    // to midnight carries into the next day.
-    const std::int64_t nSeconds = static_cast<std::int64_t>(dWhole) * kSecondsPerDay +
-                                  std::llround(dFraction * static_cast<double>(kSecondsPerDay));
-    const std::int64_t nDay = nSeconds / kSecondsPerDay - (nSeconds % kSecondsPerDay < 0 ? 1 : 0);
-    if (nDay < kFirstSessionDay || nDay > kLastSessionDay)
-        return kDatePlaceholder;
-    const int nTime = static_cast<int>(nSeconds - nDay * kSecondsPerDay);
+    const std::int64_t nDay = DayOf(*nSeconds);
+    const int nTime = static_cast<int>(*nSeconds - nDay * kSecondsPerDay);
     const CivilDate date = CivilFromOleDay(nDay);
     return FormatText("%04d %s %02d %02d:%02d:%02d", date.year, kMonths[date.month - 1], date.day, nTime / 3600,
                       nTime / 60 % 60, nTime % 60);
 }
 
+bool IsShownSessionDate(double dDate) { return ShownDateSeconds(dDate).has_value(); }
+
 std::string FormatSessionDuration(float fSeconds) {
-    const double d = fSeconds;
-    if (!(d > -2147483649.0 && d < 2147483648.0))
+    const std::optional<int> nTotal = ShownDurationSeconds(fSeconds);
+    if (!nTotal)
         return kDurationPlaceholder;
     // Cutting toward zero once gives the same parts as cutting each remainder in turn.
-    const int nTotal = static_cast<int>(d);
-    const int nHours = nTotal / 3600;
-    const int nMinutes = nTotal % 3600 / 60;
-    const int nSecondsPart = nTotal % 60;
+    const int nHours = *nTotal / 3600;
+    const int nMinutes = *nTotal % 3600 / 60;
+    const int nSecondsPart = *nTotal % 60;
     return FormatText("%02d:%02d:%02d", nHours, nMinutes, nSecondsPart);
 }
+
+bool IsShownSessionDuration(float fSeconds) { return ShownDurationSeconds(fSeconds).has_value(); }
 
 std::string FormatClientId(std::int32_t nId) { return FormatText("%02d", static_cast<int>(nId)); }
 

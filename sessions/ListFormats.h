@@ -25,6 +25,8 @@ inline constexpr const char* kUnknownKind = "?????????";
 // four digits; anything else (not a number, infinite, or outside that range once
 // rounded) gives kDatePlaceholder.
 std::string FormatSessionDate(double dDate);
+// Whether FormatSessionDate shows the date rather than kDatePlaceholder.
+bool IsShownSessionDate(double dDate);
 
 // The days FormatSessionDate shows, as OLE day numbers: 1 January 100 to 31 December 9999.
 inline constexpr std::int64_t kFirstSessionDay = -657434;
@@ -46,6 +48,8 @@ std::int64_t OleDayFromCivil(const CivilDate& date);
 // zero, so a negative duration prints negative parts (-5.5 gives "00:00:-5"). Not a
 // number, or whole seconds beyond the 32-bit range, gives kDurationPlaceholder.
 std::string FormatSessionDuration(float fSeconds);
+// Whether FormatSessionDuration shows the duration rather than kDurationPlaceholder.
+bool IsShownSessionDuration(float fSeconds);
 
 // A client ID, at least two digits ("05", "123").
 std::string FormatClientId(std::int32_t nId);

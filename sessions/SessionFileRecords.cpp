@@ -3,7 +3,7 @@
 namespace details {
 
 const msf::Property* SessionFileValues::Find(std::uint32_t id, std::uint32_t index, msf::ValueType type) const {
-    const msf::Property* p = m_session.Find(id, index);
+    const msf::Property* p = m_properties.Find(id, index);
     return p && p->type == type ? p : nullptr;
 }
 
@@ -21,11 +21,11 @@ std::optional<float> SessionFileValues::Real(std::int32_t id, std::int32_t index
     return p ? std::optional(p->realValue) : std::nullopt;
 }
 
-std::optional<std::string> SessionFileValues::Text(std::int32_t id, std::int32_t index) const {
+std::optional<std::string_view> SessionFileValues::Text(std::int32_t id, std::int32_t index) const {
     if (id < 0 || index < 0)
         return std::nullopt;
     const msf::Property* p = Find(static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(index), msf::ValueType::Text);
-    return p ? std::optional(p->text) : std::nullopt;
+    return p ? std::optional<std::string_view>(p->text) : std::nullopt;
 }
 
 std::optional<std::int32_t> SessionFileValues::DeviceType() const {
@@ -33,9 +33,9 @@ std::optional<std::int32_t> SessionFileValues::DeviceType() const {
     return p ? std::optional(p->intValue) : std::nullopt;
 }
 
-std::optional<std::string> SessionFileValues::DeviceSerial() const {
+std::optional<std::string_view> SessionFileValues::DeviceSerial() const {
     const msf::Property* p = Find(msf::PROP_DEVICE_SERIAL, 0, msf::ValueType::Text);
-    return p ? std::optional(p->text) : std::nullopt;
+    return p ? std::optional<std::string_view>(p->text) : std::nullopt;
 }
 
 std::optional<double> SessionFileValues::StartDate() const {
@@ -53,55 +53,73 @@ std::optional<std::int32_t> SessionFileValues::ChannelMask() const {
     return p ? std::optional(p->intValue) : std::nullopt;
 }
 
+summary::SessionKey SessionFileValues::Key() const {
+    return {DeviceType(), std::optional<std::string>(DeviceSerial()), StartDate()};
+}
+
+std::string CellText(const TextCell& cell, TextConversion text) {
+    return cell.fromFile ? text(std::string(cell.text)) : std::string(cell.text);
+}
+
 namespace {
+
+TextCell FileText(std::string_view text) { return {text, true}; }
 
 // The type and script cells: both set once the session type and the phase count are
 // read; a later failure leaves the type as it stands and the script not supported.
-void TypeAndScriptCells(ListRow& row, const SessionFileValues& values, const SessionListTexts& texts,
-                        TextConversion text) {
+void TypeAndScriptCells(ListCells& cells, const SessionFileValues& values, const SessionListTexts& texts) {
     const std::optional<std::int32_t> type = values.Int(SMP_SESSION_TYPE, 0);
     const std::optional<std::int32_t> phases = type ? values.Int(SMP_PHASE_COUNT, 0) : std::nullopt;
-    row[COL_SCRIPT] = texts.typeNotSupported;
+    cells.script = {texts.typeNotSupported};
     if (!phases)
         return;
-    row[COL_TYPE] = SessionTypeCell(*type, texts);
+    cells.type = {SessionTypeCell(*type, texts)};
     if (*type != SESSION_EMG_BIOFEEDBACK)
         return;
     if (*phases != 0) {
-        if (const std::optional<std::string> script = values.Text(SMP_SCRIPT_NAME, 0))
-            row[COL_SCRIPT] = text(*script);
+        if (const std::optional<std::string_view> script = values.Text(SMP_SCRIPT_NAME, 0))
+            cells.script = FileText(*script);
     } else if (const std::optional<std::int32_t> graph = values.Int(SMP_OPEN_SESSION_GRAPH, 0)) {
-        row[COL_SCRIPT] = OpenSessionScriptCell(*graph, texts);
+        cells.script = {OpenSessionScriptCell(*graph, texts)};
     }
 }
 
 }  // namespace
 
-std::optional<ListRow> OwnSessionRow(const SessionFileValues& values, std::size_t number,
-                                     const SessionListTexts& texts, TextConversion text) {
+std::optional<ListCells> OwnSessionCells(const SessionFileValues& values, const SessionListTexts& texts) {
     if (values.DeviceType() != DEVICE_TYPE_ORVEXA)
         return std::nullopt;
-    ListRow row{std::to_string(number), kDatePlaceholder,   kDurationPlaceholder,
-                kInitialsPlaceholder,   kClientIdPlaceholder, kTypePlaceholder,
-                kScriptPlaceholder,     kSerialPlaceholder};
+    ListCells cells;
     // The fill reads the date, then the duration, and nothing more of a row whose date or
     // duration it cannot read.
-    const std::optional<double> date = values.StartDate();
-    if (!date)
-        return row;
-    row[COL_DATE] = FormatSessionDate(*date);
-    const std::optional<float> duration = values.Duration();
-    if (!duration)
-        return row;
-    row[COL_DURATION] = FormatSessionDuration(*duration);
-    if (const std::optional<std::int32_t> id = values.Int(SMP_CLIENT_ID, 0))
-        row[COL_CLIENT_ID] = FormatClientId(*id);
-    if (const std::optional<std::string> initials = values.Text(SMP_CLIENT_INITIALS, 0))
-        row[COL_INITIALS] = text(*initials);
-    TypeAndScriptCells(row, values, texts, text);
-    if (const std::optional<std::string> serial = values.DeviceSerial())
-        row[COL_SERIAL] = text(*serial);
-    return row;
+    cells.date = values.StartDate();
+    if (!cells.date)
+        return cells;
+    cells.duration = values.Duration();
+    if (!cells.duration)
+        return cells;
+    cells.clientId = values.Int(SMP_CLIENT_ID, 0);
+    if (const std::optional<std::string_view> initials = values.Text(SMP_CLIENT_INITIALS, 0))
+        cells.initials = FileText(*initials);
+    TypeAndScriptCells(cells, values, texts);
+    if (const std::optional<std::string_view> serial = values.DeviceSerial())
+        cells.serial = FileText(*serial);
+    return cells;
+}
+
+std::optional<ListRow> OwnSessionRow(const SessionFileValues& values, std::size_t number,
+                                     const SessionListTexts& texts, TextConversion text) {
+    const std::optional<ListCells> cells = OwnSessionCells(values, texts);
+    if (!cells)
+        return std::nullopt;
+    return ListRow{std::to_string(number),
+                   cells->date ? FormatSessionDate(*cells->date) : kDatePlaceholder,
+                   cells->duration ? FormatSessionDuration(*cells->duration) : kDurationPlaceholder,
+                   CellText(cells->initials, text),
+                   cells->clientId ? FormatClientId(*cells->clientId) : kClientIdPlaceholder,
+                   CellText(cells->type, text),
+                   CellText(cells->script, text),
+                   CellText(cells->serial, text)};
 }
 
 std::optional<ChannelsShown> ChannelsOf(const SessionFileValues& values) {
@@ -167,7 +185,7 @@ std::optional<summary::SummarySession> SummarySessionOf(const msf::Session& sess
     if (!row)
         return std::nullopt;
     summary::SummarySession s;
-    s.key = {values.DeviceType(), values.DeviceSerial(), values.StartDate()};
+    s.key = values.Key();
     s.cells = {(*row)[COL_DATE], (*row)[COL_DURATION], (*row)[COL_INITIALS], (*row)[COL_CLIENT_ID],
                (*row)[COL_TYPE], (*row)[COL_SCRIPT],   (*row)[COL_SERIAL]};
     const std::variant<DetailReads, NoDetails> reads = DetailReadsOf(values);

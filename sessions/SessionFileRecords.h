@@ -5,6 +5,7 @@
 // Portable: no Windows header.
 #pragma once
 
+#include "PropertyIndex.h"
 #include "SessionFile.h"
 #include "report/ReportLayout.h"
 #include "sessions/DetailReads.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -29,32 +31,61 @@ using TextConversion = std::string (*)(const std::string& utf8);
 inline std::string Utf8Text(const std::string& utf8) { return utf8; }
 
 // The session's values as the store answers them; nothing where it refuses the read.
+// The texts are the file's, as long as the session lives.
 class SessionFileValues : public SessionValues {
 public:
-    explicit SessionFileValues(const msf::Session& session) : m_session(session) {}
+    // The session must outlive the values, its properties left as they are.
+    explicit SessionFileValues(const msf::Session& session) : m_session(session), m_properties(session) {}
 
     std::optional<std::int32_t> Int(std::int32_t id, std::int32_t index) const override;
     std::optional<float> Real(std::int32_t id, std::int32_t index) const override;
     std::size_t PropertyCount() const override { return m_session.properties.size(); }
-    std::optional<std::string> Text(std::int32_t id, std::int32_t index) const;
+    std::optional<std::string_view> Text(std::int32_t id, std::int32_t index) const;
 
     // The file's own values of the session (GetDeviceType, GetDeviceSerial, ...).
     std::optional<std::int32_t> DeviceType() const;
-    std::optional<std::string> DeviceSerial() const;
+    std::optional<std::string_view> DeviceSerial() const;
     std::optional<double> StartDate() const;
     std::optional<float> Duration() const;
     std::optional<std::int32_t> ChannelMask() const;
+
+    // What makes the session the same one wherever it is found.
+    summary::SessionKey Key() const;
 
 private:
     const msf::Property* Find(std::uint32_t id, std::uint32_t index, msf::ValueType type) const;
 
     const msf::Session& m_session;
+    msf::PropertyIndex m_properties;
 };
 
+// A text cell of the session list's row before it is written: a text of the file
+// (UTF-8, shown through the TextConversion) or one shown as it is (a placeholder, a text
+// of the language). It refers to the file's session or to the texts it was read with.
+struct TextCell {
+    std::string_view text;
+    bool fromFile = false;
+};
+std::string CellText(const TextCell& cell, TextConversion text);
+
+// The session list's row of this device's session as its fill reads it, before its cells
+// are written: the date, duration and client ID as read (nothing where a read fails: the
+// cell's placeholder), the text cells as they will show. The fill reads nothing after
+// the date or duration it cannot read, and those cells keep their placeholders.
+struct ListCells {
+    std::optional<double> date;
+    std::optional<float> duration;
+    std::optional<std::int32_t> clientId;
+    TextCell initials{kInitialsPlaceholder};
+    TextCell type{kTypePlaceholder};
+    TextCell script{kScriptPlaceholder};
+    TextCell serial{kSerialPlaceholder};
+};
+// Nothing for a session of another device or whose device cannot be read.
+std::optional<ListCells> OwnSessionCells(const SessionFileValues& values, const SessionListTexts& texts);
+
 // The session list's row of this device's session as its fill writes it (COL_NUMBER the
-// number given), each cell keeping its placeholder where its read fails, and every cell
-// after the date or duration that cannot be read; nothing for a session of another
-// device or whose device cannot be read.
+// number given): OwnSessionCells written as texts.
 using ListRow = std::array<std::string, SESSION_LIST_COLUMNS>;
 std::optional<ListRow> OwnSessionRow(const SessionFileValues& values, std::size_t number,
                                      const SessionListTexts& texts, TextConversion text);

@@ -19,24 +19,27 @@ bool IsWorkPhase(const PhaseReads& p) {
     return p.kind == PHASE_WORK_REST || p.kind == PHASE_FAST_FLICKS || p.kind == PHASE_ENDURANCE;
 }
 
-std::optional<float> MeanOf(const std::vector<float>& values) {
-    if (values.empty())
-        return std::nullopt;
+// The mean of the means of the channel's work records, or of its work/rest rest records,
+// and the largest of their maxima (the first of equal ones); nothing where none was read.
+struct RecordFigures {
+    std::optional<float> mean, max;
+};
+RecordFigures RecordFiguresOf(const std::vector<PhaseReads>& phases, std::size_t ch, bool rest) {
     double sum = 0;
-    for (float v : values)
-        sum += v;
-    return static_cast<float>(sum / static_cast<double>(values.size()));
-}
-
-// The means (or maxima) of the channel's work records, or of its work/rest rest records.
-std::vector<float> Values(const std::vector<PhaseReads>& phases, std::size_t ch, bool rest, Statistic statistic) {
-    std::vector<float> values;
+    std::size_t means = 0;
+    std::optional<float> max;
     for (const PhaseReads& p : phases) {
-        const bool take = rest ? p.kind == PHASE_WORK_REST : IsWorkPhase(p);
-        if (take && p.records[ch][rest ? 1 : 0][statistic])
-            values.push_back(*p.records[ch][rest ? 1 : 0][statistic]);
+        if (!(rest ? p.kind == PHASE_WORK_REST : IsWorkPhase(p)))
+            continue;
+        const StatisticsReads& record = p.records[ch][rest ? 1 : 0];
+        if (record[MEAN]) {
+            sum += *record[MEAN];
+            ++means;
+        }
+        if (record[MAX] && (!max || *max < *record[MAX]))
+            max = record[MAX];
     }
-    return values;
+    return {means != 0 ? std::optional(static_cast<float>(sum / static_cast<double>(means))) : std::nullopt, max};
 }
 
 std::optional<float> PhaseStatistic(const SummarySession& s, const Column& c) {
@@ -70,10 +73,8 @@ WorkFigures WorkFiguresOf(const details::ChannelsShown& channels, const std::vec
     }
     if (!phases)
         return {};
-    const std::vector<float> maxima = Values(*phases, channel, false, MAX);
-    return {MeanOf(Values(*phases, channel, false, MEAN)),
-            maxima.empty() ? std::nullopt : std::optional(*std::max_element(maxima.begin(), maxima.end())),
-            MeanOf(Values(*phases, channel, true, MEAN))};
+    const RecordFigures work = RecordFiguresOf(*phases, channel, false);
+    return {work.mean, work.max, RecordFiguresOf(*phases, channel, true).mean};
 }
 
 WorkFigures WorkFiguresOf(const SummarySession& s, std::size_t channel) {
