@@ -6,6 +6,7 @@
 #include "sessions/SessionTexts.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
+#include "shell/CoreTexts.h"
 #include "shell/Language.h"
 #include "shell/SessionListColumns.h"
 
@@ -29,17 +30,7 @@ struct RowTexts {
 
 }  // namespace
 
-SessionListTexts LoadListTexts() {
-    SessionListTexts texts;
-    texts.emgBiofeedback = LoadLangString(IDS_EMG_BIOFEEDBACK).str();
-    texts.stimulation = LoadLangString(IDS_STIMULATION).str();
-    texts.typeNotSupported = LoadLangString(IDS_TYPE_NOT_SUPPORTED).str();
-    texts.lineGraph = LoadLangString(IDS_LINE_GRAPH).str();
-    texts.barGraph = LoadLangString(IDS_BAR_GRAPH).str();
-    texts.digitalGraph = LoadLangString(IDS_DIGITAL_GRAPH).str();
-    texts.openSession = LoadLangString(IDS_OPEN_SESSION).str();
-    return texts;
-}
+SessionListTexts LoadListTexts() { return core_texts::ListTextsOf(LangText); }
 
 namespace {
 
