@@ -1,6 +1,5 @@
 // The session list of the main window: one row per session of the open file, the count
 // of this device's sessions beside it, and the selection that picks the details shown.
-#include "res/resource.h"
 #include "sessions/ListFormats.h"
 #include "sessions/RedrawOff.h"
 #include "sessions/SessionTexts.h"
