@@ -1,8 +1,8 @@
 #include "history/HistoryView.h"
 
 #include "archive/ArchiveRun.h"
-#include "report/ReportTexts.h"
 #include "res/resource.h"
+#include "shell/CoreTexts.h"
 #include "shell/Language.h"
 
 #include <algorithm>
@@ -10,8 +10,6 @@
 
 namespace {
 using history::HistoryColumn;
-
-std::string Lang(UINT nID) { return LoadLangString(nID).str(); }
 
 struct SeriesKind {
     chart::Measure measure;
@@ -34,20 +32,13 @@ std::string SeriesLabel(std::size_t channel, const SeriesKind& kind, const summa
 
 std::string AnsiFileText(const std::string& utf8) { return AnsiText(utf8).str(); }
 
-summary::SummaryTexts LoadSummaryTexts() {
-    summary::SummaryTexts t;
-    t.listHeadings = {Lang(IDS_COL_DATE_TIME), Lang(IDS_COL_DURATION), Lang(IDS_COL_INITIALS), Lang(IDS_COL_ID),
-                      Lang(IDS_COL_TYPE),      Lang(IDS_COL_SCRIPT),   Lang(IDS_COL_DEVICE_SN)};
-    t.work = Lang(IDS_WORK);
-    t.rest = Lang(IDS_REST);
-    t.report = report::LoadReportTexts();
-    return t;
-}
+summary::SummaryTexts LoadSummaryTexts() { return core_texts::SummaryTextsOf(LangText); }
 
 std::vector<std::string> HistoryHeadings() {
     const summary::SummaryTexts t = LoadSummaryTexts();
-    std::vector<std::string> headings = {Lang(IDS_COL_DATE_TIME), Lang(IDS_COL_DURATION), Lang(IDS_COL_CLIENT),
-                                         Lang(IDS_COL_TYPE),      Lang(IDS_COL_SCRIPT),   Lang(IDS_COL_DEVICE_SN)};
+    std::vector<std::string> headings = {LangText(IDS_COL_DATE_TIME), LangText(IDS_COL_DURATION),
+                                         LangText(IDS_COL_CLIENT),    LangText(IDS_COL_TYPE),
+                                         LangText(IDS_COL_SCRIPT),    LangText(IDS_COL_DEVICE_SN)};
     // The figures' columns are the summary's, headed alike.
     for (std::size_t ch = 0; ch < details::CHANNELS; ++ch)
         for (const SeriesKind& kind : kSeries)
@@ -66,7 +57,7 @@ chart::ChartInput HistoryChart(const history::HistoryTable& table, const std::ve
     const summary::SummaryTexts t = LoadSummaryTexts();
     chart::ChartInput input;
     input.valueAxis = "uV";
-    input.noSessions = Lang(IDS_NO_SESSIONS);
+    input.noSessions = LangText(IDS_NO_SESSIONS);
     for (std::size_t ch = 0; ch < details::CHANNELS; ++ch) {
         for (const SeriesKind& kind : kSeries) {
             chart::Series series{ch, kind.measure, SeriesLabel(ch, kind, t), {}};

@@ -10,6 +10,7 @@
 #include "sessions/SessionTexts.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
+#include "shell/CoreTexts.h"
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
 #include "shell/SessionListColumns.h"
@@ -57,16 +58,7 @@ public:
 }  // namespace
 
 details::DetailTexts LoadDetailTexts(const report::ReportTexts& reportTexts) {
-    details::DetailTexts t;
-    t.error = LoadLangString(IDS_ERROR).str();
-    t.preBaseline = LoadLangString(IDS_PRE_BASELINE).str();
-    t.fastFlicks = LoadLangString(IDS_FAST_FLICKS).str();
-    t.workRest = LoadLangString(IDS_WORK_REST).str();
-    t.endurance = LoadLangString(IDS_ENDURANCE).str();
-    t.postBaseline = LoadLangString(IDS_POST_BASELINE).str();
-    t.openSession = LoadLangString(IDS_OPEN_SESSION).str();
-    t.report = reportTexts;
-    return t;
+    return core_texts::DetailTextsOf(LangText, reportTexts);
 }
 
 namespace {

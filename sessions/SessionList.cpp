@@ -1,11 +1,11 @@
 // The session list of the main window: one row per session of the open file, the count
 // of this device's sessions beside it, and the selection that picks the details shown.
-#include "res/resource.h"
 #include "sessions/ListFormats.h"
 #include "sessions/RedrawOff.h"
 #include "sessions/SessionTexts.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
+#include "shell/CoreTexts.h"
 #include "shell/Language.h"
 #include "shell/SessionListColumns.h"
 
@@ -29,17 +29,7 @@ struct RowTexts {
 
 }  // namespace
 
-SessionListTexts LoadListTexts() {
-    SessionListTexts texts;
-    texts.emgBiofeedback = LoadLangString(IDS_EMG_BIOFEEDBACK).str();
-    texts.stimulation = LoadLangString(IDS_STIMULATION).str();
-    texts.typeNotSupported = LoadLangString(IDS_TYPE_NOT_SUPPORTED).str();
-    texts.lineGraph = LoadLangString(IDS_LINE_GRAPH).str();
-    texts.barGraph = LoadLangString(IDS_BAR_GRAPH).str();
-    texts.digitalGraph = LoadLangString(IDS_DIGITAL_GRAPH).str();
-    texts.openSession = LoadLangString(IDS_OPEN_SESSION).str();
-    return texts;
-}
+SessionListTexts LoadListTexts() { return core_texts::ListTextsOf(LangText); }
 
 namespace {
 

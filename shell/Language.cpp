@@ -95,6 +95,8 @@ CString LoadLangString(UINT nID) {
     return text;
 }
 
+std::string LangText(unsigned nID) { return LoadLangString(nID).str(); }
+
 CString LoadLangCount(UINT nOne, UINT nMany, std::size_t n) {
     return n == 1 ? LoadLangString(nOne) : FormatChecked(LoadLangString(nMany), "d", static_cast<int>(n));
 }

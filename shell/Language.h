@@ -5,6 +5,7 @@
 #include "framework/CString.h"
 
 #include <cstddef>
+#include <string>
 
 constexpr int LANGUAGE_COUNT = 6;
 
@@ -28,6 +29,8 @@ bool LoadLanguageModule();
 bool LoadLangLibrary(const CString& strFileName);
 // The text of a string id from the loaded module, else from the program's own table.
 CString LoadLangString(UINT nID);
+// LoadLangString's text as the portable core takes it (core_texts::TextLookup).
+std::string LangText(unsigned nID);
 // A count in words: the text of nOne for 1, else nMany's with n for its %d.
 CString LoadLangCount(UINT nOne, UINT nMany, std::size_t n);
 

@@ -3,7 +3,6 @@
 // the utility reads its modules.
 #pragma once
 
-#include "EnglishTexts.h"
 #include "sessions/SessionFileRecords.h"
 #include "sessions/SummaryTable.h"
 
@@ -23,7 +22,8 @@ public:
     LanguageTexts(const LanguageTexts&) = delete;
     LanguageTexts& operator=(const LanguageTexts&) = delete;
 
-    std::string operator()(const english::LangText& text) const;
+    // The text of a string id (res/resource.h).
+    std::string operator()(unsigned id) const;
 
 private:
     struct Module;
