@@ -17,19 +17,6 @@ namespace {
 
 using Rows = std::vector<Row>;
 
-DetailTexts EnglishDetailTexts() {
-    DetailTexts t;
-    t.error = "Error";
-    t.preBaseline = "Pre-baseline";
-    t.fastFlicks = "Fast Flicks";
-    t.workRest = "Work/Rest";
-    t.endurance = "Endurance";
-    t.postBaseline = "Post-baseline";
-    t.openSession = "Open session";
-    t.report = report_test::EnglishTexts();
-    return t;
-}
-
 StatisticsReads Stats(float mn, float mx, float mean, float sdev) { return {mn, mx, mean, sdev}; }
 
 PhaseReads Phase(std::int32_t kind, std::int32_t period) {
@@ -54,7 +41,7 @@ TEST(DetailTables, AScriptShowsPhasesWorkRestRowsAndBaselinesWithoutStatistics) 
     workRest.records[CHANNEL_A][1] = Stats(3, 22, 12, 4);
     PhaseReads pre = Phase(PHASE_PRE_BASELINE, 60000), post = Phase(PHASE_POST_BASELINE, 45999);
     pre.records[CHANNEL_A][0] = Stats(1, 20, 10, 2);
-    const DetailTables tables = ScriptSessionTables({pre, workRest, post}, kChannelA, EnglishDetailTexts());
+    const DetailTables tables = ScriptSessionTables({pre, workRest, post}, kChannelA, report_test::EnglishDetailTexts());
 
     EXPECT_EQ(tables.script, (Rows{{"1", "Pre-baseline", "1", "60s"},
                                    {"2", "Work/Rest", "3", "10s/20s"},
@@ -81,7 +68,7 @@ TEST(DetailTables, EachChannelTakesItsOwnRecords) {
     PhaseReads endurance = Phase(PHASE_ENDURANCE, 30000);
     endurance.records[CHANNEL_A][0] = Stats(5.5f, 30.27f, 18, 4);
     endurance.records[CHANNEL_B][0] = Stats(150, 101, 99.96f, 0.04f);
-    const DetailTables tables = ScriptSessionTables({endurance}, kBoth, EnglishDetailTexts());
+    const DetailTables tables = ScriptSessionTables({endurance}, kBoth, report_test::EnglishDetailTexts());
     EXPECT_EQ(tables.channels[CHANNEL_A], (Rows{{"1", "Endurance", "5.5", "30.3", "18.0", "4.0"}}));
     EXPECT_EQ(tables.channels[CHANNEL_B], (Rows{{"1", "Endurance", "150", "101", "100.0", "0.0"}}));
     EXPECT_EQ(Text(tables.channelFragments[CHANNEL_B], Layout::Text),
@@ -107,7 +94,7 @@ TEST(DetailTables, WhatWasNotReadShowsErrorAndZero) {
     const DetailTables tables =
         ScriptSessionTables({unknownKind, noKind, flicksWithoutSets, flicks, preWithoutPeriod, workWithoutRest,
                              workWithoutSets, enduranceHalfRead},
-                            kChannelA, EnglishDetailTexts());
+                            kChannelA, report_test::EnglishDetailTexts());
     EXPECT_EQ(tables.script, (Rows{{"1", "Error", "Error", "Error"},
                                    {"2", "Error", "Error", "Error"},
                                    {"3", "Fast Flicks", "Error", "2s"},
@@ -138,7 +125,7 @@ TEST(DetailTables, AnOpenSessionHasOneRowPerChannel) {
     OpenSessionReads reads;
     reads.records[CHANNEL_A] = {150.0f, 42.5f, 12.26f, std::nullopt};
     reads.records[CHANNEL_B] = {150.0f, std::nullopt, std::nullopt, std::nullopt};
-    const DetailTables tables = OpenSessionTables(reads, kBoth, EnglishDetailTexts());
+    const DetailTables tables = OpenSessionTables(reads, kBoth, report_test::EnglishDetailTexts());
     EXPECT_TRUE(tables.script.empty());
     EXPECT_EQ(tables.channels[CHANNEL_A], (Rows{{"", "Open session", "150.0", "42.5", "12.3"}}));
     EXPECT_EQ(tables.channels[CHANNEL_B], (Rows{{"", "Open session", "150", "", ""}}));
@@ -151,7 +138,7 @@ TEST(DetailTables, AnOpenSessionHasOneRowPerChannel) {
 
 TEST(DetailTables, AChannelNotRecordedHasNoRowsAndNoFragments) {
     const OpenSessionReads reads;
-    const DetailTables tables = OpenSessionTables(reads, {false, true}, EnglishDetailTexts());
+    const DetailTables tables = OpenSessionTables(reads, {false, true}, report_test::EnglishDetailTexts());
     EXPECT_TRUE(tables.channels[CHANNEL_A].empty());
     for (Layout layout : {Layout::Text, Layout::Csv, Layout::Html})
         EXPECT_TRUE(Text(tables.channelFragments[CHANNEL_A], layout).empty());

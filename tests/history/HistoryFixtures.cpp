@@ -11,14 +11,7 @@ namespace history_test {
 details::SessionReportTexts ReportTexts() {
     details::SessionReportTexts t;
     t.list = report_test::EnglishListTexts();
-    t.details.error = "Error";
-    t.details.preBaseline = "Pre-baseline";
-    t.details.fastFlicks = "Fast Flicks";
-    t.details.workRest = "Work/Rest";
-    t.details.endurance = "Endurance";
-    t.details.postBaseline = "Post-baseline";
-    t.details.openSession = "Open session";
-    t.details.report = report_test::EnglishTexts();
+    t.details = report_test::EnglishDetailTexts();
     return t;
 }
 

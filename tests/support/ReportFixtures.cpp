@@ -81,6 +81,19 @@ SessionListTexts EnglishListTexts() {
     return t;
 }
 
+details::DetailTexts EnglishDetailTexts() {
+    details::DetailTexts t;
+    t.error = "Error";
+    t.preBaseline = "Pre-baseline";
+    t.fastFlicks = "Fast Flicks";
+    t.workRest = "Work/Rest";
+    t.endurance = "Endurance";
+    t.postBaseline = "Post-baseline";
+    t.openSession = "Open session";
+    t.report = EnglishTexts();
+    return t;
+}
+
 ReportContent OpenSession(int channels, const char* scriptCell) {
     const report::ReportTexts t = EnglishTexts();
     struct Channel {

@@ -1,9 +1,10 @@
-// Fixed inputs of the report tests: the English texts (the report's and the session list's), and two sessions (an open session
+// Fixed inputs of the report tests: the English texts (the report's, the session list's and the details'), and two sessions (an open session
 // and a five-phase script session) whose fragments are built with the layout functions
 // in the order the details view appends them.
 #pragma once
 
 #include "report/ReportLayout.h"
+#include "sessions/DetailTables.h"
 #include "sessions/ListFormats.h"
 
 #include <string>
@@ -13,6 +14,8 @@ namespace report_test {
 report::ReportTexts EnglishTexts();
 // The session list's texts of the type and script cells in English.
 SessionListTexts EnglishListTexts();
+// The details' texts in English, the report's among them.
+details::DetailTexts EnglishDetailTexts();
 
 // Channel mask bits.
 inline constexpr int kChannelA = 1;
