@@ -21,13 +21,6 @@ constexpr SeriesKind kSeries[] = {
     {chart::Measure::WorkMax, &history::ChannelFigures::workMax, summary::ColumnKind::WorkMax},
     {chart::Measure::RestMean, &history::ChannelFigures::restMean, summary::ColumnKind::RestMean},
 };
-
-// "Channel A Work Mean": the summary's heading of the figure without its unit.
-std::string SeriesLabel(std::size_t channel, const SeriesKind& kind, const summary::SummaryTexts& t) {
-    const std::string measure = kind.measure == chart::Measure::WorkMax ? t.report.max : t.report.mean;
-    const std::string phase = kind.measure == chart::Measure::RestMean ? t.rest : t.work;
-    return (channel == details::CHANNEL_A ? t.report.channelA : t.report.channelB) + " " + phase + " " + measure;
-}
 }  // namespace
 
 std::string AnsiFileText(const std::string& utf8) { return AnsiText(utf8).str(); }
@@ -60,7 +53,7 @@ chart::ChartInput HistoryChart(const history::HistoryTable& table, const std::ve
     input.noSessions = LangText(IDS_NO_SESSIONS);
     for (std::size_t ch = 0; ch < details::CHANNELS; ++ch) {
         for (const SeriesKind& kind : kSeries) {
-            chart::Series series{ch, kind.measure, SeriesLabel(ch, kind, t), {}};
+            chart::Series series{ch, kind.measure, summary::FigureName({kind.column, 0, ch}, t), {}};
             for (std::uint32_t r : dated) {
                 const history::HistoryRow& row = table.rows[r];
                 const float value = row.channels[ch].*kind.figure;

@@ -128,14 +128,20 @@ std::string Heading(const Column& c, const SummaryTexts& t) {
     switch (c.kind) {
     case ColumnKind::ListCell: return t.listHeadings[c.index];
     case ColumnKind::ClientName: return t.clientName;
-    case ColumnKind::WorkMean: return channel + t.work + " " + r.mean + unit;
-    case ColumnKind::WorkMax: return channel + t.work + " " + r.max + unit;
-    case ColumnKind::RestMean: return channel + t.rest + " " + r.mean + unit;
+    case ColumnKind::WorkMean:
+    case ColumnKind::WorkMax:
+    case ColumnKind::RestMean: return FigureName(c, t) + unit;
     case ColumnKind::PhaseActivity: return phase + r.activity;
     default: break;
     }
     const auto k = static_cast<std::size_t>(c.kind) - static_cast<std::size_t>(ColumnKind::PhaseMin);
     return phase + channel + (k >= 4 ? t.rest + " " : std::string()) + statistics[k % 4] + unit;
+}
+
+std::string FigureName(const Column& c, const SummaryTexts& t) {
+    const std::string& phase = c.kind == ColumnKind::RestMean ? t.rest : t.work;
+    const std::string& measure = c.kind == ColumnKind::WorkMax ? t.report.max : t.report.mean;
+    return ChannelCaption(c.channel, t) + " " + phase + " " + measure;
 }
 
 Cell CellOf(const SummarySession& s, const Column& c) {

@@ -97,6 +97,9 @@ struct SummaryTexts {
 
 // "Channel A Work Mean (uV)", "2. Activity", "2. Channel B Rest S.Dev (uV)".
 std::string Heading(const Column& column, const SummaryTexts& texts);
+// A channel's work or rest figure (WorkMean, WorkMax, RestMean) named as its heading
+// names it, without the unit: "Channel A Work Mean".
+std::string FigureName(const Column& column, const SummaryTexts& texts);
 
 // A cell: a text, or a number (a statistic with one decimal); empty where the session has
 // no such value.

@@ -64,6 +64,9 @@ TEST(SummaryTable, TheColumnsAndTheirHeadings) {
         {30, "2. Activity"}};
     for (const auto& [index, heading] : headings)
         EXPECT_EQ(Heading(columns[index], t), heading) << index;
+    // The chart's legend names the figures so, without the unit.
+    EXPECT_EQ(FigureName(columns[8], t), "Channel A Work Max.");
+    EXPECT_EQ(FigureName(columns[12], t), "Channel B Rest Mean");
 }
 
 TEST(SummaryTable, WorkFiguresTakeTheWorkRecordsAndRestTheWorkRestPhasesRestRecords) {
