@@ -5,18 +5,17 @@
 #include "history/ProgressReport.h"
 #include "report/ExportDlg.h"
 #include "report/ExportFiles.h"
-#include "report/ReportTexts.h"
+#include "report/ReportLayout.h"
 #include "res/resource.h"
 #include "sessions/ListFormats.h"
-#include "sessions/SessionTexts.h"
 #include "shell/CFUtilityApp.h"
+#include "shell/CoreTexts.h"
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -133,43 +132,26 @@ struct PlannedReport {
     bool bKeep = false;  // a file there that the user keeps
 };
 
-details::SessionReportTexts LoadSessionReportTexts() {
+// The texts a session's report takes, in the language shown, each looked up with lang.
+details::SessionReportTexts SessionReportTextsOf(const core_texts::TextLookup& lang) {
     details::SessionReportTexts texts;
-    texts.list = LoadListTexts();
-    texts.details = LoadDetailTexts(report::LoadReportTexts());
+    texts.list = core_texts::ListTextsOf(lang);
+    texts.details = core_texts::DetailTextsOf(lang, core_texts::ReportTextsOf(lang));
     return texts;
 }
 
 // The summary CSV is UTF-8 whatever the code page: the language's texts go into it so.
-void ToUtf8(std::initializer_list<std::string*> texts) {
-    for (std::string* text : texts)
-        *text = Utf8Text(CString(*text));
-}
-void ToUtf8(report::ReportTexts& t) {
-    ToUtf8({&t.dateTime, &t.duration, &t.activity, &t.min, &t.max, &t.mean, &t.sdev, &t.work, &t.rest, &t.channelA,
-            &t.channelB, &t.summaryNotes, &t.sequence, &t.description, &t.sessionReport, &t.client, &t.nameSignature,
-            &t.results});
-}
+std::string Utf8LangText(unsigned nID) { return Utf8Text(LoadLangString(nID)); }
 
 std::string SummaryDocument(const HistoryListing& listing) {
-    details::SessionReportTexts texts = LoadSessionReportTexts();
-    SessionListTexts& l = texts.list;
-    details::DetailTexts& d = texts.details;
-    ToUtf8({&l.emgBiofeedback, &l.stimulation, &l.typeNotSupported, &l.lineGraph, &l.barGraph, &l.digitalGraph,
-            &l.openSession, &d.error, &d.preBaseline, &d.fastFlicks, &d.workRest, &d.endurance, &d.postBaseline,
-            &d.openSession});
-    ToUtf8(d.report);
-    summary::SummaryTexts summaryTexts = LoadSummaryTexts();
-    summaryTexts.clientName = LoadLangString(IDS_COL_CLIENT_NAME).str();
-    for (std::string& heading : summaryTexts.listHeadings)
-        ToUtf8({&heading});
-    ToUtf8({&summaryTexts.work, &summaryTexts.rest, &summaryTexts.clientName});
-    ToUtf8(summaryTexts.report);
+    const details::SessionReportTexts texts = SessionReportTextsOf(Utf8LangText);
+    summary::SummaryTexts summaryTexts = core_texts::SummaryTextsOf(Utf8LangText);
+    summaryTexts.clientName = Utf8LangText(IDS_COL_CLIENT_NAME);
 
     std::vector<summary::SummarySession> sessions =
         history::SummarySessions(listing.table, listing.listed, texts, details::Utf8Text);
     for (summary::SummarySession& session : sessions)
-        ToUtf8({&session.clientName});
+        session.clientName = Utf8Text(CString(session.clientName));
     return summary::SummaryCsv(sessions, summaryTexts, summary::ClientNameColumn::With);
 }
 }  // namespace
@@ -187,7 +169,7 @@ void ExportProgressReport(CWnd& owner, const HistoryListing& listing) {
 void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
     const CString strCaption = LoadLangString(IDS_EXPORT_ALL_REPORTS);
     const history::HistoryTable& table = listing.table;
-    const details::SessionReportTexts texts = LoadSessionReportTexts();
+    const details::SessionReportTexts texts = SessionReportTextsOf(LangText);
     CWinApp* pApp = AfxGetApp();
     const int nFormat =
         static_cast<int>(pApp->GetProfileInt(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_FORMAT, report::RF_HTML));
