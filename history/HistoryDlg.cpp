@@ -111,11 +111,9 @@ BOOL CHistoryDlg::OnInitDialog() {
     GetClientRect(&rc);
     m_initialClient = {rc.right - rc.left, rc.bottom - rc.top};
     for (const auto& control : kLayout) {
-        RECT at;
-        HWND hControl = GetDlgItem(control.id);
-        ::GetWindowRect(hControl, &at);
+        RECT& at = m_initialRects.emplace_back();
+        ::GetWindowRect(GetDlgItem(control.id), &at);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&at), 2);
-        m_initialRects.emplace_back(control.id, at);
     }
 
     SetTexts();
@@ -149,13 +147,9 @@ void CHistoryDlg::SetTexts() {
 
 // "All clients", then each client's cell in the table's order of clients.
 void CHistoryDlg::FillClients() {
-    std::vector<std::string> cells(m_table.clients.size());
-    for (const history::HistoryRow& row : m_table.rows)
-        if (cells[row.client].empty())
-            cells[row.client] = history::CellText(m_table, row, HistoryColumn::Client);
     m_cbClient.AddString(LoadLangString(IDS_ALL_CLIENTS));
-    for (const std::string& cell : cells)
-        m_cbClient.AddString(cell.c_str());
+    for (const history::Client& client : m_table.clients)
+        m_cbClient.AddString(history::ClientCell(client).c_str());
     m_cbClient.SetCurSel(0);
 }
 
@@ -301,17 +295,15 @@ void CHistoryDlg::OnChartSelChange() {
     m_bSettingSelection = false;
 }
 
-void CHistoryDlg::OnSummary() {
-    ExportSummary(*this, {m_table, m_listed, Filter(), m_cbClient.GetLBText(m_cbClient.GetCurSel())});
+HistoryListing CHistoryDlg::Listing() const {
+    return {m_table, m_listed, Filter(), m_cbClient.GetLBText(m_cbClient.GetCurSel())};
 }
 
-void CHistoryDlg::OnProgressReport() {
-    ExportProgressReport(*this, {m_table, m_listed, Filter(), m_cbClient.GetLBText(m_cbClient.GetCurSel())});
-}
+void CHistoryDlg::OnSummary() { ExportSummary(*this, Listing()); }
 
-void CHistoryDlg::OnSessionReports() {
-    ExportSessionReports(*this, {m_table, m_listed, Filter(), m_cbClient.GetLBText(m_cbClient.GetCurSel())});
-}
+void CHistoryDlg::OnProgressReport() { ExportProgressReport(*this, Listing()); }
+
+void CHistoryDlg::OnSessionReports() { ExportSessionReports(*this, Listing()); }
 
 LRESULT CHistoryDlg::OnSize(WPARAM wParam, LPARAM lParam) {
     if (wParam == SIZE_MINIMIZED || m_initialRects.empty())
@@ -320,11 +312,11 @@ LRESULT CHistoryDlg::OnSize(WPARAM wParam, LPARAM lParam) {
     const int dy = HIWORD(lParam) - m_initialClient.cy;
     HDWP hdwp = ::BeginDeferWindowPos(static_cast<int>(m_initialRects.size()));
     for (std::size_t i = 0; i < m_initialRects.size() && hdwp; ++i) {
-        const RECT& at = m_initialRects[i].second;
+        const RECT& at = m_initialRects[i];
         const auto& rule = kLayout[i];
         const int left = at.left + dx * rule.left / 2, right = at.right + dx * rule.right / 2;
         const int top = at.top + dy * rule.top / 2, bottom = at.bottom + dy * rule.bottom / 2;
-        hdwp = ::DeferWindowPos(hdwp, GetDlgItem(m_initialRects[i].first), nullptr, left, top, right - left,
+        hdwp = ::DeferWindowPos(hdwp, GetDlgItem(rule.id), nullptr, left, top, right - left,
                                 bottom - top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (hdwp)

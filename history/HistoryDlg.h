@@ -5,6 +5,7 @@
 
 #include "framework/framework.h"
 #include "history/ChartWnd.h"
+#include "history/HistoryExports.h"
 #include "history/HistoryTable.h"
 
 #include <cstdint>
@@ -49,6 +50,8 @@ private:
     void SetColumns();
     void ProposeDates();
     history::HistoryFilter Filter() const;
+    // What the exports take: the rows listed, the filter and the client filter's text.
+    HistoryListing Listing() const;
     // Lists the rows the filter takes in, in the sort's order, keeping the selected session.
     void Relist();
     void ShowSortArrow();
@@ -74,10 +77,11 @@ private:
     bool m_bAscending = false;  // the table's own order: the newest first
     bool m_bSettingSelection = false;  // the window sets the list's selection (and the chart's)
 
-    // The window's first size, its least, and where each control was in it.
+    // The window's first size, its least, and where each control that follows its size
+    // was in it (in the order of the layout's rules).
     POINT m_minTrack{};
     SIZE m_initialClient{};
-    std::vector<std::pair<int, RECT>> m_initialRects;
+    std::vector<RECT> m_initialRects;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -307,10 +307,7 @@ std::string CellText(const HistoryTable& table, const HistoryRow& row, HistoryCo
     switch (column) {
     case HistoryColumn::Date: return FormatSessionDate(row.start);
     case HistoryColumn::Duration: return FormatSessionDuration(row.duration);
-    case HistoryColumn::Client: {
-        const Client& c = table.clients[row.client];
-        return c.initials + " " + c.id + (c.name.empty() ? std::string() : " (" + c.name + ")");
-    }
+    case HistoryColumn::Client: return ClientCell(table.clients[row.client]);
     case HistoryColumn::Type: return table.texts[row.type];
     case HistoryColumn::Script: return table.texts[row.script];
     case HistoryColumn::Serial: return table.texts[row.serial];
@@ -320,6 +317,10 @@ std::string CellText(const HistoryTable& table, const HistoryRow& row, HistoryCo
     const ChannelFigures& f = row.channels[k / 3];
     const float values[] = {f.workMean, f.workMax, f.restMean};
     return Figure(values[k % 3]);
+}
+
+std::string ClientCell(const Client& c) {
+    return c.initials + " " + c.id + (c.name.empty() ? std::string() : " (" + c.name + ")");
 }
 
 std::vector<std::uint32_t> FilterRows(const HistoryTable& table, const HistoryFilter& filter) {

@@ -75,9 +75,11 @@ enum class HistoryColumn : std::size_t {
 inline constexpr std::size_t kHistoryColumns = 12;
 
 // A cell as the window and the progress report show it: date and duration as the session
-// list shows them; the client as "AB 05", or "AB 05 (Anna Berg)" with a name remembered;
-// a figure as the details show a statistic, empty where there is none.
+// list shows them; the client as ClientCell; a figure as the details show a statistic,
+// empty where there is none.
 std::string CellText(const HistoryTable& table, const HistoryRow& row, HistoryColumn column);
+// A client as its cell shows it: "AB 05", or "AB 05 (Anna Berg)" with a name remembered.
+std::string ClientCell(const Client& client);
 
 // Which rows are listed: one client's (an index into clients) or all; the first and
 // the last day (OLE dates of whole days) taken in, or no bound.
