@@ -27,6 +27,9 @@ enum BuiltinProperty : std::uint32_t {
     PROP_START_DATE = 3,    // Date: OLE automation date, local time
     PROP_DURATION = 4,      // Real: seconds
     PROP_CHANNEL_MASK = 5,  // Int: bit 0 channel A, bit 1 channel B
+    // Int: the CRC-32 of the session's data (the bytes after its record blocks up to its
+    // end block), as the archive records it in every copy; devices never write it.
+    PROP_DATA_CHECKSUM = 6,
 };
 
 enum class ValueType : std::uint8_t { Int = 1, Real = 2, Text = 3, Date = 4 };
