@@ -5,5 +5,7 @@
 #include <cstdint>
 
 namespace msf {
-std::uint32_t Crc32(const void* data, std::size_t size);
+// previous: the CRC of the bytes before these, so that a long run is checked in pieces
+// (Crc32(b, nb, Crc32(a, na)) is the CRC of a then b).
+std::uint32_t Crc32(const void* data, std::size_t size, std::uint32_t previous = 0);
 }
