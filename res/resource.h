@@ -204,3 +204,8 @@
 #define IDS_HISTORY_EXPORT_FAILED   222
 #define IDS_NO_REPORT_ONE           223
 #define IDS_NO_REPORT_MANY          224
+#define IDS_CANCELLED_NOTHING_DELETED 225
+#define IDS_ARCHIVE_KEPT            226
+#define IDS_NOT_ARCHIVED            227
+#define IDS_SESSION_N               228
+#define IDS_CARD_UNCHECKED          229
