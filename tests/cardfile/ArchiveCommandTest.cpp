@@ -34,8 +34,8 @@ class StageHold : public msf::ArchiveFiles {
 public:
     using Stage = std::function<bool(const char* op, const std::string& path, msf::Access access)>;
     explicit StageHold(Stage stage)
-        : m_stage(std::move(stage)), reached(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-          released(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+        : reached(::CreateEventA(nullptr, TRUE, FALSE, nullptr)), released(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          m_stage(std::move(stage)) {}
     ~StageHold() override {
         ::CloseHandle(reached);
         ::CloseHandle(released);
