@@ -24,8 +24,8 @@ std::string FittedName(const std::string& typed, const std::string& suffix, cons
         read = rules.readAnsi(name);
         if (read.size() <= rules.room || kept == 0)
             return name;
-        // No byte reads as more than one UTF-16 unit: at least as many bytes as the name has
-        // units too many go, and no shorter cut is passed over.
+        // A code page takes a byte at least for each UTF-16 unit it reads: at least as many
+        // bytes as the name has units too many go, and no longer cut that fits is passed over.
         kept -= std::min(kept, read.size() - rules.room);
         while (kept > 0 && !EndsBetweenCharacters(typed, kept, whole, rules.readAnsi))
             --kept;
