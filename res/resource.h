@@ -209,3 +209,6 @@
 #define IDS_NOT_ARCHIVED            227
 #define IDS_SESSION_N               228
 #define IDS_CARD_UNCHECKED          229
+#define IDS_REPORTS_NOT_SAVED_ONE   250
+#define IDS_REPORTS_NOT_SAVED_MANY  251
+#define IDS_REPORT_NOT_SAVED        252
