@@ -42,13 +42,21 @@ public:
 // One writer, any readers: a file open for writing lets others only read it, and a file
 // open for reading lets others write it, so that no reader keeps the writer out. What a
 // reader parsed can thus fall behind the file: check Identity and the header before
-// acting on it.
-enum class Access { Read, ReadWrite, CreateNew };
+// acting on it. Every handle holds its file against ReadAlone (Windows: it shares no
+// removal; POSIX: a shared flock, a new file's exclusive), and ReadAlone is refused while
+// any other handle, of any process, is open on it: a run can thus tell a temporary that
+// another process is writing or reading from one that its dead writer left.
+enum class Access { Read, ReadWrite, CreateNew, ReadAlone };
 
 // Why Resize failed when the volume has too little free space.
 inline constexpr char kNoRoom[] = "not enough free space on its volume";
 
-// The platform's file; null with a reason in *pError when it cannot be opened.
+// Why ReadAlone was refused when another handle holds the file.
+inline constexpr char kInUse[] = "another process has it open";
+
+// The platform's file; null with a reason in *pError when it cannot be opened. Only a
+// regular file is opened: a FIFO, a device or a folder at the path is refused with what
+// it is ("not a regular file: a FIFO"), at once, never waited on.
 std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access, std::string* pError);
 // How files are opened: OpenBlockFile, or in tests files whose failures the test decides.
 using FileOpener = std::function<std::unique_ptr<BlockFile>(const std::string& path, Access access, std::string* pError)>;
