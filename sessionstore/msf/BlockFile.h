@@ -42,10 +42,11 @@ public:
 // One writer, any readers: a file open for writing lets others only read it, and a file
 // open for reading lets others write it, so that no reader keeps the writer out. What a
 // reader parsed can thus fall behind the file: check Identity and the header before
-// acting on it. Every handle holds its file against ReadAlone (Windows: it shares no
-// removal; POSIX: a shared flock, a new file's exclusive), and ReadAlone is refused while
-// any other handle, of any process, is open on it: a run can thus tell a temporary that
-// another process is writing or reading from one that its dead writer left.
+// acting on it. ReadAlone opens a file for reading only while no other handle, of any
+// process, is open on it (Windows: it shares nothing, and no handle shares removal; POSIX:
+// an exclusive flock, where every other handle takes a shared one, a new file's handle an
+// exclusive one): an archive run thus tells a temporary that another run is writing or
+// reading back from one that its dead writer left.
 enum class Access { Read, ReadWrite, CreateNew, ReadAlone };
 
 // Why Resize failed when the volume has too little free space.

@@ -112,7 +112,7 @@ std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access,
             *pError = "it is a folder";
         return nullptr;
     }
-    // No handle shares removal, so that none of another process's goes while one is open;
+    // No handle shares removal: no other process removes the file while one is open.
     // ReadAlone shares nothing, and so fails while any other handle is open.
     const bool reading = access == Access::Read || access == Access::ReadAlone;
     const DWORD desired = reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
