@@ -24,7 +24,6 @@ def read_back(folder, name, failures):
     def fail(message):
         failures.append(f"{name}.csv: {message}")
 
-    listed = json.loads((folder / f"{name}.json").read_text(encoding="utf-8"))
     data = (folder / f"{name}.csv").read_bytes()
     if not data.startswith(b"\xef\xbb\xbf"):
         fail("no UTF-8 byte-order mark")
@@ -33,6 +32,7 @@ def read_back(folder, name, failures):
     except UnicodeDecodeError as e:
         fail(f"not UTF-8: {e}")
         return None
+    listed = json.loads((folder / f"{name}.json").read_text(encoding="utf-8"))
     rows = list(csv.reader(io.StringIO(text, newline=""), strict=True))
     header, body = rows[0], rows[1:]
     width = len(listed["headings"])
