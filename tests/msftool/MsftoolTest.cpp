@@ -199,12 +199,12 @@ TEST_F(MsftoolRun, ArchivesTheDemoCardIntoAFileThatListsAndVerifiesAsTheCard) {
     EXPECT_EQ(withoutBlocks(Msftool({"list", file}).out), withoutBlocks(Msftool({"list", card}).out));
     // Shown as on the card, but for where it lies and the data checksum it carries.
     const auto asOnTheCard = [](const std::string& shown) {
-        std::vector<std::string> lines = Lines(shown);
-        std::erase_if(lines, [](const std::string& line) {
+        std::vector<std::string> kept = Lines(shown);
+        std::erase_if(kept, [](const std::string& line) {
             return line.rfind("blocks ", 0) == 0 || line.ends_with(" properties:") ||
                    line.find("PROP_DATA_CHECKSUM") != std::string::npos;
         });
-        return lines;
+        return kept;
     };
     const std::string shown = Msftool({"show", file, "21"}).out;
     EXPECT_NE(shown.find("         6      0  int   PROP_DATA_CHECKSUM"), std::string::npos) << shown;
