@@ -416,9 +416,11 @@ CheckedRecord CheckRecordAt(BlockFile& file, std::uint32_t start, std::uint32_t 
         std::vector<unsigned char> rec;
         checked.session = ReadRecord(file, start, limit, number, rec, checked.checksum);
     } catch (const Error& e) {
-        // Its reasons begin with the session's name: the block goes after it.
-        const std::string name = SessionName(number);
+        // Its reasons begin with the session's name: the block goes after it, once.
+        const std::string name = SessionName(number), block = " at block " + std::to_string(start);
         checked.reason = e.what();
+        if (checked.reason.size() > block.size() && checked.reason.ends_with(block))
+            checked.reason.erase(checked.reason.size() - block.size());
         if (checked.reason.compare(0, name.size(), name) == 0)
             checked.reason.replace(0, name.size(), SessionAt(number, start));
     }
