@@ -1,11 +1,12 @@
 #include "Archive.h"
 
+#include "Crc32.h"
 #include "Folder.h"
-#include "SessionFile.h"
+#include "SessionIdentity.h"
 
 #include <algorithm>
 #include <cstring>
-#include <set>
+#include <iterator>
 
 namespace msf {
 
@@ -39,55 +40,30 @@ struct Cancelled {};
 
 class Progress {
 public:
-    Progress(const ArchiveProgress& report, std::uint64_t total) : m_report(report), m_total(total) {}
-    // Whether the run goes on.
-    bool Report() const { return !m_report || m_report(m_done, m_total); }
+    explicit Progress(const ArchiveProgress& report) : m_report(report) {}
+    // Counts anew, done of total.
+    void Restart(std::uint64_t total) {
+        m_done = 0;
+        m_total = total;
+        Check();
+    }
+    void SetTotal(std::uint64_t total) { m_total = total; }
     void Add(std::uint64_t bytes) {
         m_done += bytes;
-        if (!Report())
+        Check();
+    }
+    // Throws Cancelled when the run is to stop.
+    void Check() const {
+        if (m_report && !m_report(m_done, m_total))
             throw Cancelled{};
     }
+    std::uint64_t done() const { return m_done; }
 
 private:
     const ArchiveProgress& m_report;
-    std::uint64_t m_total;
+    std::uint64_t m_total = 0;
     std::uint64_t m_done = 0;
 };
-
-// A property as bytes: id, index, type and the value's bits. Equal bytes, same property.
-std::string Encoded(const Property& p) {
-    std::string bytes(reinterpret_cast<const char*>(&p.id), sizeof p.id);
-    bytes.append(reinterpret_cast<const char*>(&p.index), sizeof p.index);
-    bytes += static_cast<char>(p.type);
-    switch (p.type) {
-    case ValueType::Int: bytes.append(reinterpret_cast<const char*>(&p.intValue), sizeof p.intValue); break;
-    case ValueType::Real: bytes.append(reinterpret_cast<const char*>(&p.realValue), sizeof p.realValue); break;
-    case ValueType::Date: bytes.append(reinterpret_cast<const char*>(&p.dateValue), sizeof p.dateValue); break;
-    case ValueType::Text: {
-        const std::uint64_t length = p.text.size();
-        bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
-        bytes += p.text;
-        break;
-    }
-    }
-    return bytes;
-}
-
-// What makes two sessions one: the device type, serial and start they record, or that
-// they lack one.
-std::string SessionKey(const Session& s) {
-    std::string key;
-    for (const std::uint32_t id : {PROP_DEVICE_TYPE, PROP_DEVICE_SERIAL, PROP_START_DATE}) {
-        const Property* p = s.Find(id, 0);
-        key += p ? Encoded(*p) : std::string(1, '\0');
-    }
-    return key;
-}
-
-bool SameProperties(const Session& a, const Session& b) {
-    return std::equal(a.properties.begin(), a.properties.end(), b.properties.begin(), b.properties.end(),
-                      [](const Property& x, const Property& y) { return Encoded(x) == Encoded(y); });
-}
 
 // The file at path opened for reading; Error without the path when it cannot be.
 SessionFile OpenForReading(ArchiveFiles& files, const std::string& path) {
@@ -111,43 +87,46 @@ std::vector<std::string> RemoveStaleTemporaries(ArchiveFiles& files, const std::
     return names;
 }
 
-// The sessions that the folder's archive files hold, by SessionKey. The card itself,
-// should it lie in the folder, is no archive.
-std::set<std::string> ArchivedSessions(ArchiveFiles& files, const std::string& folder,
-                                       const std::vector<std::string>& names, const std::optional<FileIdentity>& card,
-                                       std::vector<std::string>& unreadable) {
-    std::set<std::string> keys;
-    for (const std::string& name : names) {
-        if (!IsArchiveFileName(name))
-            continue;
+// The sessions of the folder's archive files by ContentLookup: a first look-up only.
+struct ArchiveIndex {
+    struct Entry {
+        std::uint64_t lookup;
+        std::uint32_t file;     // into paths
+        std::uint32_t session;  // its index there
+        bool operator<(const Entry& o) const { return lookup < o.lookup; }
+    };
+    std::vector<std::string> paths;
+    std::vector<Entry> entries;  // sorted by lookup
+};
+
+// Reads every archive file of the folder, but the card itself should it lie there.
+ArchiveIndex ScanArchive(ArchiveFiles& files, const std::string& folder, const std::vector<std::string>& names,
+                         const std::optional<FileIdentity>& card, std::vector<std::string>& unreadable, Progress& progress) {
+    std::vector<std::string> archives;
+    std::copy_if(names.begin(), names.end(), std::back_inserter(archives), IsArchiveFileName);
+    progress.Restart(archives.size());
+    ArchiveIndex index;
+    for (const std::string& name : archives) {
         const std::string path = JoinPath(folder, name);
         std::string reason;
         std::unique_ptr<BlockFile> file = files.Open(path, Access::Read, &reason);
         if (!file) {
             unreadable.push_back(path + ": " + reason);
-            continue;
+        } else if (const std::optional<FileIdentity> identity = file->Identity(); !card || identity != card) {
+            try {
+                const SessionFile archive = SessionFile::Open(std::move(file));
+                const auto f = static_cast<std::uint32_t>(index.paths.size());
+                index.paths.push_back(path);
+                for (std::size_t i = 0; i < archive.SessionCount(); ++i)
+                    index.entries.push_back({ContentLookup(archive.session(i)), f, static_cast<std::uint32_t>(i)});
+            } catch (const Error& e) {
+                unreadable.push_back(path + ": " + e.what());
+            }
         }
-        const std::optional<FileIdentity> identity = file->Identity();
-        if (card && identity == card)
-            continue;
-        try {
-            const SessionFile archive = SessionFile::Open(std::move(file));
-            for (std::size_t i = 0; i < archive.SessionCount(); ++i)
-                keys.insert(SessionKey(archive.session(i)));
-        } catch (const Error& e) {
-            unreadable.push_back(path + ": " + e.what());
-        }
+        progress.Add(1);
     }
-    return keys;
-}
-
-// Lays out the new, empty file as a session file of exactly capacityBlocks holding the
-// copies, flushed.
-void WriteArchive(std::unique_ptr<BlockFile> file, std::uint32_t capacityBlocks, double created, SessionFile& card,
-                  const std::vector<std::size_t>& sessions, Progress& progress) {
-    SessionFile::Create(*file, capacityBlocks, created);
-    SessionFile archive = SessionFile::Open(std::move(file));
-    archive.AppendCopies(card, sessions, [&progress](std::uint64_t bytes) { progress.Add(bytes); });
+    std::sort(index.entries.begin(), index.entries.end());
+    return index;
 }
 
 // Runs read, saying what could not be read when it fails.
@@ -160,8 +139,102 @@ void Reading(const std::string& what, Read&& read) {
     }
 }
 
+// Compares the data of session k of copies with session i of source, piece by piece;
+// returns the CRC-32 of the copy's data when they are the same.
+std::optional<std::uint32_t> SameData(SessionFile& copies, std::size_t k, SessionFile& source, std::size_t i,
+                                      const std::string& copiesName, const std::string& sourceName, Progress& progress) {
+    const std::uint64_t length = DataBytes(source.session(i));
+    if (DataBytes(copies.session(k)) != length)
+        return std::nullopt;
+    std::vector<unsigned char> copied(SessionFile::kCopyChunkBytes), original(SessionFile::kCopyChunkBytes);
+    std::uint32_t crc = 0;
+    bool same = true;
+    for (std::uint64_t at = 0; at < length;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(copied.size(), length - at));
+        Reading(copiesName, [&] { copies.ReadSessionData(k, at, copied.data(), n); });
+        Reading(sourceName, [&] { source.ReadSessionData(i, at, original.data(), n); });
+        same = same && std::memcmp(copied.data(), original.data(), n) == 0;
+        crc = Crc32(copied.data(), n, crc);
+        at += n;
+        progress.Add(2 * n);
+        if (!same)
+            break;
+    }
+    return same ? std::optional(crc) : std::nullopt;
+}
+
+// The sessions of source whose exact copy the index's files hold: each candidate of the
+// same look-up confirmed against the card, its properties and every byte of its data, in
+// one pass over each file. Copies found spoilt are named in unreadable.
+std::vector<std::optional<ArchivedCopy>> FindCopies(ArchiveFiles& files, const ArchiveIndex& index, SessionFile& source,
+                                                    const std::string& sourceName, std::vector<std::string>& unreadable,
+                                                    Progress& progress) {
+    struct Candidate {
+        std::uint32_t file, session;
+        std::size_t source;
+    };
+    std::vector<Candidate> candidates;
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < source.SessionCount(); ++i) {
+        const ArchiveIndex::Entry key{ContentLookup(source.session(i)), 0, 0};
+        const auto [first, last] = std::equal_range(index.entries.begin(), index.entries.end(), key);
+        for (auto e = first; e != last; ++e) {
+            candidates.push_back({e->file, e->session, i});
+            total += 2 * DataBytes(source.session(i));
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.file < b.file; });
+    progress.Restart(total);
+    std::vector<std::optional<ArchivedCopy>> found(source.SessionCount());
+    for (std::size_t c = 0; c < candidates.size();) {
+        const std::uint32_t f = candidates[c].file;
+        const std::string& path = index.paths[f];
+        std::optional<SessionFile> archive;
+        try {
+            archive.emplace(OpenForReading(files, path));
+        } catch (const Error& e) {
+            unreadable.push_back(path + ": " + e.what());
+        }
+        for (; c < candidates.size() && candidates[c].file == f; ++c) {
+            const Candidate& k = candidates[c];
+            const Session& from = source.session(k.source);
+            if (found[k.source] || !archive || k.session >= archive->SessionCount() ||
+                !SameProperties(archive->session(k.session), from)) {
+                progress.Add(2 * DataBytes(from));
+                continue;
+            }
+            const std::uint64_t before = progress.done();
+            std::optional<std::uint32_t> crc;
+            try {
+                crc = SameData(*archive, k.session, source, k.source, path, sourceName, progress);
+            } catch (const Error& e) {
+                unreadable.push_back(path + ": session " + std::to_string(k.session + 1) + ": " + e.what());
+            }
+            progress.Add(before + 2 * DataBytes(from) - progress.done());
+            const std::optional<std::uint32_t> recorded = DataChecksum(archive->session(k.session));
+            if (crc && recorded && *recorded != *crc)
+                unreadable.push_back(path + ": session " + std::to_string(k.session + 1) +
+                                     ": its data do not match their checksum");
+            else if (crc)
+                found[k.source] = ArchivedCopy{path, k.session};
+        }
+    }
+    return found;
+}
+
+// Lays out the new, empty file as a session file of exactly capacityBlocks holding the
+// copies, flushed, with no older state left in it.
+void WriteArchive(std::unique_ptr<BlockFile> file, std::uint32_t capacityBlocks, double created, SessionFile& card,
+                  const std::vector<std::size_t>& sessions, Progress& progress) {
+    SessionFile::Create(*file, capacityBlocks, created);
+    SessionFile archive = SessionFile::Open(std::move(file));
+    archive.AppendCopies(card, sessions, [&progress](std::uint64_t bytes) { progress.Add(bytes); });
+    archive.Seal();
+}
+
 // Reads the archive file at path back and compares it with the card, every property and
-// every byte of the copies.
+// every byte of the copies, and that both its header slots count them all.
 void CompareWithCard(ArchiveFiles& files, const std::string& path, SessionFile& card, const std::string& cardPath,
                      const std::vector<std::size_t>& sessions, Progress& progress) {
     const std::string back = "back " + path, theCard = "the card " + cardPath;
@@ -172,36 +245,28 @@ void CompareWithCard(ArchiveFiles& files, const std::string& path, SessionFile& 
         return Error("the archive file " + path + " does not match the card: " + what);
     };
     const FileHeader& h = archive.header();
-    if (archive.SessionCount() != sessions.size() || h.endBlock != h.capacityBlocks)
+    // Created at 0 and 1, the copies at 2, sealed at 3: no slot holds fewer.
+    if (archive.SessionCount() != sessions.size() || h.endBlock != h.capacityBlocks || h.generation != 3)
         throw differs("it holds " + std::to_string(archive.SessionCount()) + " sessions in " + std::to_string(h.endBlock) +
-                      " of " + std::to_string(h.capacityBlocks) + " blocks, not the " + std::to_string(sessions.size()) +
-                      " copied filling it");
-    std::vector<unsigned char> copied(SessionFile::kCopyChunkBytes), original(SessionFile::kCopyChunkBytes);
+                      " of " + std::to_string(h.capacityBlocks) + " blocks at generation " + std::to_string(h.generation) +
+                      ", not the " + std::to_string(sessions.size()) + " copied filling it, sealed");
     for (std::size_t k = 0; k < sessions.size(); ++k) {
         const Session& from = card.session(sessions[k]);
         const Session& copy = archive.session(k);
         const std::string which = "session " + std::to_string(k + 1) + " (the card's " + std::to_string(sessions[k] + 1) + ")";
         if (!SameProperties(copy, from))
             throw differs(which + ": its properties differ");
-        if (copy.recordBlocks != from.recordBlocks || copy.endBlock - copy.startBlock != from.endBlock - from.startBlock)
+        if (copy.endBlock - copy.startBlock != card.CopyBlocks(sessions[k]))
             throw differs(which + ": its size differs");
-        std::vector<unsigned char> record;
-        Reading(theCard, [&] { record = card.RecordCopyAt(sessions[k], copy.startBlock); });
-        Reading(back, [&] { archive.ReadSessionBytes(k, 0, copied.data(), record.size()); });
-        if (std::memcmp(copied.data(), record.data(), record.size()) != 0)
+        const std::optional<std::uint32_t> crc = SameData(archive, k, card, sessions[k], back, theCard, progress);
+        if (!crc)
+            throw differs(which + ": its data differ");
+        std::vector<unsigned char> record, copied;
+        Reading(theCard, [&] { record = card.RecordCopyAt(sessions[k], copy.startBlock, *crc); });
+        copied.resize(record.size());
+        Reading(back, [&] { archive.ReadSessionBytes(k, 0, copied.data(), copied.size()); });
+        if (copied != record)
             throw differs(which + ": its record differs");
-        progress.Add(record.size());
-        const std::uint64_t length = std::uint64_t{from.endBlock - from.startBlock} * kBlockSize;
-        for (std::uint64_t at = record.size(); at < length;) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(copied.size(), length - at));
-            Reading(back, [&] { archive.ReadSessionBytes(k, at, copied.data(), n); });
-            Reading(theCard, [&] { card.ReadSessionBytes(sessions[k], at, original.data(), n); });
-            if (std::memcmp(copied.data(), original.data(), n) != 0)
-                throw differs(which + ": its data differ within bytes " + std::to_string(at) + " to " +
-                              std::to_string(at + n));
-            at += n;
-            progress.Add(n);
-        }
     }
 }
 
@@ -218,31 +283,61 @@ ArchiveResult ArchiveCard(const std::string& cardPath, const std::string& archiv
             throw Error("the card " + cardPath + ": " + e.what());
         }
     }();
-    std::string reason;
-    if (!files.CreateFolders(archiveFolder, &reason))
-        throw Error("cannot make the archive folder " + archiveFolder + ": " + reason);
-    const std::optional<std::vector<std::string>> listed = files.ListFiles(archiveFolder, &reason);
-    if (!listed)
-        throw Error("cannot read the archive folder " + archiveFolder + ": " + reason);
-    const std::vector<std::string> names = RemoveStaleTemporaries(files, archiveFolder, *listed);
+    return ArchiveSessions(card, cardPath, archiveFolder, run, progress, files);
+}
 
+ArchiveResult ArchiveSessions(SessionFile& card, const std::string& cardPath, const std::string& archiveFolder,
+                              const LocalTime& run, const ArchiveProgress& progress, ArchiveFiles& files) {
+    if (!IsValidTime(run))
+        throw Error("the time of the run is not a valid date and time");
     ArchiveResult result;
-    const std::set<std::string> archived =
-        ArchivedSessions(files, archiveFolder, names, card.file().Identity(), result.unreadable);
+    Progress meter(progress);
+    std::vector<std::optional<ArchivedCopy>> copies;
     std::vector<std::size_t> fresh;
     std::uint64_t blocks = kFirstSessionBlock;
+    std::vector<std::string> names;
+    try {
+        std::string reason;
+        meter.Check();
+        if (!files.CreateFolders(archiveFolder, &reason))
+            throw Error("cannot make the archive folder " + archiveFolder + ": " + reason);
+        const std::optional<std::vector<std::string>> listed = files.ListFiles(archiveFolder, &reason);
+        if (!listed)
+            throw Error("cannot read the archive folder " + archiveFolder + ": " + reason);
+        names = RemoveStaleTemporaries(files, archiveFolder, *listed);
+        const ArchiveIndex index = ScanArchive(files, archiveFolder, names, card.file().Identity(), result.unreadable, meter);
+        copies = FindCopies(files, index, card, "the card " + cardPath, result.unreadable, meter);
+        meter.Check();
+    } catch (const Cancelled&) {
+        result.cancelled = true;
+        return result;
+    }
     for (std::size_t i = 0; i < card.SessionCount(); ++i) {
-        if (archived.count(SessionKey(card.session(i)))) {
+        if (copies[i]) {
             ++result.alreadyArchived;
         } else {
             fresh.push_back(i);
-            blocks += card.session(i).endBlock - card.session(i).startBlock;
+            blocks += card.CopyBlocks(i);
         }
     }
-    if (fresh.empty())
+    const auto done = [&](const std::string& file) {
+        for (std::size_t k = 0; k < fresh.size(); ++k)
+            copies[fresh[k]] = ArchivedCopy{file, k};
+        for (std::size_t i = 0; i < card.SessionCount(); ++i) {
+            result.checked.push_back(card.session(i));
+            result.copies.push_back(*copies[i]);
+        }
+        result.archived = fresh.size();
+        result.file = file;
         return result;
+    };
+    if (fresh.empty())
+        return done("");
 
     const std::uint64_t fileBytes = blocks * kBlockSize;
+    std::uint64_t dataBytes = 0;
+    for (const std::size_t i : fresh)
+        dataBytes += DataBytes(card.session(i));
     if (fileBytes > kMaxFileBytes)
         throw Error("the new sessions take " + std::to_string(fileBytes) + " bytes, more than the " +
                     std::to_string(kMaxFileBytes) + " a session file holds");
@@ -258,12 +353,14 @@ ArchiveResult ArchiveCard(const std::string& cardPath, const std::string& archiv
         throw Error("the archive folder " + archiveFolder + " has too little free space: the archive file needs " +
                     std::to_string(fileBytes) + " bytes, " + std::to_string(*free) + " are free");
 
-    // Copying, then comparing: each byte of the new sessions twice.
-    Progress meter(progress, 2 * (fileBytes - std::uint64_t{kFirstSessionBlock} * kBlockSize));
-    if (!meter.Report()) {
+    // Copying every block of the new sessions, then comparing their data with the card's.
+    try {
+        meter.Restart(fileBytes - std::uint64_t{kFirstSessionBlock} * kBlockSize + 2 * dataBytes);
+    } catch (const Cancelled&) {
         result.cancelled = true;
         return result;
     }
+    std::string reason;
     std::unique_ptr<BlockFile> file = files.Open(temporary, Access::CreateNew, &reason);
     if (!file)
         throw Error("cannot create " + temporary + ": " + reason);
@@ -298,9 +395,30 @@ ArchiveResult ArchiveCard(const std::string& cardPath, const std::string& archiv
         discard();
         throw;
     }
-    result.archived = fresh.size();
-    result.file = path;
-    return result;
+    // A Cancel that came while the file went into place: the file is whole and stays, but
+    // the run did not end as asked.
+    try {
+        meter.Check();
+    } catch (const Cancelled&) {
+        result.cancelled = true;
+        result.archived = fresh.size();
+        result.file = path;
+        return result;
+    }
+    return done(path);
+}
+
+std::vector<std::size_t> UnarchivedSessions(const ArchiveResult& result, const SessionFile& card) {
+    std::vector<std::size_t> missing;
+    for (std::size_t i = 0; i < card.SessionCount(); ++i) {
+        const Session& now = card.session(i);
+        const bool checked = i < result.checked.size() && i < result.copies.size() &&
+                             result.checked[i].startBlock == now.startBlock && result.checked[i].endBlock == now.endBlock &&
+                             SameProperties(result.checked[i], now);
+        if (!checked)
+            missing.push_back(i);
+    }
+    return missing;
 }
 
 }  // namespace msf

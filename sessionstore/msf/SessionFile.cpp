@@ -193,6 +193,7 @@ Session DecodeRecord(const std::vector<unsigned char>& rec, std::uint32_t record
     Session s;
     s.startBlock = startBlock;
     s.recordBlocks = recordBlocks;
+    s.recordBytes = recordBytes;
     s.endBlock = endBlock;
     s.properties.reserve(count);
     std::uint32_t at = kRecordHeaderBytes;
@@ -632,25 +633,104 @@ void SessionFile::ReadSessionBytes(std::size_t index, std::uint64_t offset, void
         throw Error(SessionName(index) + ": cannot read its bytes from " + std::to_string(offset));
 }
 
-std::vector<unsigned char> SessionFile::RecordCopyAt(std::size_t index, std::uint32_t startBlock) {
+namespace {
+
+// The data checksum's entry in a record: its header and an int.
+constexpr std::uint32_t kChecksumEntryBytes = kEntryHeaderBytes + 4;
+
+// How a copy of a session records its data's checksum: a new entry, the value of the one
+// its record holds (a copy of a copy), or none (no room, or an id 6 of another type).
+enum class ChecksumPlace { Insert, Replace, None };
+
+ChecksumPlace PlaceOf(const Session& s) {
+    if (const Property* p = s.Find(PROP_DATA_CHECKSUM, 0))
+        return p->type == ValueType::Int ? ChecksumPlace::Replace : ChecksumPlace::None;
+    return s.recordBlocks < kMaxRecordBlocks ? ChecksumPlace::Insert : ChecksumPlace::None;
+}
+
+// A new entry takes a block more, so that every byte of the record's blocks stays, also
+// those after its properties, one entry further on.
+std::uint32_t CopyRecordBlocks(const Session& s) {
+    return s.recordBlocks + (PlaceOf(s) == ChecksumPlace::Insert ? 1 : 0);
+}
+
+// The offset of the first property entry at or after (id, index) in a record whose
+// entries DecodeRecord has checked; recordBytes when there is none.
+std::uint32_t EntryAtOrAfter(const unsigned char* p, std::uint32_t id, std::uint32_t index) {
+    const std::uint32_t recordBytes = Get32(p + kRecordBytes), count = Get32(p + kRecordPropertyCount);
+    std::uint32_t at = kRecordHeaderBytes;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t entryId = Get32(p + at + kEntryId), entryIndex = Get32(p + at + kEntryIndex);
+        if (entryId > id || (entryId == id && entryIndex >= index))
+            return at;
+        at = std::min(recordBytes, at + kEntryHeaderBytes + Padded(Get32(p + at + kEntryValueBytes)));
+    }
+    return at;
+}
+
+}  // namespace
+
+std::uint32_t SessionFile::CopyBlocks(std::size_t index) const {
     const Session& s = m_sessions.at(index);
-    const std::uint32_t blocks = s.endBlock - s.startBlock;
+    return CopyRecordBlocks(s) + (s.endBlock - s.startBlock - s.recordBlocks);
+}
+
+void SessionFile::ReadSessionData(std::size_t index, std::uint64_t offset, void* data, std::size_t size) {
+    const Session& s = m_sessions.at(index);
+    const std::uint64_t length = BlockOffset(s.endBlock - s.startBlock - s.recordBlocks);
+    if (offset > length || size > length - offset)
+        throw Error(SessionName(index) + ": data bytes " + std::to_string(offset) + " to " + std::to_string(offset + size) +
+                    " lie past its " + std::to_string(length));
+    ReadSessionBytes(index, BlockOffset(s.recordBlocks) + offset, data, size);
+}
+
+std::vector<unsigned char> SessionFile::RecordCopyAt(std::size_t index, std::uint32_t startBlock, std::uint32_t dataChecksum) {
+    const Session& s = m_sessions.at(index);
+    const std::uint32_t blocks = CopyBlocks(index);
     if (startBlock > 4294967295u - blocks)
         throw Error(SessionName(index) + ": a copy at block " + std::to_string(startBlock) + " would run past the largest file");
     std::vector<unsigned char> rec(BlockOffset(s.recordBlocks));
     ReadSessionBytes(index, 0, rec.data(), rec.size());
     // The record as it was opened, whole: a fresh checksum must never cover bytes changed
     // or misread since.
-    unsigned char* p = rec.data();
+    const unsigned char* p = rec.data();
     const std::uint32_t recordBytes = Get32(p + kRecordBytes);
     if (std::memcmp(p + kRecordSignature, kRecordMagic, sizeof kRecordMagic) != 0 || Get32(p + kRecordBlocks) != s.recordBlocks ||
-        Get32(p + kRecordEndBlock) != s.endBlock || recordBytes < kRecordHeaderBytes || recordBytes > rec.size())
+        Get32(p + kRecordEndBlock) != s.endBlock || recordBytes != s.recordBytes)
         throw Error(SessionName(index) + ": its record changed since the file was opened");
-    DecodeRecord(rec, recordBytes, s.startBlock, s.recordBlocks, s.endBlock, index);
-    Put32(p + kRecordEndBlock, startBlock + blocks);
-    Put32(p + kRecordChecksum, 0);
-    Put32(p + kRecordChecksum, Crc32(p, recordBytes));
-    return rec;
+    const Session reread = DecodeRecord(rec, recordBytes, s.startBlock, s.recordBlocks, s.endBlock, index);
+    if (reread.properties.size() != s.properties.size())
+        throw Error(SessionName(index) + ": its record changed since the file was opened");
+    std::vector<unsigned char> copy(BlockOffset(CopyRecordBlocks(s)), 0);
+    unsigned char* c = copy.data();
+    std::uint32_t copyBytes = recordBytes;
+    switch (PlaceOf(s)) {
+    case ChecksumPlace::Insert: {
+        // The new entry where its id sorts; every byte after it moves along.
+        const std::uint32_t at = EntryAtOrAfter(p, PROP_DATA_CHECKSUM, 0);
+        std::memcpy(c, p, at);
+        Put32(c + at + kEntryId, PROP_DATA_CHECKSUM);
+        Put32(c + at + kEntryIndex, 0);
+        c[at + kEntryType] = static_cast<unsigned char>(ValueType::Int);
+        Put32(c + at + kEntryValueBytes, 4);
+        Put32(c + at + kEntryHeaderBytes, dataChecksum);
+        std::memcpy(c + at + kChecksumEntryBytes, p + at, rec.size() - at);
+        copyBytes += kChecksumEntryBytes;
+        Put32(c + kRecordBytes, copyBytes);
+        Put32(c + kRecordBlocks, CopyRecordBlocks(s));
+        Put32(c + kRecordPropertyCount, Get32(p + kRecordPropertyCount) + 1);
+        break;
+    }
+    case ChecksumPlace::Replace:
+        std::memcpy(c, p, rec.size());
+        Put32(c + EntryAtOrAfter(p, PROP_DATA_CHECKSUM, 0) + kEntryHeaderBytes, dataChecksum);
+        break;
+    case ChecksumPlace::None: std::memcpy(c, p, rec.size()); break;
+    }
+    Put32(c + kRecordEndBlock, startBlock + blocks);
+    Put32(c + kRecordChecksum, 0);
+    Put32(c + kRecordChecksum, Crc32(c, copyBytes));
+    return copy;
 }
 
 void SessionFile::AppendCopies(SessionFile& source, const std::vector<std::size_t>& indexes,
@@ -660,7 +740,7 @@ void SessionFile::AppendCopies(SessionFile& source, const std::vector<std::size_
         return;
     std::uint64_t endBlock = m_header.endBlock;
     for (const std::size_t i : indexes)
-        endBlock += source.session(i).endBlock - source.session(i).startBlock;
+        endBlock += source.CopyBlocks(i);
     if (endBlock > m_header.capacityBlocks)
         throw Error("the session file is full: the copies need blocks up to " + std::to_string(endBlock) + " of " +
                     std::to_string(m_header.capacityBlocks));
@@ -673,15 +753,16 @@ void SessionFile::AppendCopies(SessionFile& source, const std::vector<std::size_
     std::uint64_t unflushed = 0;
     for (const std::size_t i : indexes) {
         const Session& from = source.session(i);
-        const std::vector<unsigned char> rec = source.RecordCopyAt(i, start);
-        if (!m_file->Write(BlockOffset(start), rec.data(), rec.size()))
-            throw Error("cannot write the copy of " + SessionName(i) + "'s record");
-        copied(rec.size());
-        const std::uint64_t length = BlockOffset(from.endBlock - from.startBlock);
-        for (std::uint64_t at = rec.size(); at < length;) {
+        const std::uint32_t recordBlocks = CopyRecordBlocks(from);
+        // The data first, its checksum taken as it goes; then the record that holds it.
+        const std::uint64_t dataStart = BlockOffset(start + recordBlocks);
+        const std::uint64_t length = BlockOffset(from.endBlock - from.startBlock - from.recordBlocks);
+        std::uint32_t dataChecksum = 0;
+        for (std::uint64_t at = 0; at < length;) {
             const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length - at));
-            source.ReadSessionBytes(i, at, buffer.data(), n);
-            if (!m_file->Write(BlockOffset(start) + at, buffer.data(), n))
+            source.ReadSessionData(i, at, buffer.data(), n);
+            dataChecksum = Crc32(buffer.data(), n, dataChecksum);
+            if (!m_file->Write(dataStart + at, buffer.data(), n))
                 throw Error("cannot write the copy of " + SessionName(i) + "'s data");
             at += n;
             unflushed += n;
@@ -692,8 +773,12 @@ void SessionFile::AppendCopies(SessionFile& source, const std::vector<std::size_
             }
             copied(n);
         }
-        const std::uint32_t end = start + (from.endBlock - from.startBlock);
-        copies.push_back(DecodeRecord(rec, Get32(rec.data() + kRecordBytes), start, from.recordBlocks, end,
+        const std::vector<unsigned char> rec = source.RecordCopyAt(i, start, dataChecksum);
+        if (!m_file->Write(BlockOffset(start), rec.data(), rec.size()))
+            throw Error("cannot write the copy of " + SessionName(i) + "'s record");
+        copied(rec.size());
+        const std::uint32_t end = start + source.CopyBlocks(i);
+        copies.push_back(DecodeRecord(rec, Get32(rec.data() + kRecordBytes), start, recordBlocks, end,
                                       m_sessions.size() + copies.size()));
         lastChecksum = Get32(rec.data() + kRecordChecksum);
         start = end;
@@ -707,6 +792,14 @@ void SessionFile::AppendCopies(SessionFile& source, const std::vector<std::size_
     h.endBlock = start;
     h.lastRecordChecksum = lastChecksum;
     CommitHeader(h, &copies);
+}
+
+void SessionFile::Seal() {
+    RefuseChangesIfUnread();
+    FileHeader h = m_header;
+    h.generation += 1;
+    std::vector<Session> none;
+    CommitHeader(h, &none);
 }
 
 }  // namespace msf

@@ -60,6 +60,7 @@ class Session {
 public:
     std::uint32_t startBlock = 0;
     std::uint32_t recordBlocks = 0;  // blocks of the property record at startBlock
+    std::uint32_t recordBytes = 0;   // bytes of the record in use: its header and properties
     std::uint32_t endBlock = 0;      // first block after the session's data
     std::vector<Property> properties;
 
@@ -152,15 +153,26 @@ public:
     // its start block: its record, then its recorded data. Throws Error when they lie
     // past the session or cannot be read.
     void ReadSessionBytes(std::size_t index, std::uint64_t offset, void* data, std::size_t size);
+    // Reads size bytes of session index's recorded data, the bytes after its record
+    // blocks, from offset bytes into it.
+    void ReadSessionData(std::size_t index, std::uint64_t offset, void* data, std::size_t size);
+    // The blocks of a copy of session index: its own, and the record's one more when the
+    // data checksum does not fit into its last block.
+    std::uint32_t CopyBlocks(std::size_t index) const;
     // The record of session index as its copy reads at startBlock: the same bytes, but for
-    // its end block and checksum, which follow the new place. Throws Error when the record
-    // read is not the one opened.
-    std::vector<unsigned char> RecordCopyAt(std::size_t index, std::uint32_t startBlock);
+    // its end block and checksum, which follow the new place, and its data checksum
+    // property (PROP_DATA_CHECKSUM), dataChecksum, put in or replaced (see FORMAT.md,
+    // Archive files). Throws Error when the record read is not the one opened.
+    std::vector<unsigned char> RecordCopyAt(std::size_t index, std::uint32_t startBlock, std::uint32_t dataChecksum);
     // Appends copies of these sessions of source, in this order, whole and byte for byte
-    // but for what RecordCopyAt renumbers, and commits them at once as Append commits.
+    // but for what RecordCopyAt changes, and commits them at once as Append commits.
     // copied is told the bytes of each piece written, and may throw to stop before the commit.
     void AppendCopies(SessionFile& source, const std::vector<std::size_t>& indexes,
                       const std::function<void(std::uint64_t bytes)>& copied);
+    // Writes the current commit into the other header slot as well, one generation above,
+    // so that the file holds no older state a reader could open instead (an archive file's
+    // last step before it gets its name).
+    void Seal();
     // The largest piece AppendCopies reads and writes at once: small enough that a card
     // read through a USB 2.0 reader (some 20 MB/s) reports progress many times a second.
     static constexpr std::size_t kCopyChunkBytes = 1u << 20;

@@ -178,27 +178,46 @@ TEST_F(ArchiveFaults, CancellingAnywhereLeavesNothing) {
 }
 
 TEST_F(ArchiveFaults, ProgressComesAtLeastEveryPieceFromNothingToTheTotal) {
-    std::uint64_t sessionBytes = 0;
+    // Copying every block, one block more a record for its data checksum, then comparing
+    // the data with the card's.
+    std::uint64_t total = 0;
     {
         std::string reason;
         const msf::SessionFile sf = msf::SessionFile::Open(msf::OpenBlockFile(card, msf::Access::Read, &reason));
-        sessionBytes = std::uint64_t{sf.header().endBlock - msf::kFirstSessionBlock} * msf::kBlockSize;
+        for (std::size_t i = 0; i < sf.SessionCount(); ++i) {
+            const msf::Session& s = sf.session(i);
+            total += std::uint64_t{s.endBlock - s.startBlock + 1} * msf::kBlockSize +
+                     2 * std::uint64_t{s.endBlock - s.startBlock - s.recordBlocks} * msf::kBlockSize;
+        }
     }
     std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
-    msf::ArchiveCard(card, archive, RunTime(), [&](std::uint64_t done, std::uint64_t total) {
-        calls.emplace_back(done, total);
+    msf::ArchiveCard(card, archive, RunTime(), [&](std::uint64_t done, std::uint64_t all) {
+        calls.emplace_back(done, all);
         return true;
     });
-    // Copying and then comparing: every byte twice.
-    const std::uint64_t total = 2 * sessionBytes;
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls.front(), std::make_pair(std::uint64_t{0}, total));
+    // An empty folder to read, no copy to compare: nothing of nothing, then the copying.
+    const auto copying = std::find(calls.begin(), calls.end(), std::make_pair(std::uint64_t{0}, total));
+    ASSERT_NE(copying, calls.end());
+    for (auto c = calls.begin(); c != copying; ++c)
+        EXPECT_EQ(*c, std::make_pair(std::uint64_t{0}, std::uint64_t{0}));
     EXPECT_EQ(calls.back(), std::make_pair(total, total));
-    for (std::size_t i = 1; i < calls.size(); ++i) {
-        EXPECT_EQ(calls[i].second, total);
-        EXPECT_GE(calls[i].first, calls[i - 1].first);
-        EXPECT_LE(calls[i].first - calls[i - 1].first, 4u << 20) << "call " << i;
+    for (auto c = copying + 1; c != calls.end(); ++c) {
+        EXPECT_EQ(c->second, total);
+        EXPECT_GE(c->first, (c - 1)->first);
+        EXPECT_LE(c->first - (c - 1)->first, 4u << 20) << "call " << c - calls.begin();
     }
+
+    // The next run reads the folder file by file, then compares the card with the copies.
+    calls.clear();
+    msf::ArchiveCard(card, archive, RunTime(8), [&](std::uint64_t done, std::uint64_t all) {
+        calls.emplace_back(done, all);
+        return true;
+    });
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0], std::make_pair(std::uint64_t{0}, std::uint64_t{0}));
+    EXPECT_EQ(calls[1], std::make_pair(std::uint64_t{0}, std::uint64_t{1}));
+    EXPECT_EQ(calls[2], std::make_pair(std::uint64_t{1}, std::uint64_t{1}));
+    EXPECT_EQ(calls.back().first, calls.back().second);
 }
 
 }  // namespace

@@ -75,31 +75,62 @@ TEST_F(ArchiveTest, ThreeNewSessionsOnTheCardGoIntoANewFileOfTheirOwn) {
     EXPECT_EQ(ContentDigest(card), cardDigest);
 }
 
-TEST_F(ArchiveTest, ASessionIsTheSameOneWhenItsDeviceTypeSerialAndStartAre) {
+TEST_F(ArchiveTest, ASessionIsArchivedOnlyWhenItsExactCopyIs) {
     const std::string archived = R"({"device_type": 7, "serial": "OX-1", "start": 46024.5, "duration_s": 2, "client_id": 1})";
+    const std::string startless = R"({"device_type": 7, "serial": "OX-1", "duration_s": 2, "client_id": 1})";
     const struct {
         const char* name;
-        const char* session;
+        std::string first;                  // the session archived first
+        std::vector<std::string> second;    // the card archived next
         std::size_t archivedNow;
     } cases[] = {
-        {"everything else differs", R"({"device_type": 7, "serial": "OX-1", "start": 46024.5, "duration_s": 3, "client_id": 2})", 0},
-        {"another device type", R"({"device_type": 5, "serial": "OX-1", "start": 46024.5, "duration_s": 2, "client_id": 1})", 1},
-        {"another serial", R"({"device_type": 7, "serial": "OX-2", "start": 46024.5, "duration_s": 2, "client_id": 1})", 1},
-        {"another start", R"({"device_type": 7, "serial": "OX-1", "start": 46024.50001, "duration_s": 2, "client_id": 1})", 1},
-        {"no serial", R"({"device_type": 7, "start": 46024.5, "duration_s": 2, "client_id": 1})", 1},
+        {"the same session again", archived, {archived}, 0},
+        {"a clock reset: device, serial and start the same, another client",
+         archived, {R"({"device_type": 7, "serial": "OX-1", "start": 46024.5, "duration_s": 2, "client_id": 2})"}, 1},
+        {"the same start, another duration",
+         archived, {R"({"device_type": 7, "serial": "OX-1", "start": 46024.5, "duration_s": 3, "client_id": 1})"}, 1},
+        {"no start either time, another client",
+         startless, {R"({"device_type": 7, "serial": "OX-1", "duration_s": 2, "client_id": 9})"}, 1},
+        {"no start, the same session again", startless, {startless}, 0},
+        {"another device type", archived, {R"({"device_type": 5, "serial": "OX-1", "start": 46024.5, "duration_s": 2, "client_id": 1})"}, 1},
+        {"another serial", archived, {R"({"device_type": 7, "serial": "OX-2", "start": 46024.5, "duration_s": 2, "client_id": 1})"}, 1},
+        // The fixture's data depend on the session's place: the same properties at
+        // another place are other data.
+        {"the same properties, other data", archived, {SessionJson(9, 1), archived}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ScratchFolder run;
         const std::string first = run.Path("first.msf"), second = run.Path("second.msf"), archive = run.Path("archive");
-        BuildCard(first, CardJson(1000, {archived}));
+        BuildCard(first, CardJson(1000, {c.first}));
         msf::ArchiveCard(first, archive, RunTime());
-        BuildCard(second, CardJson(1000, {c.session}));
+        BuildCard(second, CardJson(1000, c.second));
         const msf::ArchiveResult r = msf::ArchiveCard(second, archive, RunTime(8));
         EXPECT_EQ(r.archived, c.archivedNow);
-        EXPECT_EQ(r.alreadyArchived, 1 - c.archivedNow);
-        EXPECT_EQ(ArchiveFilesIn(archive).size(), 1 + c.archivedNow);
+        EXPECT_EQ(r.alreadyArchived, c.second.size() - c.archivedNow);
+        EXPECT_EQ(ArchiveFilesIn(archive).size(), c.archivedNow ? 2u : 1u);
+        // Every session of the card has its checked copy, wherever it lies.
+        ASSERT_EQ(r.copies.size(), c.second.size());
+        std::string reason;
+        const msf::SessionFile secondCard = msf::SessionFile::Open(msf::OpenBlockFile(second, msf::Access::Read, &reason));
+        EXPECT_EQ(msf::UnarchivedSessions(r, secondCard), std::vector<std::size_t>{});
+        for (std::size_t i = 0; i < c.second.size(); ++i)
+            ExpectCopyOf(r.copies[i], second, i);
     }
+}
+
+TEST_F(ArchiveTest, TheGateNamesEverySessionTheRunDidNotCheck) {
+    BuildCard(card, CardJson(20000, {SessionJson(1, 3), SessionJson(2, 4)}));
+    const msf::ArchiveResult r = msf::ArchiveCard(card, folder, RunTime());
+    // Recorded since the run: a session it never saw.
+    AddToCard(card, {SessionJson(3, 2)});
+    std::string reason;
+    const msf::SessionFile now = msf::SessionFile::Open(msf::OpenBlockFile(card, msf::Access::Read, &reason));
+    EXPECT_EQ(msf::UnarchivedSessions(r, now), std::vector<std::size_t>{2});
+    msf::ArchiveResult cancelled = r;
+    cancelled.checked.clear();
+    cancelled.copies.clear();
+    EXPECT_EQ(msf::UnarchivedSessions(cancelled, now), (std::vector<std::size_t>{0, 1, 2}));
 }
 
 TEST_F(ArchiveTest, TheScanReadsArchiveFilesOnlyAndTheNewFileTakesAFreeName) {

@@ -181,6 +181,84 @@ bool IsReadOnly(const std::string& path) {
 #endif
 }
 
+namespace {
+
+// CRC-32 bit by bit, apart from the library's.
+std::uint32_t BitwiseCrc32(const std::vector<unsigned char>& bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::vector<unsigned char> ReadBytes(msf::BlockFile& file, std::uint64_t at, std::uint64_t size) {
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (!file.Read(at, bytes.data(), bytes.size()))
+        throw std::runtime_error("cannot read " + std::to_string(size) + " bytes at " + std::to_string(at));
+    return bytes;
+}
+
+// The offset of the entry of property id (index 0) in a record's bytes; 0 when none.
+std::uint32_t EntryOf(const std::vector<unsigned char>& record, std::uint32_t id) {
+    std::uint32_t at = 32;
+    for (std::uint32_t k = 0; k < Get32(record.data() + 16); ++k) {
+        if (Get32(record.data() + at) == id && Get32(record.data() + at + 4) == 0)
+            return at;
+        at += 16 + ((Get32(record.data() + at + 12) + 3) & ~3u);
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether session k of archive is an exact copy of session i of card, as ExpectArchiveOf says.
+void ExpectSessionCopy(const msf::SessionFile& archive, msf::BlockFile& archiveBytes, std::size_t k,
+                       const msf::SessionFile& card, msf::BlockFile& cardBytes, std::size_t i) {
+    SCOPED_TRACE("archive session " + std::to_string(k + 1) + ", card session " + std::to_string(i + 1));
+    const msf::Session& copy = archive.session(k);
+    const msf::Session& from = card.session(i);
+    // One block more for the data checksum's entry; the data the same bytes.
+    ASSERT_EQ(copy.recordBlocks, from.recordBlocks + 1);
+    ASSERT_EQ(copy.endBlock - copy.startBlock, from.endBlock - from.startBlock + 1);
+    const std::uint64_t dataBytes = std::uint64_t{from.endBlock - from.startBlock - from.recordBlocks} * msf::kBlockSize;
+    const std::vector<unsigned char> data =
+        ReadBytes(cardBytes, std::uint64_t{from.startBlock + from.recordBlocks} * msf::kBlockSize, dataBytes);
+    ASSERT_TRUE(data == ReadBytes(archiveBytes, std::uint64_t{copy.startBlock + copy.recordBlocks} * msf::kBlockSize,
+                                  dataBytes))
+        << "the data differ";
+    // The record: the card's every byte, with the checksum's entry (id 6, an int: the
+    // data's CRC) put in; its size, count, end block and checksum for the new place.
+    const std::vector<unsigned char> original =
+        ReadBytes(cardBytes, std::uint64_t{from.startBlock} * msf::kBlockSize, std::uint64_t{from.recordBlocks} * msf::kBlockSize);
+    std::vector<unsigned char> record =
+        ReadBytes(archiveBytes, std::uint64_t{copy.startBlock} * msf::kBlockSize, std::uint64_t{copy.recordBlocks} * msf::kBlockSize);
+    const std::uint32_t entry = EntryOf(record, msf::PROP_DATA_CHECKSUM);
+    ASSERT_NE(entry, 0u) << "no data checksum";
+    EXPECT_EQ(Get32(record.data() + entry + 8), 1u) << "an int";
+    EXPECT_EQ(Get32(record.data() + entry + 12), 4u);
+    EXPECT_EQ(Get32(record.data() + entry + 16), BitwiseCrc32(data));
+    EXPECT_EQ(Get32(record.data() + 4), Get32(original.data() + 4) + 20);
+    EXPECT_EQ(Get32(record.data() + 8), copy.recordBlocks);
+    EXPECT_EQ(Get32(record.data() + 12), copy.endBlock);
+    EXPECT_EQ(Get32(record.data() + 16), Get32(original.data() + 16) + 1);
+    record.erase(record.begin() + entry, record.begin() + entry + 20);
+    record.resize(original.size());
+    for (const std::size_t field : {4, 8, 12, 16, 20})
+        std::memcpy(record.data() + field, original.data() + field, 4);
+    const auto differ = std::mismatch(record.begin(), record.end(), original.begin());
+    EXPECT_EQ(differ.first, record.end()) << "the record differs at byte " << differ.first - record.begin();
+    std::vector<std::string> properties = Described(copy);
+    std::erase(properties, "6[0] int " + std::to_string(static_cast<std::int32_t>(BitwiseCrc32(data))));
+    EXPECT_EQ(properties, Described(from));
+}
+
+}  // namespace
+
 void ExpectArchiveOf(const std::string& archivePath, const std::string& cardPath, const std::vector<std::size_t>& sessions) {
     const msf::SessionFile archive = OpenSessions(archivePath, msf::Access::Read);
     const msf::SessionFile card = OpenSessions(cardPath, msf::Access::Read);
@@ -189,31 +267,17 @@ void ExpectArchiveOf(const std::string& archivePath, const std::string& cardPath
     const std::unique_ptr<msf::BlockFile> archiveBytes = OpenFile(archivePath, msf::Access::Read);
     const std::unique_ptr<msf::BlockFile> cardBytes = OpenFile(cardPath, msf::Access::Read);
     EXPECT_EQ(archiveBytes->Size(nullptr), std::uint64_t{archive.header().capacityBlocks} * msf::kBlockSize);
-    std::vector<unsigned char> copied(4u << 20), original(4u << 20);
-    for (std::size_t k = 0; k < sessions.size(); ++k) {
-        SCOPED_TRACE("archive session " + std::to_string(k + 1) + ", card session " + std::to_string(sessions[k] + 1));
-        const msf::Session& copy = archive.session(k);
-        const msf::Session& from = card.session(sessions[k]);
-        EXPECT_EQ(Described(copy), Described(from));
-        ASSERT_EQ(copy.endBlock - copy.startBlock, from.endBlock - from.startBlock);
-        const std::uint64_t length = std::uint64_t{from.endBlock - from.startBlock} * msf::kBlockSize;
-        for (std::uint64_t at = 0; at < length;) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(copied.size(), length - at));
-            ASSERT_TRUE(archiveBytes->Read(std::uint64_t{copy.startBlock} * msf::kBlockSize + at, copied.data(), n));
-            ASSERT_TRUE(cardBytes->Read(std::uint64_t{from.startBlock} * msf::kBlockSize + at, original.data(), n));
-            if (at == 0) {
-                // The record's end block (bytes 12-15) follows the new place; its checksum
-                // (20-23) then differs, and Open has checked it.
-                EXPECT_EQ(Get32(copied.data() + 12), copy.endBlock);
-                std::memcpy(copied.data() + 12, original.data() + 12, 4);
-                std::memcpy(copied.data() + 20, original.data() + 20, 4);
-            }
-            const auto differ = std::mismatch(copied.begin(), copied.begin() + static_cast<std::ptrdiff_t>(n), original.begin());
-            ASSERT_EQ(differ.first, copied.begin() + static_cast<std::ptrdiff_t>(n))
-                << "differs at byte " << at + static_cast<std::uint64_t>(differ.first - copied.begin()) << " of the session";
-            at += n;
-        }
-    }
+    for (std::size_t k = 0; k < sessions.size(); ++k)
+        ExpectSessionCopy(archive, *archiveBytes, k, card, *cardBytes, sessions[k]);
+}
+
+void ExpectCopyOf(const msf::ArchivedCopy& copy, const std::string& cardPath, std::size_t session) {
+    const msf::SessionFile archive = OpenSessions(copy.file, msf::Access::Read);
+    const msf::SessionFile card = OpenSessions(cardPath, msf::Access::Read);
+    ASSERT_LT(copy.session, archive.SessionCount()) << copy.file;
+    const std::unique_ptr<msf::BlockFile> archiveBytes = OpenFile(copy.file, msf::Access::Read);
+    const std::unique_ptr<msf::BlockFile> cardBytes = OpenFile(cardPath, msf::Access::Read);
+    ExpectSessionCopy(archive, *archiveBytes, copy.session, card, *cardBytes, session);
 }
 
 std::vector<std::size_t> FirstSessions(std::size_t count) {

@@ -38,10 +38,12 @@ std::vector<std::string> ArchiveFilesIn(const std::string& folder);
 bool IsReadOnly(const std::string& path);
 
 // Checks that the archive file holds exactly the card's sessions of these indexes, in this
-// order: the same properties, the same record bytes but for the end block and checksum
-// (which must be those of the new place), the same data bytes, and a capacity of exactly
-// the blocks used. Read with nothing of the archive code.
+// order: the same properties and record bytes, with the data checksum's entry put in and
+// the fields that follow the new place, the same data bytes, and a capacity of exactly the
+// blocks used. Read with nothing of the archive code.
 void ExpectArchiveOf(const std::string& archivePath, const std::string& cardPath, const std::vector<std::size_t>& sessions);
+// Checks that the copy is session of the card, as ExpectArchiveOf checks each.
+void ExpectCopyOf(const msf::ArchivedCopy& copy, const std::string& cardPath, std::size_t session);
 // The indexes 0 .. count - 1.
 std::vector<std::size_t> FirstSessions(std::size_t count);
 
