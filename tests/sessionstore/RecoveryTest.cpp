@@ -35,21 +35,22 @@ std::vector<unsigned char> CardImage() {
                                                  static_cast<std::int32_t>(Crc32(data.data(), data.size()))));
         s.endBlock = start + 1 + DataBlocksOf(n);
         card.Append(s);
-        EXPECT_EQ(card.session(card.SessionCount() - 1).recordBlocks, 1u);
-        std::copy(data.begin(), data.end(), image.begin() + static_cast<std::ptrdiff_t>((start + 1) * kBlockSize));
+        const std::uint32_t dataStart = start + card.session(card.SessionCount() - 1).recordBlocks;
+        std::copy(data.begin(), data.end(), image.begin() + static_cast<std::ptrdiff_t>(dataStart * kBlockSize));
     }
     return image;
 }
 
-// The card's sessions copied into a file of their size in one commit, as archive files
-// were written: the other slot keeps the creation's empty header.
+// The card's sessions copied into a file of their size in one commit, each with its data
+// checksum, as archive files were written before they were sealed: the other slot keeps
+// the creation's empty header.
 std::vector<unsigned char> ArchiveImage() {
     SessionFile card = OpenImage(CardImage());
     std::vector<std::size_t> all(card.SessionCount());
     std::uint32_t blocks = kFirstSessionBlock;
     for (std::size_t i = 0; i < all.size(); ++i) {
         all[i] = i;
-        blocks += card.session(i).endBlock - card.session(i).startBlock;
+        blocks += card.CopyBlocks(i);
     }
     std::vector<unsigned char> image;
     {
@@ -190,12 +191,6 @@ TEST(Recovery, DamagedDataAreFoundByTheirChecksumAndLeftOut) {
         SessionFile opened = OpenRefused(bytes);
         std::vector<std::string> damage;
         SessionFile recovered = RecoverImage(bytes, damage);
-        if (i == 0) {  // no data checksum: nothing to tell
-            EXPECT_EQ(opened.DataDamage(i), std::nullopt);
-            EXPECT_TRUE(damage.empty());
-            EXPECT_EQ(recovered.SessionCount(), std::size_t{kArchiveSessions});
-            continue;
-        }
         EXPECT_EQ(opened.DataDamage(i), "session " + std::to_string(i + 1) + ": data checksum mismatch");
         for (std::size_t j = 0; j < opened.SessionCount(); ++j) {
             if (j != i) {
@@ -208,6 +203,15 @@ TEST(Recovery, DamagedDataAreFoundByTheirChecksumAndLeftOut) {
         others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
         EXPECT_EQ(SessionTexts(recovered), others);
     }
+    // The card's first session records no data checksum: nothing to tell.
+    std::vector<unsigned char> card = CardImage();
+    const Session first = OpenImage(card).session(0);
+    ASSERT_EQ(first.Find(PROP_DATA_CHECKSUM, 0), nullptr);
+    card[(first.endBlock - 1) * kBlockSize + 17] ^= 0x01;
+    EXPECT_EQ(OpenImage(card).DataDamage(0), std::nullopt);
+    std::vector<std::string> damage;
+    EXPECT_EQ(RecoverImage(card, damage).SessionCount(), std::size_t{kArchiveSessions});
+    EXPECT_TRUE(damage.empty());
     // Data that cannot be read are damage too.
     std::vector<unsigned char> cut = good;
     cut.resize((intact.session(kArchiveSessions - 1).endBlock - 1) * kBlockSize);
