@@ -8,6 +8,9 @@
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
 
+#include "Archive.h"
+#include "SessionFile.h"
+
 namespace {
 // "3 sessions archived, 1 already was." or that all were, or that there were none; then
 // the file made and the archive files that could not be read.
@@ -34,11 +37,40 @@ CString ArchivedText(const msf::ArchiveResult& result) {
     return text;
 }
 
+// A cancelled run: that nothing was deleted, or (the archive command alone, when no file
+// stayed) that no archive file was made; then the file a run left whole, if any.
+CString CancelledText(const ArchiveOutcome& outcome, bool bDeleting) {
+    if (outcome.result.file.empty())
+        return LoadLangString(bDeleting ? IDS_CANCELLED_NOTHING_DELETED : IDS_ARCHIVE_CANCELLED);
+    return LoadLangString(IDS_CANCELLED_NOTHING_DELETED) + "\n\n" +
+           FormatChecked(LoadLangString(IDS_ARCHIVE_KEPT), "s", static_cast<const char*>(AnsiText(outcome.result.file)));
+}
+
 CString FailedText(const ArchiveOutcome& outcome) {
-    if (outcome.kind == ArchiveOutcome::Cancelled)
-        return LoadLangString(IDS_ARCHIVE_CANCELLED);
     return FormatChecked(LoadLangString(IDS_ARCHIVE_FAILED), "s",
                          static_cast<const char*>(outcome.strError));
+}
+
+// The sessions of the card at strPath, as it reads right now, that the run did not check
+// a copy of: "Session 3", one a line. A card that cannot be read again is not checked
+// either, and the reason says why.
+CString UncheckedSessionsText(const CString& strPath, const msf::ArchiveResult& result) {
+    std::string reason;
+    std::unique_ptr<msf::BlockFile> file = ArchiveFileOps().Open(Utf8Text(strPath), msf::Access::Read, &reason);
+    try {
+        if (!file)
+            throw msf::Error("cannot open it: " + reason);
+        const std::vector<std::size_t> missing = msf::UnarchivedSessions(result, msf::SessionFile::Open(std::move(file)));
+        if (missing.empty())
+            return CString();
+        CString text = LoadLangString(IDS_NOT_ARCHIVED);
+        for (const std::size_t i : missing)
+            text += "\n" + FormatChecked(LoadLangString(IDS_SESSION_N), "d", static_cast<int>(i + 1));
+        return text;
+    } catch (const msf::Error& e) {
+        return FormatChecked(LoadLangString(IDS_CARD_UNCHECKED), "s",
+                             static_cast<const char*>(AnsiText(std::string(Utf8Text(strPath)) + ": " + e.what())));
+    }
 }
 }  // namespace
 
@@ -97,9 +129,10 @@ void CCFUtilityDlg::OnArchiveCard() {
     const ArchiveOutcome outcome = RunArchive(path);
     if (outcome.kind == ArchiveOutcome::Done)
         MessageBox(ArchivedText(outcome.result), caption, MB_OK | MB_ICONINFORMATION);
+    else if (outcome.kind == ArchiveOutcome::Cancelled)
+        MessageBox(CancelledText(outcome, false), caption, MB_OK | MB_ICONINFORMATION);
     else
-        MessageBox(FailedText(outcome), caption,
-                   MB_OK | (outcome.kind == ArchiveOutcome::Cancelled ? MB_ICONINFORMATION : MB_ICONERROR));
+        MessageBox(FailedText(outcome), caption, MB_OK | MB_ICONERROR);
 }
 
 bool CCFUtilityDlg::RefuseArchiveFile(const CString& strPath, const CString& strCaption) {
@@ -113,9 +146,19 @@ bool CCFUtilityDlg::ArchiveBeforeDeleting(const CString& strPath, const CString&
     if (AfxGetApp()->GetProfileInt(PROFILE_ARCHIVE_SECTION, PROFILE_ARCHIVE_BEFORE_DELETE, 1) == 0)
         return true;
     const ArchiveOutcome outcome = RunArchive(strPath);
-    if (outcome.kind == ArchiveOutcome::Done)
+    if (outcome.kind == ArchiveOutcome::Cancelled) {
+        MessageBox(CancelledText(outcome, true), strCaption, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    if (outcome.kind == ArchiveOutcome::Failed) {
+        MessageBox(FailedText(outcome) + "\n\n" + LoadLangString(IDS_NOTHING_CHANGED), strCaption, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    // The store empties or replaces the card next: only what this run checked is trusted,
+    // against the card as it reads now.
+    const CString strUnchecked = UncheckedSessionsText(strPath, outcome.result);
+    if (strUnchecked.IsEmpty())
         return true;
-    MessageBox(FailedText(outcome) + "\n\n" + LoadLangString(IDS_NOTHING_CHANGED), strCaption,
-               MB_OK | (outcome.kind == ArchiveOutcome::Cancelled ? MB_ICONINFORMATION : MB_ICONERROR));
+    MessageBox(strUnchecked + "\n\n" + LoadLangString(IDS_NOTHING_CHANGED), strCaption, MB_OK | MB_ICONERROR);
     return false;
 }

@@ -69,6 +69,12 @@ LRESULT CArchiveProgressDlg::OnProgress(WPARAM, LPARAM) {
 
 LRESULT CArchiveProgressDlg::OnFinished(WPARAM, LPARAM) {
     m_worker.join();
+    // A Cancel that came after the run's last look at it still stops what was to follow:
+    // nothing is deleted once the user asked to stop. What the run completed stays.
+    if (m_bCancel && m_outcome.kind == ArchiveOutcome::Done) {
+        m_outcome.kind = ArchiveOutcome::Cancelled;
+        m_outcome.result.cancelled = true;
+    }
     EndDialog(IDOK);
     return 0;
 }

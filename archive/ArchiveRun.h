@@ -12,7 +12,7 @@
 struct ArchiveOutcome {
     enum Kind { Done, Cancelled, Failed };
     Kind kind = Failed;
-    msf::ArchiveResult result;  // when Done
+    msf::ArchiveResult result;  // when Done, and when Cancelled the file it left whole, if any
     CString strError;           // when Failed: what happened, as the archive says it
 };
 

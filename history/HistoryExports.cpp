@@ -13,8 +13,9 @@
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
 
+#include "Win32Text.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
@@ -116,21 +117,29 @@ std::string ProgressDocument(const HistoryListing& listing) {
     return history::ProgressReportHtml(texts, content);
 }
 
-// A path compared as Windows compares names: without case.
-std::string Folded(const CString& strPath) {
-    std::string folded = strPath.str();
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return folded;
-}
-
 // A listed session's report file: its name as the export dialog proposes it, made
-// unique in this export.
+// unique in this export and short enough for a path (ExportBatchNames).
 struct PlannedReport {
     std::uint32_t row;
+    CString strName;
     CString strPath;
-    bool bKeep = false;  // a file there that the user keeps
+    bool bKeep = false;    // a file there that the user keeps
+    CString strNotSaved;  // the system's reason when the report could not be saved
 };
+
+// "2 reports could not be saved:", then each report's name and reason, in the listed order.
+CString NotSavedText(const std::vector<PlannedReport>& planned) {
+    const std::size_t nNotSaved = static_cast<std::size_t>(
+        std::count_if(planned.begin(), planned.end(), [](const PlannedReport& p) { return !p.strNotSaved.IsEmpty(); }));
+    if (nNotSaved == 0)
+        return CString();
+    CString strText = LoadLangCount(IDS_REPORTS_NOT_SAVED_ONE, IDS_REPORTS_NOT_SAVED_MANY, nNotSaved);
+    for (const PlannedReport& p : planned)
+        if (!p.strNotSaved.IsEmpty())
+            strText += "\n" + FormatChecked(LoadLangString(IDS_REPORT_NOT_SAVED), "ss", static_cast<const char*>(p.strName),
+                                             static_cast<const char*>(p.strNotSaved));
+    return strText;
+}
 
 // The texts a session's report takes, in the language shown, each looked up with lang.
 details::SessionReportTexts SessionReportTextsOf(const core_texts::TextLookup& lang) {
@@ -192,21 +201,23 @@ void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
         return;
     }
 
-    std::vector<PlannedReport> planned;
-    std::set<std::string> taken;
-    std::size_t nExisting = 0;
+    std::vector<std::uint32_t> rows;
+    std::vector<std::string> typed;
     for (std::uint32_t row : listing.listed) {
         if (!reported.count(row))
             continue;
         const history::HistoryRow& r = table.rows[row];
         const history::Client& client = table.clients[r.client];
-        const CString strName = ProposedReportName(client.id.c_str(), client.initials.c_str(),
-                                                   std::to_string(r.session + 1).c_str());
-        CString strPath = ExportFilePath(strName, ReportExtension(nFormat));
-        for (int n = 2; taken.count(Folded(strPath)); ++n)
-            strPath = ExportFilePath(strName + "_" + std::to_string(n).c_str(), ReportExtension(nFormat));
-        taken.insert(Folded(strPath));
-        planned.push_back({row, strPath, IsExistingFile(strPath)});
+        rows.push_back(row);
+        typed.push_back(
+            ProposedReportName(client.id.c_str(), client.initials.c_str(), std::to_string(r.session + 1).c_str()).str());
+    }
+    const std::vector<CString> names = ExportBatchNames(typed, ReportExtension(nFormat));
+    std::vector<PlannedReport> planned;
+    std::size_t nExisting = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CString strPath = ExportFolderFile(names[i]);
+        planned.push_back({rows[i], names[i], strPath, IsExistingFile(strPath)});
         nExisting += planned.back().bKeep ? 1 : 0;
     }
     if (nExisting > 0) {
@@ -220,40 +231,43 @@ void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
                 p.bKeep = false;
     }
 
+    // Each report is written whatever became of those before it.
     std::vector<std::uint32_t> writing;
-    std::map<std::uint32_t, CString> paths;
-    for (const PlannedReport& p : planned) {
+    std::map<std::uint32_t, PlannedReport*> byRow;
+    for (PlannedReport& p : planned) {
         if (!p.bKeep) {
             writing.push_back(p.row);
-            paths[p.row] = p.strPath;
+            byRow[p.row] = &p;
         }
     }
     std::size_t nWritten = 0;
     CString strFailure;
     try {
         history::VisitSessions(table, writing, [&](std::uint32_t row, const msf::Session& session) {
-            if (!strFailure.IsEmpty())
-                return;
-            const CString& strPath = paths[row];
+            PlannedReport& p = *byRow[row];
             const history::HistoryRow& r = table.rows[row];
             const history::Client& client = table.clients[r.client];
             auto content = std::get<report::ReportContent>(details::ReportContentOf(session, r.session + 1, texts, AnsiFileText));
             content.clientName = RememberedClientName(client.id.c_str(), client.initials.c_str()).str();
             content.clinicInfo = strClinicInfo.str();
-            if (WriteWholeFile(strPath, report::BuildDocument(nFormat, texts.details.report, content)))
+            if (WriteWholeFile(p.strPath, report::BuildDocument(nFormat, texts.details.report, content)))
                 ++nWritten;
             else
-                strFailure = CannotWrite(strPath);
+                p.strNotSaved = msf::SystemMessage(::GetLastError());
         });
     } catch (const msf::Error& e) {
         strFailure = AnsiText(e.what());
     }
 
     CString strText = SavedText(nWritten, ExportFolder());
+    const CString strNotSaved = NotSavedText(planned);
+    if (!strNotSaved.IsEmpty())
+        strText += "\n\n" + strNotSaved;
     const std::size_t nNoReport = listing.listed.size() - reported.size();
     if (nNoReport > 0)
         strText += "\n\n" + LoadLangCount(IDS_NO_REPORT_ONE, IDS_NO_REPORT_MANY, nNoReport);
     if (!strFailure.IsEmpty())
         strText += "\n\n" + Failed(strFailure);
-    owner.MessageBox(strText, strCaption, MB_OK | (strFailure.IsEmpty() ? MB_ICONINFORMATION : MB_ICONERROR));
+    const bool bAllSaved = strNotSaved.IsEmpty() && strFailure.IsEmpty();
+    owner.MessageBox(strText, strCaption, MB_OK | (bAllSaved ? MB_ICONINFORMATION : MB_ICONERROR));
 }

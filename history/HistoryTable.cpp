@@ -1,7 +1,9 @@
 #include "history/HistoryTable.h"
 
-#include "history/SessionKeySet.h"
+#include "history/SeenSessions.h"
 #include "sessions/DetailFormats.h"
+
+#include "SessionIdentity.h"
 
 #include <algorithm>
 #include <charconv>
@@ -260,7 +262,10 @@ HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionLis
     std::vector<std::string> initials;
     CellTexts initialsTexts(initials, text);
     std::unordered_map<std::uint64_t, std::uint32_t> clients;
-    SessionKeySet found;
+    SeenSessions found;
+    // An earlier file, opened again to confirm that a session is one of its rows: the
+    // last one, since the sessions found again mostly lie in one file (a card's archive).
+    std::optional<std::pair<std::uint32_t, msf::SessionFile>> earlier;
     for (std::uint32_t f = 0; f < files.size(); ++f) {
         std::optional<msf::SessionFile> sf;
         try {
@@ -269,11 +274,29 @@ HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionLis
             table.unreadable.push_back(e.what());
             continue;
         }
+        // Whether the session is the one a row shows.
+        const auto isRowsSession = [&](const msf::Session& session, std::uint32_t r) {
+            const HistoryRow& row = table.rows[r];
+            if (row.file == f)
+                return msf::SameAsRecorded(sf->session(row.session), session);
+            if (!earlier || earlier->first != row.file) {
+                earlier.reset();
+                try {
+                    earlier.emplace(row.file, OpenForReading(files[row.file], open));
+                } catch (const msf::Error&) {
+                    return false;  // gone since: the session stays a row of its own
+                }
+            }
+            return row.session < earlier->second.SessionCount() &&
+                   msf::SameAsRecorded(earlier->second.session(row.session), session);
+        };
         for (std::uint32_t i = 0; i < sf->SessionCount(); ++i) {
-            const details::SessionFileValues values(sf->session(i));
+            const msf::Session& session = sf->session(i);
+            const details::SessionFileValues values(session);
             // The list's cells as read, none written: the row keeps numbers and indexes.
             const std::optional<details::ListCells> cells = details::OwnSessionCells(values, texts);
-            if (!cells || !found.Insert(values.Key()))
+            if (!cells || !found.Insert(msf::ContentLookup(session), static_cast<std::uint32_t>(table.rows.size()),
+                                        [&](std::uint32_t r) { return isRowsSession(session, r); }))
                 continue;
             HistoryRow row{};
             // A date or duration the list does not show is not the row's either.

@@ -60,9 +60,10 @@ struct HistoryTable {
 };
 
 // Reads the sessions of this device in files (the archive's, then the open card's file):
-// a session found again (same device type, serial and start) is kept where it was first
-// found. A file that cannot be read is named in unreadable and left out. Reads one file
-// at a time and keeps only the rows.
+// a session found again (the same properties and data as far as its record tells:
+// msf::SameAsRecorded) is kept where it was first found. A file that cannot be read is
+// named in unreadable and left out. Reads one file at a time (and one more to confirm a
+// session found again) and keeps only the rows.
 HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionListTexts& texts,
                          details::TextConversion text, const msf::FileOpener& open = msf::OpenBlockFile);
 

@@ -5,17 +5,24 @@
 #include "framework/CString.h"
 
 #include <string>
+#include <vector>
 
 // The export folder, g_strAppDir\export (it may not exist yet).
 CString ExportFolder();
 // The path in the export folder of the file named as typed, made safe as a report's name
 // (SafeReportFileName) and given the extension.
 CString ExportFilePath(const CString& strTyped, const char* pszExtension);
+// The file names in the export folder of a batch of reports, one per typed name in turn:
+// each as ExportFilePath names it alone, numbered ("_2", "_3"...) after a name Windows
+// takes for one given before in the batch, and shortened to fit a path (BatchReportNames).
+std::vector<CString> ExportBatchNames(const std::vector<std::string>& typed, const char* pszExtension);
+// The path of a file of the export folder, by its name.
+CString ExportFolderFile(const CString& strName);
 // The extension of a report format (report::ReportFormat); "" for none.
 const char* ReportExtension(int nFormat);
 // Whether a file is there that a report would replace: a folder is not one.
 bool IsExistingFile(const char* pszPath);
 // Creates or replaces the file with bytes. False when it cannot be created, or when the
-// write or the close fails, and then the file made is removed: a report cut short is
-// worse than none.
+// write or the close fails, with the failure's code as the last error (GetLastError), and
+// then the file made is removed: a report cut short is worse than none.
 bool WriteWholeFile(const char* pszPath, const std::string& bytes);

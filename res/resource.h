@@ -205,6 +205,14 @@
 #define IDS_HISTORY_EXPORT_FAILED   222
 #define IDS_NO_REPORT_ONE           223
 #define IDS_NO_REPORT_MANY          224
+#define IDS_CANCELLED_NOTHING_DELETED 225
+#define IDS_ARCHIVE_KEPT            226
+#define IDS_NOT_ARCHIVED            227
+#define IDS_SESSION_N               228
+#define IDS_CARD_UNCHECKED          229
+#define IDS_REPORTS_NOT_SAVED_ONE   250
+#define IDS_REPORTS_NOT_SAVED_MANY  251
+#define IDS_REPORT_NOT_SAVED        252
 #define IDS_RECOVER                 260
 #define IDS_RECOVERED_ONE           261
 #define IDS_RECOVERED_MANY          262

@@ -81,15 +81,10 @@ WorkFigures WorkFiguresOf(const SummarySession& s, std::size_t channel) {
     return WorkFiguresOf(s.channels, s.phases ? &*s.phases : nullptr, s.open ? &*s.open : nullptr, channel);
 }
 
-std::vector<SummarySession> NewestFirstOnce(std::vector<SummarySession> sessions) {
-    std::vector<SummarySession> once;
-    for (SummarySession& s : sessions) {
-        if (std::none_of(once.begin(), once.end(), [&](const SummarySession& o) { return o.key == s.key; }))
-            once.push_back(std::move(s));
-    }
-    std::stable_sort(once.begin(), once.end(),
+std::vector<SummarySession> NewestFirst(std::vector<SummarySession> sessions) {
+    std::stable_sort(sessions.begin(), sessions.end(),
                      [](const SummarySession& a, const SummarySession& b) { return NewerStart(a.key.start, b.key.start); });
-    return once;
+    return sessions;
 }
 
 std::vector<std::string> Activities(const std::vector<details::PhaseReads>& phases, const details::ChannelsShown& channels,

@@ -43,10 +43,10 @@ struct SummarySession {
 std::vector<std::string> Activities(const std::vector<details::PhaseReads>& phases, const details::ChannelsShown& channels,
                                     const details::DetailTexts& texts);
 
-// Each session once (the first found of each key), the newest start first; sessions of
-// the same start, and those without one (last), keep their order.
-std::vector<SummarySession> NewestFirstOnce(std::vector<SummarySession> sessions);
-// The order NewestFirstOnce sorts by: whether start a comes before start b (the newer
+// The sessions, the newest start first; sessions of the same start, and those without
+// one (last), keep their order. (Which sessions are one is the caller's: the records'.)
+std::vector<SummarySession> NewestFirst(std::vector<SummarySession> sessions);
+// The order NewestFirst sorts by: whether start a comes before start b (the newer
 // first, none last); a stable sort by it keeps equal starts in their order.
 bool NewerStart(const std::optional<double>& a, const std::optional<double>& b);
 

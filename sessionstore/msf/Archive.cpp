@@ -74,13 +74,17 @@ SessionFile OpenForReading(ArchiveFiles& files, const std::string& path) {
     return SessionFile::Open(std::move(file));
 }
 
-// Removes the temporaries an interrupted run left, and returns the names that stay.
+// Removes the temporaries an interrupted run left, and returns the names that stay. One
+// that another handle holds open is another run's at work (in this process or another,
+// on this computer or another): it stays, read-only if it is, and its name is taken.
 std::vector<std::string> RemoveStaleTemporaries(ArchiveFiles& files, const std::string& folder,
                                                 std::vector<std::string> names) {
     std::erase_if(names, [&](const std::string& name) {
         if (!IsTemporaryName(name))
             return false;
         const std::string path = JoinPath(folder, name);
+        if (!files.Open(path, Access::ReadAlone, nullptr))
+            return false;
         files.SetReadOnly(path, false, nullptr);
         return files.Remove(path, nullptr);
     });
@@ -343,7 +347,7 @@ ArchiveResult ArchiveSessions(SessionFile& card, const std::string& cardPath, co
                     std::to_string(kMaxFileBytes) + " a session file holds");
     const std::string name = FreeArchiveName(run, names);
     const std::string path = JoinPath(archiveFolder, name);
-    const std::string temporary = JoinPath(archiveFolder, TemporaryNameFor(name));
+    const std::string temporary = JoinPath(archiveFolder, TemporaryNameFor(name, WriterName()));
     // Said with a failed copy when the volume has filled up meanwhile.
     const auto freeSpace = [&] {
         const std::optional<std::uint64_t> free = files.FreeSpaceFor(temporary);

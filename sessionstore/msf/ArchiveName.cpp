@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace msf {
 namespace {
@@ -20,20 +21,49 @@ bool EndsWith(const std::string& name, const std::string& end) {
     return name.size() > end.size() && SameName(name.substr(name.size() - end.size()), end);
 }
 
+bool IsNamePart(char c) { return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'z') || c == '-' || c == '_'; }
+
+// A writer as WriterName gives it, its computer's name and "-" and a process id; letters,
+// digits, '-' and '_' only.
+bool IsWriterPart(const std::string& part) {
+    const std::size_t dash = part.find_last_of('-');
+    return dash != std::string::npos && dash + 1 < part.size() && std::all_of(part.begin(), part.end(), IsNamePart) &&
+           std::all_of(part.begin() + static_cast<std::ptrdiff_t>(dash) + 1, part.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The archive file that a temporary of this name is written for: "X.msf" of
+// "X.msf.FRONT-DESK-4242.partial" and of "X.msf.partial"; empty for any other name.
+std::string ArchiveNameOf(const std::string& temporary) {
+    if (!EndsWith(temporary, kTemporaryExtension))
+        return {};
+    std::string stem = temporary.substr(0, temporary.size() - std::strlen(kTemporaryExtension));
+    if (IsArchiveFileName(stem))
+        return stem;
+    const std::size_t dot = stem.find_last_of('.');
+    if (dot == std::string::npos || !IsWriterPart(stem.substr(dot + 1)))
+        return {};
+    stem.resize(dot);
+    return IsArchiveFileName(stem) ? stem : std::string();
+}
+
 }  // namespace
 
 bool IsArchiveFileName(const std::string& name) { return EndsWith(name, kArchiveExtension); }
 
-std::string TemporaryNameFor(const std::string& name) { return name + kTemporaryExtension; }
-
-bool IsTemporaryName(const std::string& name) {
-    return EndsWith(name, std::string(kArchiveExtension) + kTemporaryExtension);
+std::string TemporaryNameFor(const std::string& name, const std::string& writer) {
+    // Whatever a computer's name holds besides, a dot most, goes as '_'.
+    std::string part = writer;
+    std::replace_if(part.begin(), part.end(), [](char c) { return !IsNamePart(c); }, '_');
+    return name + "." + part + kTemporaryExtension;
 }
+
+bool IsTemporaryName(const std::string& name) { return !ArchiveNameOf(name).empty(); }
 
 std::string FreeArchiveName(const LocalTime& run, const std::vector<std::string>& taken) {
     const auto isTaken = [&taken](const std::string& name) {
         return std::any_of(taken.begin(), taken.end(), [&name](const std::string& other) {
-            return SameName(other, name) || SameName(other, TemporaryNameFor(name));
+            return SameName(other, name) || SameName(ArchiveNameOf(other), name);
         });
     };
     char stem[80];

@@ -42,13 +42,22 @@ public:
 // One writer, any readers: a file open for writing lets others only read it, and a file
 // open for reading lets others write it, so that no reader keeps the writer out. What a
 // reader parsed can thus fall behind the file: check Identity and the header before
-// acting on it.
-enum class Access { Read, ReadWrite, CreateNew };
+// acting on it. ReadAlone opens a file for reading only while no other handle, of any
+// process, is open on it (Windows: it shares nothing, and no handle shares removal; POSIX:
+// an exclusive flock, where every other handle takes a shared one, a new file's handle an
+// exclusive one): an archive run thus tells a temporary that another run is writing or
+// reading back from one that its dead writer left.
+enum class Access { Read, ReadWrite, CreateNew, ReadAlone };
 
 // Why Resize failed when the volume has too little free space.
 inline constexpr char kNoRoom[] = "not enough free space on its volume";
 
-// The platform's file; null with a reason in *pError when it cannot be opened.
+// Why ReadAlone was refused when another handle holds the file.
+inline constexpr char kInUse[] = "another process has it open";
+
+// The platform's file; null with a reason in *pError when it cannot be opened. Only a
+// regular file is opened: a FIFO, a device or a folder at the path is refused with what
+// it is ("not a regular file: a FIFO"), at once, never waited on.
 std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access, std::string* pError);
 // How files are opened: OpenBlockFile, or in tests files whose failures the test decides.
 using FileOpener = std::function<std::unique_ptr<BlockFile>(const std::string& path, Access access, std::string* pError)>;

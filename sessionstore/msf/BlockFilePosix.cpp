@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -73,6 +74,21 @@ private:
     int m_fd;
 };
 
+// Why a file of this mode is no session file; null for a regular file.
+const char* NotRegular(mode_t mode) {
+    if (S_ISREG(mode))
+        return nullptr;
+    if (S_ISDIR(mode))
+        return "it is a folder";
+    if (S_ISFIFO(mode))
+        return "not a regular file: a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "not a regular file: a device";
+    if (S_ISSOCK(mode))
+        return "not a regular file: a socket";
+    return "not a regular file";
+}
+
 // The folder that holds what path names.
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -82,20 +98,43 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access, std::string* pError) {
-    const int flags = access == Access::Read ? O_RDONLY : access == Access::ReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_EXCL;
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    const auto refuse = [pError](const std::string& reason) -> std::unique_ptr<BlockFile> {
         if (pError)
-            *pError = std::strerror(errno);
+            *pError = reason;
         return nullptr;
-    }
+    };
+    // Looked at before it is opened: opening a device is up to its driver. And again once
+    // open, for what was put there meanwhile; not waiting meanwhile, as a FIFO's open
+    // waits for a writer.
     struct stat st{};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (access != Access::CreateNew && ::stat(path.c_str(), &st) == 0)
+        if (const char* kind = NotRegular(st.st_mode))
+            return refuse(kind);
+    const int flags = access == Access::Read || access == Access::ReadAlone ? O_RDONLY
+                      : access == Access::ReadWrite                         ? O_RDWR
+                                                                            : O_RDWR | O_CREAT | O_EXCL;
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0)
+        return refuse(std::strerror(errno));
+    const auto fail = [&](const std::string& reason) {
         ::close(fd);
-        if (pError)
-            *pError = "it is a folder";
-        return nullptr;
-    }
+        return refuse(reason);
+    };
+    if (::fstat(fd, &st) != 0)
+        return fail(std::strerror(errno));
+    if (const char* kind = NotRegular(st.st_mode))
+        return fail(kind);
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1)
+        return fail(std::strerror(errno));
+    // ReadAlone needs the exclusive lock. A new file is locked at once (should a run
+    // looking for stale temporaries have locked it first, it is about to remove it); on
+    // a file system without locks it is made unlocked. Other handles hold a shared lock
+    // where they can: one a new file's writer holds does not keep a reader out.
+    const bool alone = access == Access::ReadAlone || access == Access::CreateNew;
+    if (::flock(fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 &&
+        (access == Access::ReadAlone || (access == Access::CreateNew && errno == EWOULDBLOCK)))
+        return fail(errno == EWOULDBLOCK ? kInUse : std::strerror(errno));
     return std::make_unique<PosixFile>(fd);
 }
 
@@ -136,8 +175,9 @@ std::optional<ReplacedFile> CheckCanCreate(const std::string& path, std::string*
             return ReplacedFile{};
         return refuse(std::strerror(errno));
     }
-    if (S_ISDIR(st.st_mode))
-        return refuse("it is a folder");
+    // A symbolic link is replaced as a file is; a FIFO or a device is no file to replace.
+    if (const char* kind = S_ISLNK(st.st_mode) ? nullptr : NotRegular(st.st_mode))
+        return refuse(kind);
     if (::access(path.c_str(), W_OK) != 0)
         return refuse(errno == EACCES ? "the file there is read-only" : std::strerror(errno));
     return ReplacedFile{true, static_cast<std::uint64_t>(st.st_blocks) * 512};

@@ -112,13 +112,27 @@ std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path, Access access,
             *pError = "it is a folder";
         return nullptr;
     }
-    const DWORD desired = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    const DWORD share = access == Access::Read ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
+    // No handle shares removal: no other process removes the file while one is open.
+    // ReadAlone shares nothing, and so fails while any other handle is open.
+    const bool reading = access == Access::Read || access == Access::ReadAlone;
+    const DWORD desired = reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    const DWORD share = access == Access::Read ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                        : access == Access::ReadAlone ? 0
+                                                      : FILE_SHARE_READ;
     const DWORD disposition = access == Access::CreateNew ? CREATE_NEW : OPEN_EXISTING;
     HANDLE h = ::CreateFileW(wide.c_str(), desired, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
         if (pError)
-            *pError = SystemMessage(::GetLastError());
+            *pError = access == Access::ReadAlone && error == ERROR_SHARING_VIOLATION ? kInUse : SystemMessage(error);
+        return nullptr;
+    }
+    // A pipe or a device opened by its name ("\\.\pipe\x", "COM1"): no file on a disk. (A
+    // folder is refused above: CreateFileW opens none without FILE_FLAG_BACKUP_SEMANTICS.)
+    if (const DWORD type = ::GetFileType(h); type != FILE_TYPE_DISK) {
+        ::CloseHandle(h);
+        if (pError)
+            *pError = type == FILE_TYPE_PIPE ? "not a regular file: a pipe" : "not a regular file: a device";
         return nullptr;
     }
     return std::make_unique<Win32File>(h);

@@ -15,8 +15,9 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // Makes the folder and every missing folder above it; true when it exists afterwards.
 bool CreateFolders(const std::string& folder, std::string* pError);
 
-// The names of the files in folder (not its folders); nothing, with the reason, when it
-// cannot be read.
+// The names of the files in folder (not its folders), FIFOs and devices too, whose names
+// are taken, looked at without being opened; nothing, with the reason, when it cannot be
+// read.
 std::optional<std::vector<std::string>> ListFiles(const std::string& folder, std::string* pError);
 
 // Renames the file from to the name to, in the same folder, never replacing a file there,
@@ -27,5 +28,9 @@ bool RenameDurably(const std::string& from, const std::string& to, std::string* 
 // Makes a file read-only (Windows: its read-only attribute; POSIX: no write permission for
 // anyone), or writable again, so that it can be removed where read-only files cannot.
 bool SetReadOnly(const std::string& path, bool readOnly, std::string* pError);
+
+// This process among the writers of a shared folder: the computer's name and the process
+// id, "FRONT-DESK-4242", which no other process running now has.
+std::string WriterName();
 
 }  // namespace msf

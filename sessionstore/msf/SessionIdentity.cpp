@@ -53,6 +53,11 @@ bool SameProperties(const Session& a, const Session& b) {
     }
 }
 
+bool SameAsRecorded(const Session& a, const Session& b) {
+    const std::optional<std::uint32_t> x = DataChecksum(a), y = DataChecksum(b);
+    return DataBytes(a) == DataBytes(b) && (!x || !y || *x == *y) && SameProperties(a, b);
+}
+
 std::uint64_t DataBytes(const Session& s) {
     return std::uint64_t{s.endBlock - s.startBlock - s.recordBlocks} * kBlockSize;
 }

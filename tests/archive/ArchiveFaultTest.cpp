@@ -141,7 +141,7 @@ TEST_F(ArchiveFaults, AnUnfinishedFileThatCannotGoIsNamedAndTheNextRunRemovesIt)
         msf::ArchiveCard(card, archive, RunTime(), nullptr, files);
         ADD_FAILURE() << "archived";
     } catch (const msf::Error& e) {
-        const std::string temporary = msf::JoinPath(archive, msf::TemporaryNameFor("2026-12-18 09-41-07.msf"));
+        const std::string temporary = msf::JoinPath(archive, msf::TemporaryNameFor("2026-12-18 09-41-07.msf", msf::WriterName()));
         EXPECT_NE(std::string(e.what()).find("; the unfinished " + temporary + " stays until the next run: "),
                   std::string::npos)
             << e.what();

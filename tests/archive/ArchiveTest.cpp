@@ -170,11 +170,68 @@ TEST(ArchiveName, TheFirstNameThatNeitherAFileNorItsTemporaryTakes) {
         {{"2026-12-18 09-41-07.msf"}, "2026-12-18 09-41-07 (2).msf"},
         {{"2026-12-18 09-41-07.MSF"}, "2026-12-18 09-41-07 (2).msf"},
         {{"2026-12-18 09-41-07.msf.partial"}, "2026-12-18 09-41-07 (2).msf"},
+        {{"2026-12-18 09-41-07.msf.FRONT-DESK-4242.partial"}, "2026-12-18 09-41-07 (2).msf"},
         {{"2026-12-18 09-41-07 (2).msf", "2026-12-18 09-41-07.msf"}, "2026-12-18 09-41-07 (3).msf"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(msf::FreeArchiveName(RunTime(), c.taken), c.name) << (c.taken.empty() ? "" : c.taken[0]);
     EXPECT_EQ(msf::FreeArchiveName({987, 1, 2, 3, 4, 5}, {}), "0987-01-02 03-04-05.msf");
+}
+
+TEST(ArchiveName, ATemporaryCarriesItsWriterAndIsKnownWhoeverWroteIt) {
+    EXPECT_EQ(msf::TemporaryNameFor("2026-12-18 09-41-07.msf", "FRONT-DESK-4242"),
+              "2026-12-18 09-41-07.msf.FRONT-DESK-4242.partial");
+    EXPECT_EQ(msf::TemporaryNameFor("2026-12-18 09-41-07.msf", "desk.clinic.example-17"),
+              "2026-12-18 09-41-07.msf.desk_clinic_example-17.partial");
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"2026-12-18 09-41-07.msf.FRONT-DESK-4242.partial", true},
+        {"2026-12-18 09-41-07 (2).MSF.front_desk-7.PARTIAL", true},
+        {"2026-12-18 09-41-07.msf.-7.partial", true},
+        {"2026-12-18 09-41-07.msf.partial", true},
+        {"2026-12-18 09-41-07.msf", false},
+        {"2026-12-18 09-41-07.msf.backup.partial", false},
+        {"2026-12-18 09-41-07.msf.FRONT-DESK-.partial", false},
+        {"2026-12-18 09-41-07.txt.FRONT-DESK-4242.partial", false},
+        {"notes.partial", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(msf::IsTemporaryName(c.name), c.temporary) << c.name;
+}
+
+// What another run at work holds, writing its temporary or reading it back, stays with its
+// name taken; a stale one of another writer goes, and the held one once let go.
+TEST_F(ArchiveTest, ATemporaryThatAnotherHandleHoldsStaysUntilItIsLetGo) {
+    const struct {
+        const char* name;
+        msf::Access access;
+    } cases[] = {{"being written", msf::Access::CreateNew}, {"being read back", msf::Access::Read}};
+    BuildCard(card, CardJson(1000, {SessionJson(1, 2)}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder run;
+        const std::string archive = run.Path("archive");
+        std::filesystem::create_directories(archive);
+        const std::string held = msf::JoinPath(archive, msf::TemporaryNameFor("2026-12-18 09-41-07.msf", "OTHER-PC-77"));
+        const std::string stale = msf::JoinPath(archive, msf::TemporaryNameFor("2026-12-01 10-00-00.msf", "OTHER-PC-78"));
+        std::filesystem::copy_file(card, stale);
+        ASSERT_TRUE(msf::SetReadOnly(stale, true, nullptr));
+        if (c.access == msf::Access::Read)
+            std::filesystem::copy_file(card, held);
+        std::string reason;
+        std::unique_ptr<msf::BlockFile> handle = msf::OpenBlockFile(held, c.access, &reason);
+        ASSERT_TRUE(handle) << reason;
+
+        const msf::ArchiveResult r = msf::ArchiveCard(card, archive, RunTime());
+        EXPECT_EQ(r.file, msf::JoinPath(archive, "2026-12-18 09-41-07 (2).msf"));
+        EXPECT_EQ(FilesIn(archive), (std::vector<std::string>{"2026-12-18 09-41-07 (2).msf",
+                                                             "2026-12-18 09-41-07.msf.OTHER-PC-77.partial"}));
+        handle.reset();
+        EXPECT_EQ(msf::ArchiveCard(card, archive, RunTime(8)).alreadyArchived, 1u);
+        EXPECT_EQ(FilesIn(archive), std::vector<std::string>{"2026-12-18 09-41-07 (2).msf"});
+    }
 }
 
 TEST_F(ArchiveTest, ARunTimeThatIsNoDateIsRefusedBeforeAnythingIsMade) {

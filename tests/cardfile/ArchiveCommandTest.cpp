@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 constexpr char kArchiveCaption[] = "Archive this card";
@@ -25,6 +26,45 @@ public:
         return msf::ArchiveFiles::ListFiles(folder, pError);
     }
     HANDLE released;
+};
+
+// File operations that stop the run at the first operation a test names, tell the test it
+// is there, and go on once released: so that Cancel comes at that very stage.
+class StageHold : public msf::ArchiveFiles {
+public:
+    using Stage = std::function<bool(const char* op, const std::string& path, msf::Access access)>;
+    explicit StageHold(Stage stage)
+        : reached(::CreateEventA(nullptr, TRUE, FALSE, nullptr)), released(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          m_stage(std::move(stage)) {}
+    ~StageHold() override {
+        ::CloseHandle(reached);
+        ::CloseHandle(released);
+    }
+    std::unique_ptr<msf::BlockFile> Open(const std::string& path, msf::Access access, std::string* pError) override {
+        Hold("open", path, access);
+        return msf::ArchiveFiles::Open(path, access, pError);
+    }
+    std::optional<std::vector<std::string>> ListFiles(const std::string& folder, std::string* pError) override {
+        Hold("list", folder, msf::Access::Read);
+        return msf::ArchiveFiles::ListFiles(folder, pError);
+    }
+    bool RenameDurably(const std::string& from, const std::string& to, std::string* pError) override {
+        Hold("rename", from, msf::Access::ReadWrite);
+        return msf::ArchiveFiles::RenameDurably(from, to, pError);
+    }
+    HANDLE reached;
+    HANDLE released;
+
+private:
+    void Hold(const char* op, const std::string& path, msf::Access access) {
+        if (m_held || !m_stage(op, path, access))
+            return;
+        m_held = true;
+        ::SetEvent(reached);
+        ::WaitForSingleObject(released, 20000);
+    }
+    Stage m_stage;
+    bool m_held = false;
 };
 
 class ArchiveCommandTest : public CardFileTest {
@@ -195,7 +235,99 @@ TEST_F(ArchiveCommandTest, AFailedOrCancelledArchiveDeletesNothingAndSaysSo) {
     EXPECT_FALSE(StoreAskedToDelete());
     EXPECT_EQ(FilesIn(archive), std::vector<std::string>{});
     ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[1].text, "Archiving was cancelled. No archive file was made." + std::string(kNothingChanged));
+    EXPECT_EQ(prompts.messages[1].text, "Archiving was cancelled. Nothing was deleted or replaced.");
+}
+
+TEST_F(ArchiveCommandTest, CancelAtAnyStageOfTheArchiveDeletesNothing) {
+    const auto isArchiveFile = [](const std::string& path) { return path.ends_with(".msf") && path.find("archive") != std::string::npos; };
+    int archiveOpens = 0;
+    const struct {
+        const char* name;
+        bool archivedBefore;  // every session of the card archived already
+        StageHold::Stage stage;
+        bool fileStays;       // the new archive file was whole when Cancel came
+    } cases[] = {
+        {"reading the archive folder", true, [&](const char* op, const std::string& path, msf::Access) {
+             return std::string(op) == "open" && isArchiveFile(path);
+         }, false},
+        {"nothing to copy, comparing the copies there with the card", true,
+         [&](const char* op, const std::string& path, msf::Access) {
+             return std::string(op) == "open" && isArchiveFile(path) && ++archiveOpens == 2;
+         }, false},
+        {"copying", false, [](const char*, const std::string&, msf::Access access) { return access == msf::Access::CreateNew; }, false},
+        {"checking the copy", false, [](const char* op, const std::string& path, msf::Access access) {
+             return std::string(op) == "open" && access == msf::Access::Read && path.ends_with(".partial");
+         }, false},
+        {"putting the file in place", false, [](const char* op, const std::string&, msf::Access) { return std::string(op) == "rename"; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(archive);
+        if (c.archivedBefore)
+            msf::ArchiveCard(card, archive, RunTime());
+        const std::vector<std::string> before = Archives();
+        const std::uint64_t digest = ContentDigest(card);
+        archiveOpens = 0;
+        StageHold hold(c.stage);
+        SetArchiveFileOps(&hold);
+        WhenDialogShows(
+            [&](HWND hDlg) {
+                EXPECT_EQ(::WaitForSingleObject(hold.reached, 20000), WAIT_OBJECT_0) << "the run never came there";
+                PressButton(hDlg, IDCANCEL);
+                ::SetEvent(hold.released);
+            },
+            "Archiving sessions");
+        DeleteAll();
+        SetArchiveFileOps(nullptr);
+        EXPECT_TRUE(DialogActionRan());
+        EXPECT_FALSE(StoreAskedToDelete());
+        EXPECT_EQ(ContentDigest(card), digest);
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        std::string told = "Archiving was cancelled. Nothing was deleted or replaced.";
+        std::vector<std::string> after = Archives();
+        if (c.fileStays) {
+            ASSERT_EQ(after.size(), before.size() + 1);
+            const std::string made = msf::JoinPath(archive, after.back());
+            ExpectArchiveOf(made, card, FirstSessions(sessions));
+            told += "\n\nThe archive file " + made + " was already complete; it stays in the archive.";
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_EQ(prompts.messages[1].text, told);
+        for (const std::string& name : FilesIn(archive))
+            EXPECT_FALSE(name.ends_with(".partial")) << name;
+    }
+}
+
+// The card gains a session while the run puts its archive file in place: a session the
+// run never checked, which the store must not delete.
+class GrowingCard : public msf::ArchiveFiles {
+public:
+    explicit GrowingCard(std::string card) : m_card(std::move(card)) {}
+    bool RenameDurably(const std::string& from, const std::string& to, std::string* pError) override {
+        const bool renamed = msf::ArchiveFiles::RenameDurably(from, to, pError);
+        AddToCard(m_card, {SessionJson(7, 2)});
+        return renamed;
+    }
+
+private:
+    std::string m_card;
+};
+
+TEST_F(ArchiveCommandTest, DeleteAllRefusesWhenASessionOfTheCardHasNoCheckedCopy) {
+    GrowingCard growing(card);
+    SetArchiveFileOps(&growing);
+    DeleteAll();
+    EXPECT_FALSE(StoreAskedToDelete());
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, "These sessions of the card have no checked copy in the archive:\nSession " +
+                                            std::to_string(sessions + 1) + kNothingChanged);
+    EXPECT_EQ(prompts.messages[1].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    // Archived in turn, it goes too.
+    SetArchiveFileOps(nullptr);
+    DeleteAll();
+    EXPECT_TRUE(StoreAskedToDelete());
+    EXPECT_EQ(Archives().size(), 2u);
 }
 
 TEST_F(ArchiveCommandTest, AnArchiveFileIsNeverEmptiedNorReplaced) {

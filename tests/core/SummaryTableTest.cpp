@@ -42,15 +42,14 @@ std::string Cell(const SummarySession& s, ColumnKind kind, std::size_t phase = 0
     return CellOf(s, {kind, phase, channel}).value;
 }
 
-TEST(SummaryTable, EachSessionOnceNewestFirstThoseWithoutAStartLast) {
-    std::vector<SummarySession> sessions = {WithStart(46000, "a"), WithStart(std::nullopt, "b"),
-                                            WithStart(46100, "c"), WithStart(46000, "d"),
-                                            WithStart(46100, "c again")};
-    sessions[3].key.serial = "OX-2";  // the same start on another device: another session
+TEST(SummaryTable, NewestFirstThoseWithoutAStartLast) {
+    const std::vector<SummarySession> sessions = {WithStart(46000, "a"), WithStart(std::nullopt, "b"),
+                                                  WithStart(46100, "c"), WithStart(46000, "d"),
+                                                  WithStart(46100, "c again")};
     std::vector<std::string> order;
-    for (const SummarySession& s : NewestFirstOnce(sessions))
+    for (const SummarySession& s : NewestFirst(sessions))
         order.push_back(s.cells[INITIALS]);
-    EXPECT_EQ(order, (std::vector<std::string>{"c", "a", "d", "b"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "c again", "a", "d", "b"}));
 }
 
 TEST(SummaryTable, TheColumnsAndTheirHeadings) {

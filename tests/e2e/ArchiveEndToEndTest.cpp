@@ -6,6 +6,10 @@
 #include "BuiltFiles.h"
 #include "res/resource.h"
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 using namespace windriver;
 
 namespace {
@@ -74,6 +78,51 @@ TEST_F(EndToEndTest, DeleteAllArchivesTheCardAndTheArchiveOpensWithTheSameSessio
     EXPECT_EQ(ItemText(hMain, IDC_SESSION_COUNT), "3");
     EXPECT_EQ(0, Msftool("verify", {archive}));
 
+    AskToClose(hMain);
+    EXPECT_TRUE(m_utility->WaitForExit(10000));
+}
+// Two sessions of one device, serial and start (its clock was reset between them), the
+// first archived already: Delete All archives the second too before the card is emptied.
+TEST_F(EndToEndTest, DeleteAllArchivesASessionThatOnlySharesItsDeviceSerialAndStart) {
+    const std::string first = R"({"device_type": 7, "serial": "OX-9", "start": "2026-02-02 09:00:00", "duration_s": 30.0,)"
+                              R"( "channel_mask": 1, "client_id": 5, "initials": "AB", "session_type": 2, "phase_count": 0,)"
+                              R"( "open_session_graph": 1, "stat_records": [[1.4, 32.9, 7.5, 7.1]]})";
+    std::string second = first;
+    second.replace(second.find("\"client_id\": 5"), 14, "\"client_id\": 6");
+    const std::string archiveFolder = m_app.path() + "\\archive";
+    const auto card = [](const std::vector<std::string>& sessions) {
+        std::string json = R"({"capacity_blocks": 20000, "created": "2026-01-05 08:30:00", "sessions": [)";
+        for (std::size_t i = 0; i < sessions.size(); ++i)
+            json += (i ? ", " : "") + sessions[i];
+        return json + "]}";
+    };
+    const std::string description = m_app.path() + "\\card.json";
+    std::ofstream(description) << card({first});
+    ASSERT_EQ(0, Msftool("build", {description, "E:\\Reset.msf"}));
+    ASSERT_EQ(0, Msftool("archive", {"E:\\Reset.msf", archiveFolder}));
+    std::ofstream(description) << card({first, second});
+    ASSERT_EQ(0, Msftool("build", {description, "E:\\Reset.msf"}));
+
+    SetUtilityLanguageIndex(0);
+    HWND hMain = StartUtility();
+    ASSERT_TRUE(hMain);
+    PressButton(hMain, IDC_OPEN_BUTTON);
+    ASSERT_TRUE(WaitUntil([&] { return ItemText(hMain, IDC_SESSION_COUNT) == "2"; }));
+    PressButton(hMain, IDC_DELETE_ALL_BUTTON);
+    EXPECT_EQ(ModuleString(0, IDS_DELETE_CONFIRM), AnswerMessage(ModuleString(0, IDS_DELETE_ALL), pid(), IDYES));
+    ASSERT_TRUE(WaitUntil([&] { return ItemText(hMain, IDC_SESSION_COUNT) == "0"; }));
+
+    std::vector<std::string> archives;
+    WIN32_FIND_DATAA found;
+    HANDLE hFind = ::FindFirstFileA((archiveFolder + "\\*.msf").c_str(), &found);
+    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    do
+        archives.push_back(archiveFolder + "\\" + found.cFileName);
+    while (::FindNextFileA(hFind, &found));
+    ::FindClose(hFind);
+    EXPECT_EQ(archives.size(), 2u) << "the second session has an archive file of its own";
+    for (const std::string& archive : archives)
+        EXPECT_EQ(0, Msftool("verify", {archive})) << archive;
     AskToClose(hMain);
     EXPECT_TRUE(m_utility->WaitForExit(10000));
 }

@@ -3,6 +3,8 @@
 // sort, and the sessions read again for the exports.
 #include "history/HistoryTable.h"
 
+#include "Archive.h"
+
 #include "Card.h"
 #include "HistoryFixtures.h"
 #include "ScratchFolder.h"
@@ -51,41 +53,58 @@ double Day(const char* text) { return *card::OleDateFromText(text); }
 TEST(HistoryTable, IsTheUnionOfTheFilesEachSessionOnceAsFirstFoundNewestFirst) {
     const ScratchFolder scratch;
     const std::string first = scratch.Path("first.msf"), second = scratch.Path("second.msf"), card = scratch.Path("card.msf");
+    const std::string startless = R"({"device_type": 7, "serial": "OX-1", "duration_s": 5.0})";
     WriteSessionFile(first, {Session("2026-01-08 09:00:00", "AM", 12), Session("2026-01-15 09:00:00", "JD", 27),
                              R"({"device_type": 5, "serial": "PV-1", "start": "2026-03-01 09:00:00", "duration_s": 5.0})"});
-    // The second file and the card hold sessions found before: the first found is kept.
-    WriteSessionFile(second, {Session("2026-01-15 09:00:00", "XX", 99), Session("2026-01-22 09:00:00", "AM", 12)});
-    WriteSessionFile(card, {Session("2026-01-22 09:00:00", "YY", 98), Session("2026-02-01 10:00:00", "KL", 33),
+    // The second file and the card hold sessions found before, the same in every value:
+    // the first found is kept. Sessions that only share device, serial and start (a
+    // clock reset) or lack a start are sessions of their own.
+    WriteSessionFile(second, {Session("2026-01-15 09:00:00", "JD", 27), Session("2026-01-22 09:00:00", "AM", 12),
+                              Session("2026-01-15 09:00:00", "XX", 99)});
+    WriteSessionFile(card, {Session("2026-01-22 09:00:00", "AM", 12), Session("2026-02-01 10:00:00", "KL", 33),
                             // Another serial at the start of the first file's first: another session.
                             Session("2026-01-08 09:00:00", "AM", 12, R"("serial": "OX-2", "phase_count": 0)"),
-                            R"({"device_type": 7, "serial": "OX-1", "duration_s": 5.0})"});
+                            startless, R"({"device_type": 7, "serial": "OX-1", "duration_s": 6.0})", startless});
     const HistoryTable t = Read({first, second, card});
     EXPECT_EQ(t.files, (std::vector<std::string>{first, second, card}));
     EXPECT_TRUE(t.unreadable.empty());
-    // Equal starts keep the order found; a session without a start goes last.
+    // Equal starts keep the order found; sessions without a start go last.
     EXPECT_EQ(FileAndSession(t), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
-                                     {2, 1}, {1, 1}, {0, 1}, {0, 0}, {2, 2}, {2, 3}}));
+                                     {2, 1}, {1, 1}, {0, 1}, {1, 2}, {0, 0}, {2, 2}, {2, 3}, {2, 4}}));
     EXPECT_EQ(Column(t, HistoryColumn::Date),
               (std::vector<std::string>{"2026 Feb 01 10:00:00", "2026 Jan 22 09:00:00", "2026 Jan 15 09:00:00",
-                                        "2026 Jan 08 09:00:00", "2026 Jan 08 09:00:00", kDatePlaceholder}));
+                                        "2026 Jan 15 09:00:00", "2026 Jan 08 09:00:00", "2026 Jan 08 09:00:00",
+                                        kDatePlaceholder, kDatePlaceholder}));
     EXPECT_EQ(Column(t, HistoryColumn::Client),
-              (std::vector<std::string>{"KL 33", "AM 12", "JD 27", "AM 12", "AM 12", "?? ??"}));
+              (std::vector<std::string>{"KL 33", "AM 12", "JD 27", "XX 99", "AM 12", "AM 12", "?? ??", "?? ??"}));
     EXPECT_EQ(Column(t, HistoryColumn::Serial),
-              (std::vector<std::string>{"OX-1", "OX-1", "OX-1", "OX-1", "OX-2", kSerialPlaceholder}));
+              (std::vector<std::string>{"OX-1", "OX-1", "OX-1", "OX-1", "OX-1", "OX-2", kSerialPlaceholder,
+                                        kSerialPlaceholder}));
     EXPECT_EQ(Column(t, HistoryColumn::Duration)[0], "00:00:05");
-    EXPECT_EQ(Column(t, HistoryColumn::Duration)[5], kDurationPlaceholder);
+    EXPECT_EQ(Column(t, HistoryColumn::Duration)[7], kDurationPlaceholder);
     EXPECT_EQ(Column(t, HistoryColumn::Type)[0], "EMG Biofeedback");
     EXPECT_EQ(Column(t, HistoryColumn::Script)[0], "Line graph open session");
-    EXPECT_EQ(Column(t, HistoryColumn::Type)[4], "EMG Biofeedback");
-    EXPECT_EQ(Column(t, HistoryColumn::Script)[4], "Session type not supported");  // no graph read
+    EXPECT_EQ(Column(t, HistoryColumn::Type)[5], "EMG Biofeedback");
+    EXPECT_EQ(Column(t, HistoryColumn::Script)[5], "Session type not supported");  // no graph read
     // Each client once, by initials then ID, the placeholders last; the rows point at them.
-    ASSERT_EQ(t.clients.size(), 4u);
+    ASSERT_EQ(t.clients.size(), 5u);
     EXPECT_EQ(t.clients[0].initials + " " + t.clients[0].id, "AM 12");
     EXPECT_EQ(t.clients[1].initials + " " + t.clients[1].id, "JD 27");
     EXPECT_EQ(t.clients[2].initials + " " + t.clients[2].id, "KL 33");
-    EXPECT_EQ(t.clients[3].initials + " " + t.clients[3].id, "?? ??");
+    EXPECT_EQ(t.clients[3].initials + " " + t.clients[3].id, "XX 99");
+    EXPECT_EQ(t.clients[4].initials + " " + t.clients[4].id, "?? ??");
     EXPECT_EQ(t.rows[1].client, 0u);
-    EXPECT_EQ(t.rows[3].client, t.rows[4].client);
+    EXPECT_EQ(t.rows[4].client, t.rows[5].client);
+}
+
+TEST(HistoryTable, AnArchivedCopyIsTheSessionItCopies) {
+    const ScratchFolder scratch;
+    const std::string card = scratch.Path("card.msf"), archive = scratch.Path("archive");
+    WriteSessionFile(card, {Session("2026-01-08 09:00:00", "AM", 12), Session("2026-01-15 09:00:00", "JD", 27)});
+    const std::string copies = msf::ArchiveCard(card, archive, {2026, 12, 18, 9, 41, 7}).file;
+    // The copies carry one property more, their data's checksum, and lie elsewhere.
+    const HistoryTable t = Read({copies, card});
+    EXPECT_EQ(FileAndSession(t), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 1}, {0, 0}}));
 }
 
 TEST(HistoryTable, TakesTheFilesTextsThroughTheConversionAsTheSessionListDoes) {

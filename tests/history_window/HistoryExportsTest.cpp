@@ -1,10 +1,13 @@
 // The session history's three exports of the listed sessions: what they write, read back,
 // against the list and against the main window's own Export of the same session; the
-// questions before replacing files and what each answer keeps.
+// questions before replacing files and what each answer keeps; the reports' names as
+// Windows tells them apart and as a path holds them, and the reports that cannot be saved.
 #include "HistoryFixture.h"
 
 #include "ArchiveFixture.h"
 #include "Folder.h"
+#include "HistoryFixtures.h"
+#include "Win32Text.h"
 #include "report/ExportDlg.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
@@ -289,5 +292,60 @@ TEST_F(HistoryExportsTest, AllReportsAreTheExportsOwnAndExistingOnesAreAskedAbou
         }
     }
     EXPECT_EQ(ExportedFiles(), before);
+}
+
+TEST_F(HistoryExportsTest, ReportsWindowsNamesAlikeAreNumberedAndNamesTooLongForAPathShortened) {
+    // Client 1058's initials differ only in the case of their accented letter, each the first
+    // session of its file: Windows takes both reports' names for one. The second sessions'
+    // initials are too long for a path and differ only at their end.
+    const std::string longInitials(300, 'K');
+    history_test::WriteSessionFile(msf::JoinPath(archive, "2026-12-10 08-00-00.msf"),
+                                   {history_test::Session("2026-06-01 10:00:00", "\xC3\x89L", 1058),
+                                    history_test::Session("2026-06-03 10:00:00", longInitials + "A", 1070)});
+    history_test::WriteSessionFile(msf::JoinPath(archive, "2026-12-11 08-00-00.msf"),
+                                   {history_test::Session("2026-06-02 10:00:00", "\xC3\xA9L", 1058),
+                                    history_test::Session("2026-06-04 10:00:00", longInitials + "B", 1070)});
+    OpenHistory();
+    Press(IDC_HISTORY_REPORTS);
+    const std::map<std::string, std::string> files = ExportedFiles();
+    EXPECT_EQ(files.size(), kOwnSessions + 4);
+    EXPECT_EQ(Messages(), std::vector<std::string>{Saved(kOwnSessions + 4)});
+
+    // Newest first: the later session takes the name, the earlier one "_2". A path holds
+    // MAX_PATH - 1 characters.
+    const std::size_t room = MAX_PATH - 1 - (exportDir.size() + 1);
+    const std::string longName = "Session1070" + longInitials;
+    const struct {
+        std::string name;
+        const char* day;  // the session's, in its report
+    } expected[] = {{"Session1058\xE9L1.html", "2026 Jun 02"},
+                    {"Session1058\xC9L1_2.html", "2026 Jun 01"},
+                    {longName.substr(0, room - 5) + ".html", "2026 Jun 04"},
+                    {longName.substr(0, room - 7) + "_2.html", "2026 Jun 03"}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        const auto found = files.find(e.name);
+        ASSERT_TRUE(found != files.end()) << "no such file";
+        EXPECT_NE(found->second.find(e.day), std::string::npos);
+    }
+}
+
+TEST_F(HistoryExportsTest, AReportThatCannotBeSavedIsNamedWithTheSystemsReasonAndTheOthersAreSaved) {
+    // Folders where two reports of the first archive file, the first written, would go; in
+    // the listed order, newest first.
+    const std::vector<std::string> am = DemoListRow(0), jd = DemoListRow(1);
+    const std::string blocked[] = {"Session" + jd[COL_CLIENT_ID] + jd[COL_INITIALS] + "2.html",
+                                   "Session" + am[COL_CLIENT_ID] + am[COL_INITIALS] + "1.html"};
+    ASSERT_TRUE(::CreateDirectoryA(exportDir.c_str(), nullptr));
+    for (const std::string& name : blocked)
+        ASSERT_TRUE(::CreateDirectoryA((exportDir + "\\" + name).c_str(), nullptr));
+    OpenHistory();
+    Press(IDC_HISTORY_REPORTS);
+    EXPECT_EQ(ExportedFiles().size(), kOwnSessions - 2);
+    const std::string reason = msf::SystemMessage(ERROR_ACCESS_DENIED);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, Saved(kOwnSessions - 2) + "\n\n2 reports could not be saved:\n" + blocked[0] + ": " +
+                                            reason + "\n" + blocked[1] + ": " + reason);
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
 }
 }  // namespace

@@ -165,8 +165,15 @@ TEST_F(MsftoolRun, ArchivesTheDemoCardIntoAFileThatListsAndVerifiesAsTheCard) {
     EXPECT_EQ(name.find_first_not_of("0123456789- "), 19u) << name;
     EXPECT_EQ(name.substr(19), ".msf");
 
-    EXPECT_EQ(Msftool({"verify", file}).out, "ok: 21 sessions, 209601 of 209601 blocks used\r\n");
-    EXPECT_EQ(Msftool({"list", file}).out, Msftool({"list", card}).out);
+    // Each copy a block longer, for its data checksum; listed as the card lists it but where it lies.
+    EXPECT_EQ(Msftool({"verify", file}).out, "ok: 21 sessions, 209622 of 209622 blocks used\r\n");
+    const auto withoutBlocks = [](const std::string& listed) {
+        std::string out;
+        for (const std::string& line : Lines(listed))
+            out += line.substr(0, line.find("  blocks ")) + "\n";
+        return out;
+    };
+    EXPECT_EQ(withoutBlocks(Msftool({"list", file}).out), withoutBlocks(Msftool({"list", card}).out));
     EXPECT_EQ(Msftool({"show", file, "21"}).out, Msftool({"show", card, "21"}).out);
 
     const Outcome again = Msftool({"archive", card, folder});

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads back, with Python's csv module, the summary msftool wrote of the demo card and of
 summary_card.json (given in that order), and checks its form, its columns, its order, that
-the session both files hold is there once, and the figures of some sessions.
+the session both files hold is there once, that one which only shares its device, serial and
+start with it is there too, and the figures of some sessions.
 
     summary_read_back.py SUMMARY.csv
 """
@@ -41,12 +42,14 @@ def main():
     for r in body:
         rows_by_date.setdefault(r[0], []).append(dict(zip(header, r)))
 
-    # 17 sessions of this device on the demo card, one more on the other card; the other
-    # card's session of another device left out, the one both hold once.
-    check(len(body) == 18, f"{len(body)} sessions")
+    # 17 sessions of this device on the demo card, two more on the other card; the other
+    # card's session of another device left out, the one both hold once, the one of the
+    # same start but another client (a clock reset) after it.
+    check(len(body) == 19, f"{len(body)} sessions")
     starts = [datetime.strptime(r[0], "%Y %b %d %H:%M:%S") for r in body]
     check(starts == sorted(starts, reverse=True), "not newest first")
-    check(len(rows_by_date) == len(body), "a session twice")
+    twice = {date: [r["Initials"] for r in rows] for date, rows in rows_by_date.items() if len(rows) > 1}
+    check(twice == {"2026 Jan 08 10:32:05": ["JD", "XX"]}, f"sessions of one start: {twice}")
     check(all(r[6] == "OX-00123" for r in body), "a session of another device")
 
     number = re.compile(r"^-?\d+\.\d$")

@@ -8,6 +8,8 @@
 #include "sessions/SessionFileRecords.h"
 #include "sessions/SummaryTable.h"
 
+#include "SessionIdentity.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 
 #ifdef _WIN32
@@ -142,15 +145,23 @@ int Summary(const Arguments& args) {
     const summary::SummaryTexts st = SummaryTextsOf(english);
     const details::SessionReportTexts rt = ReportTextsOf(english);
     std::vector<summary::SummarySession> sessions;
+    // Each session once, the first found: the ones met so far by their content's look-up.
+    std::unordered_multimap<std::uint64_t, msf::Session> met;
     for (const std::string& path : o.positional) {
         const msf::SessionFile sf = OpenSessionFile(path, msf::Access::Read);
         for (std::size_t i = 0; i < sf.SessionCount(); ++i) {
-            std::optional<summary::SummarySession> s = details::SummarySessionOf(sf.session(i), rt, details::Utf8Text);
+            const msf::Session& session = sf.session(i);
+            const std::uint64_t lookup = msf::ContentLookup(session);
+            const auto [first, last] = met.equal_range(lookup);
+            if (std::any_of(first, last, [&](const auto& m) { return msf::SameAsRecorded(m.second, session); }))
+                continue;
+            met.emplace(lookup, session);
+            std::optional<summary::SummarySession> s = details::SummarySessionOf(session, rt, details::Utf8Text);
             if (s)
                 sessions.push_back(std::move(*s));
         }
     }
-    return Write(o, summary::SummaryCsv(summary::NewestFirstOnce(std::move(sessions)), st));
+    return Write(o, summary::SummaryCsv(summary::NewestFirst(std::move(sessions)), st));
 }
 
 }  // namespace msftool
