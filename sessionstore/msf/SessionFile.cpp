@@ -95,6 +95,7 @@ struct Slot {
     SlotState state = SlotState::Unwritten;
     FileHeader header;
     bool generationKnown = false;  // a damaged slot of another version or layout has none
+    bool hasSignature = true;      // false: never written, or not a session file
     std::string reason;            // why it is not valid
 };
 
@@ -105,8 +106,10 @@ Slot DecodeHeader(const unsigned char* slot) {
         s.reason = std::move(reason);
         return s;
     };
-    if (std::memcmp(slot + kHeaderSignature, kHeaderMagic, sizeof kHeaderMagic) != 0)
+    if (std::memcmp(slot + kHeaderSignature, kHeaderMagic, sizeof kHeaderMagic) != 0) {
+        s.hasSignature = false;
         return fail(SlotState::Unwritten, "not a session file (no session file signature)");
+    }
     if (Get32(slot + kHeaderChecksum) != Crc32(slot, kHeaderChecksum))
         return fail(SlotState::Unwritten, "header checksum mismatch");
     if (Get32(slot + kHeaderVersion) != kVersion)
@@ -449,9 +452,13 @@ void SessionFile::Load() {
     const std::vector<const Slot*> candidates = CandidateSlots(slots);
     // Both slots of a file that never falls back hold a header: one that does not may be
     // its newest commit, torn or spoilt, which the other slot's older state must not hide.
+    // Only a slot never written beside a header of no sessions is no such commit: a file
+    // that the store's first versions created, slot 1 left for the first change, and that
+    // nothing was added to.
     if (m_rollback == Rollback::Refused && candidates.size() < kHeaderSlots) {
         const std::size_t unusable = slots[0].state == SlotState::Valid ? 1 : 0;
-        throw Error("header slot " + std::to_string(unusable) + ": " + slots[unusable].reason);
+        if (slots[unusable].hasSignature || candidates[0]->header.sessionCount > 0)
+            throw Error("header slot " + std::to_string(unusable) + ": " + slots[unusable].reason);
     }
     // The previous generation stays whole beside the newest: when the newest header's
     // sessions do not check (its record never reached the card, or the card put the

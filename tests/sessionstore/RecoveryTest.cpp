@@ -173,6 +173,16 @@ TEST(Recovery, AnArchiveFileWithATornSlotIsRefusedNotOpenedAsItsCreation) {
     bytes[newest * kBlockSize + 100] ^= 0xFF;
     EXPECT_EQ(OpenImage(bytes).SessionCount(), 0u) << "a card falls back, as it may";
     EXPECT_EQ(RefusedReason(bytes), "header slot " + std::to_string(newest) + ": header checksum mismatch");
+    // Nor is a slot without a signature beside a header that counts sessions.
+    EXPECT_EQ(RefusedReason(ArchiveImage()), "opened");
+    std::vector<unsigned char> unwritten = ArchiveImage();
+    std::fill_n(unwritten.begin() + static_cast<std::ptrdiff_t>((1 - newest) * kBlockSize), kBlockSize, 0);
+    EXPECT_EQ(RefusedReason(unwritten), "header slot " + std::to_string(1 - newest) +
+                                            ": not a session file (no session file signature)");
+    // A file that the first versions created and nothing was added to has slot 1 unwritten.
+    std::vector<unsigned char> old = EmptyImage();
+    std::fill_n(old.begin() + kBlockSize, kBlockSize, 0);
+    EXPECT_EQ(OpenRefused(old).SessionCount(), 0u);
 }
 
 // A session's data are read and checked against its data checksum; one without it is
