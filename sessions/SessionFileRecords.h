@@ -7,6 +7,7 @@
 
 #include "PropertyIndex.h"
 #include "SessionFile.h"
+#include "Utf16.h"
 #include "report/ReportLayout.h"
 #include "sessions/DetailReads.h"
 #include "sessions/DetailTables.h"
@@ -28,7 +29,8 @@ namespace details {
 // What a text of the file (UTF-8) becomes in the texts the program shows: the utility
 // takes the store's texts in the ANSI code page.
 using TextConversion = std::string (*)(const std::string& utf8);
-inline std::string Utf8Text(const std::string& utf8) { return utf8; }
+// A text of the file in a UTF-8 document: well-formed, whatever bytes the card holds.
+inline std::string Utf8Text(const std::string& utf8) { return msf::WellFormedUtf8(utf8); }
 
 // The session's values as the store answers them; nothing where it refuses the read.
 // The texts are the file's, as long as the session lives.

@@ -53,6 +53,12 @@ std::optional<float> PhaseStatistic(const SummarySession& s, const Column& c) {
     return p.records[c.channel][rest ? 1 : 0][k % 4];
 }
 
+// The client ID cell: a number as the list formats it ("-5", "07"), or its placeholder.
+bool IsWholeNumber(const std::string& text) {
+    const std::size_t digits = text.starts_with('-') ? 1 : 0;
+    return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
 Cell Number(const std::optional<float>& v) { return {v ? FormatStatisticOneDecimal(*v) : std::string(), true}; }
 
 std::string ChannelCaption(std::size_t ch, const SummaryTexts& t) {
@@ -141,7 +147,7 @@ std::string FigureName(const Column& c, const SummaryTexts& t) {
 
 Cell CellOf(const SummarySession& s, const Column& c) {
     switch (c.kind) {
-    case ColumnKind::ListCell: return {s.cells[c.index], false};
+    case ColumnKind::ListCell: return {s.cells[c.index], c.index == CLIENT_ID && IsWholeNumber(s.cells[c.index])};
     case ColumnKind::ClientName: return {s.clientName, false};
     case ColumnKind::WorkMean: return Number(WorkFiguresOf(s, c.channel).workMean);
     case ColumnKind::WorkMax: return Number(WorkFiguresOf(s, c.channel).workMax);

@@ -1,7 +1,8 @@
 // The summary of many sessions, one row each: the session list's cells, each channel's
 // work and rest figures, then every phase's statistics. Its columns are defined here
 // once, for every view and document of the summary; the CSV document follows the report
-// CSV's cell rules. Portable: no Windows header; the texts of the language are passed in.
+// CSV's cell rules, its numbers (the figures, the client ID) never marked as texts.
+// Portable: no Windows header; the texts of the language are passed in.
 #pragma once
 
 #include "sessions/DetailTables.h"
@@ -101,8 +102,8 @@ std::string Heading(const Column& column, const SummaryTexts& texts);
 // names it, without the unit: "Channel A Work Mean".
 std::string FigureName(const Column& column, const SummaryTexts& texts);
 
-// A cell: a text, or a number (a statistic with one decimal); empty where the session has
-// no such value.
+// A cell: a text, or a number (a statistic with one decimal, a client ID the list wrote
+// as a number); empty where the session has no such value.
 struct Cell {
     std::string value;
     bool number = false;

@@ -1,7 +1,8 @@
 // libFuzzer harness of the UTF-8/UTF-16 conversions of the file layer and the COM server:
 // any bytes, read as UTF-8 and as UTF-16 code units, convert to well-formed text of the
 // other form; well-formed text converts back to itself, and damaged text shows
-// replacement characters, the same each time.
+// replacement characters, the same each time, and the same as the text made well-formed
+// for a UTF-8 document.
 #include "Utf16.h"
 
 #include <cstddef>
@@ -66,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string back = msf::Utf8FromWide(wide);
     Check(IsUtf8(back));
     Check(IsUtf8(bytes) ? back == bytes : msf::WideFromUtf8(back) == wide);
+    Check(msf::WellFormedUtf8(bytes) == back);
 
     std::wstring units;
     for (std::size_t i = 0; i + 1 < size; i += 2)

@@ -8,18 +8,16 @@ constexpr char32_t kReplacement = 0xFFFD;
 bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-struct Decoded {
-    char32_t codePoint;
-    std::size_t length;  // bytes taken, at least 1
-};
+}  // namespace
 
-// The well-formed sequence at the start of utf8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF), or U+FFFD over the longest start of one that it holds.
-Decoded DecodeOne(std::string_view utf8) {
+// The lead bytes and the bounds of the second byte leave out the overlong forms (C0, C1,
+// and after E0 and F0), the surrogates (after ED) and what lies beyond U+10FFFF (F5 to
+// FF, and after F4).
+Utf8Char FirstUtf8Char(std::string_view utf8) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
     const unsigned char lead = byte(0);
     if (lead < 0x80)
-        return {lead, 1};
+        return {lead, 1, true};
     std::size_t length = 0;
     unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
     char32_t codePoint = 0;
@@ -34,14 +32,14 @@ Decoded DecodeOne(std::string_view utf8) {
         low = lead == 0xF0 ? 0x90 : low;
         high = lead == 0xF4 ? 0x8F : high;
     } else {
-        return {kReplacement, 1};
+        return {kReplacement, 1, false};
     }
     for (std::size_t i = 1; i < length; ++i) {
         if (i >= utf8.size() || byte(i) < (i == 1 ? low : 0x80) || byte(i) > (i == 1 ? high : 0xBF))
-            return {kReplacement, i};
+            return {kReplacement, i, false};
         codePoint = codePoint << 6 | (byte(i) & 0x3Fu);
     }
-    return {codePoint, length};
+    return {codePoint, length, true};
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -57,13 +55,25 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-}  // namespace
+std::string WellFormedUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const Utf8Char c = FirstUtf8Char(utf8);
+        if (c.wellFormed)
+            out.append(utf8.substr(0, c.length));
+        else
+            AppendUtf8(out, kReplacement);
+        utf8.remove_prefix(c.length);
+    }
+    return out;
+}
 
 std::wstring WideFromUtf8(std::string_view utf8) {
     std::wstring wide;
     wide.reserve(utf8.size());
     while (!utf8.empty()) {
-        const Decoded d = DecodeOne(utf8);
+        const Utf8Char d = FirstUtf8Char(utf8);
         if (d.codePoint < 0x10000) {
             wide += static_cast<wchar_t>(d.codePoint);
         } else {

@@ -262,6 +262,8 @@ TEST_F(ArchiveCommandTest, CancelAtAnyStageOfTheArchiveDeletesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        for (const std::string& name : FilesIn(archive))
+            msf::SetReadOnly(msf::JoinPath(archive, name), false, nullptr);
         std::filesystem::remove_all(archive);
         if (c.archivedBefore)
             msf::ArchiveCard(card, archive, RunTime());

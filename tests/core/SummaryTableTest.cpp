@@ -109,6 +109,24 @@ TEST(SummaryTable, TheCsvDocumentMarksFormulasQuotesSeparatorsAndEndsLinesWithCr
     EXPECT_EQ(row, ",,'=1+2,,,\"Knee, \"\"left\"\"\",,-0.5,2.0,,,,\r\n");
 }
 
+TEST(SummaryTable, AClientIdTheListWroteIsANumberCellWhileATextOfTheSameLooksKeepsItsMark) {
+    const struct {
+        const char* id;
+        const char* row;
+    } cases[] = {
+        {"-5", ",,'-5,-5,,,,,,,,,\r\n"},
+        {"07", ",,'-5,07,,,,,,,,,\r\n"},
+        {"??", ",,'-5,??,,,,,,,,,\r\n"},  // the placeholder of an ID not read
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        SummarySession s = WithStart(46000, "-5");
+        s.cells[CLIENT_ID] = c.id;
+        const std::string doc = SummaryCsv({s}, Texts());
+        EXPECT_EQ(doc.substr(doc.find("\r\n") + 2), c.row);
+    }
+}
+
 TEST(SummaryTable, TheClientNameColumnFollowsTheClientIdOnlyWhenAskedFor) {
     SummarySession s = WithStart(46000, "AM");
     s.cells[CLIENT_ID] = "12";

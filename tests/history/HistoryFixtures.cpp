@@ -2,9 +2,7 @@
 
 #include "Card.h"
 #include "ReportFixtures.h"
-
-#include <memory>
-#include <stdexcept>
+#include "SessionFiles.h"
 
 namespace history_test {
 
@@ -38,14 +36,10 @@ std::string Session(const std::string& start, const std::string& initials, int c
 }
 
 void WriteSessionFile(const std::string& path, const std::vector<std::string>& sessions) {
-    msf::CreateSessionFile(path, 4000, 46000.0);
-    std::string reason;
-    std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(path, msf::Access::ReadWrite, &reason);
-    if (!file)
-        throw std::runtime_error("cannot open " + path + ": " + reason);
-    msf::SessionFile sf = msf::SessionFile::Open(std::move(file));
+    std::vector<msf::NewSession> read;
     for (const std::string& json : sessions)
-        sf.Append(card::ReadSession(json));
+        read.push_back(card::ReadSession(json));
+    test_files::WriteSessionFile(path, read);
 }
 
 }  // namespace history_test

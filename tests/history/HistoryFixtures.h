@@ -1,6 +1,7 @@
 // What the history's tests share: the English texts the history takes beside the session
 // list's (report_test::EnglishListTexts), and session files written with the session file
-// library from card descriptions' session objects.
+// library from card descriptions' session objects (SessionFiles.h writes sessions whose
+// texts no description can hold).
 #pragma once
 
 #include "ReportFixtures.h"

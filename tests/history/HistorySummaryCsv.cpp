@@ -1,17 +1,22 @@
 // Writes the history's summary CSV of one client's sessions, as the window exports it,
 // for summary_read_back.py to read back with a real CSV reader: the session files it is
 // made from, summary.csv, and in listed.json the headings and cells of the listed rows
-// as the table shows them (the figures with the CSV's one decimal).
+// as the table shows them (the figures with the CSV's one decimal); then the same of a
+// client whose texts on the card are ill-formed UTF-8, odd.csv and odd.json.
 //   history_summary_csv FOLDER
+#include "Card.h"
 #include "HistoryFixtures.h"
+#include "SessionFiles.h"
 #include "history/HistoryTable.h"
 #include "sessions/DetailFormats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,7 +25,7 @@ namespace {
 using namespace history;
 using history_test::Session;
 
-// A JSON string of ASCII text.
+// A JSON string of UTF-8 text without control characters.
 std::string Json(const std::string& text) {
     std::string out = "\"";
     for (char ch : text) {
@@ -51,25 +56,23 @@ const char kScript[] = R"("script_name": "Knee, \"left\"", "channel_mask": 3, "p
                        R"( {"kind": 4}], "period_durations_ms": [2000, 1000, 3000], "stat_records": [[1, 12, 10, 1],)"
                        R"( [1, 3, 2, 1], [1, 150, 100, 1], [1, 5, 4, 1], [1, 40, 30, 2], [1, 90, 80, 3]])";
 
-int Run(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    std::filesystem::create_directories(folder);
-    const std::string archive = (folder / "archive.msf").string(), card = (folder / "card.msf").string();
-    history_test::WriteSessionFile(archive, {Session("2026-01-08 09:15:40", "AM", 12, kScript),
-                                             Session("2026-01-09 10:00:00", "JD", 27),
-                                             Session("2026-01-15 11:30:05", "AM", 12)});
-    history_test::WriteSessionFile(card, {Session("2026-01-15 11:30:05", "AM", 12),
-                                          Session("2026-02-01 08:00:00", "AM", 12,
-                                                  R"("channel_mask": 1, "phase_count": 0, "open_session_graph": 2,)"
-                                                  R"( "stat_records": [[1.5, 132.9, 7.5, 0]])")});
-    HistoryTable table = ReadHistory({archive, card}, report_test::EnglishListTexts(), details::Utf8Text);
-    table.clients.at(0).name = "Berg, Anna \"Annie\"";
-    const std::vector<std::uint32_t> listed = FilterRows(table, {0u, std::nullopt, std::nullopt});
+// A session of the client whose initials (\xC3\x28) and ID (-5) the card holds oddly, its
+// script name and serial ill-formed too.
+msf::NewSession OddSession(const std::string& start, const std::string& script, const std::string& serial) {
+    const std::string json = Session(start, "xx", -5,
+                                     R"("script_name": "x", "serial": "x", "phases": [{"kind": 4}], )"
+                                     R"("period_durations_ms": [1000], "stat_records": [[1, 3, 2, 0.5]])");
+    return test_files::WithTextBytes(
+        json, {{SMP_CLIENT_INITIALS, "\xC3\x28"}, {SMP_SCRIPT_NAME, script}, {msf::PROP_DEVICE_SERIAL, serial}});
+}
+
+// Writes the summary of the listed rows, as the window exports it, and the listed rows.
+void WriteListed(const std::filesystem::path& folder, const std::string& name, const HistoryTable& table,
+                 const std::vector<std::uint32_t>& listed) {
     const std::vector<summary::SummarySession> sessions =
         SummarySessions(table, listed, history_test::ReportTexts(), details::Utf8Text);
     const summary::SummaryTexts texts = history_test::SummaryTexts();
-    WriteFile(folder / "summary.csv", summary::SummaryCsv(sessions, texts, summary::ClientNameColumn::With));
+    WriteFile(folder / (name + ".csv"), summary::SummaryCsv(sessions, texts, summary::ClientNameColumn::With));
 
     std::vector<std::string> headings(texts.listHeadings.begin(), texts.listHeadings.end());
     headings.insert(headings.begin() + summary::CLIENT_ID + 1, texts.clientName);
@@ -88,8 +91,35 @@ int Run(const std::filesystem::path& folder) {
                 cells.push_back(OneDecimal(v));
         doc += (i ? ",\n  " : "\n  ") + Json(cells);
     }
-    WriteFile(folder / "listed.json", doc + "]}\n");
-    std::printf("%u listed sessions written to %s\n", static_cast<unsigned>(listed.size()), folder.string().c_str());
+    WriteFile(folder / (name + ".json"), doc + "]}\n");
+    std::printf("%u listed sessions written to %s\n", static_cast<unsigned>(listed.size()),
+                (folder / (name + ".csv")).string().c_str());
+}
+
+int Run(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder);
+    const std::string archive = (folder / "archive.msf").string(), card = (folder / "card.msf").string();
+    history_test::WriteSessionFile(archive, {Session("2026-01-08 09:15:40", "AM", 12, kScript),
+                                             Session("2026-01-09 10:00:00", "JD", 27),
+                                             Session("2026-01-15 11:30:05", "AM", 12)});
+    test_files::WriteSessionFile(card, {
+        card::ReadSession(Session("2026-01-15 11:30:05", "AM", 12)),
+        card::ReadSession(Session("2026-02-01 08:00:00", "AM", 12,
+                                  R"("channel_mask": 1, "phase_count": 0, "open_session_graph": 2,)"
+                                  R"( "stat_records": [[1.5, 132.9, 7.5, 0]])")),
+        OddSession("2026-03-01 09:00:00", "Knee \xED\xA0\x80", "OX-\x80"),
+        OddSession("2026-03-02 09:00:00", "\xF4\x90\x80\x80 hip", "OX-\xE2\x82")});
+    HistoryTable table = ReadHistory({archive, card}, report_test::EnglishListTexts(), details::Utf8Text);
+    table.clients.at(0).name = "Berg, Anna \"Annie\"";
+    WriteListed(folder, "summary", table, FilterRows(table, {0u, std::nullopt, std::nullopt}));
+
+    const auto odd = std::find_if(table.clients.begin(), table.clients.end(), [](const Client& c) { return c.id == "-5"; });
+    if (odd == table.clients.end())
+        throw std::runtime_error("the client of ID -5 is not in the table");
+    const auto oddClient = static_cast<std::uint32_t>(odd - table.clients.begin());
+    WriteListed(folder, "odd", table, FilterRows(table, {oddClient, std::nullopt, std::nullopt}));
     return 0;
 }
 

@@ -23,14 +23,14 @@ std::vector<std::size_t> Range(std::size_t first, std::size_t last) {
 
 void WriteDemoSessions(const std::string& path, const std::vector<std::size_t>& indexes) {
     const card::Card demoCard = card::ReadCard(DemoCardDescription());
-    // The history reads no recorded data: a few blocks a session keep the files small.
+    // The history reads no recorded data: a few blocks a session keep the files small, the
+    // same few wherever it lies, so that a session in two files is the same one.
     msf::CreateSessionFile(path, 4000, 46000.0);
     std::string error;
     msf::SessionFile file = msf::SessionFile::Open(msf::OpenBlockFile(path, msf::Access::ReadWrite, &error));
-    std::uint32_t end = 100;
     for (std::size_t i : indexes) {
         msf::NewSession session = demoCard.sessions.at(i).session;
-        session.endBlock = end += 10;
+        session.endBlock = file.header().endBlock + 10;
         file.Append(session);
     }
 }

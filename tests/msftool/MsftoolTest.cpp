@@ -6,6 +6,8 @@
 #include "MsftoolRunner.h"
 #include "ScratchFolder.h"
 #include "SessionFile.h"
+#include "SessionFiles.h"
+#include "store/SessionProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,27 @@ TEST_F(MsftoolRun, AddsASessionAsTheDeviceDoes) {
     EXPECT_EQ(Lines(list.out)[0],
               "1  2026-06-01 10:00:00  0:00:30  device ?  client 5 \"AB\"  type ?  open session, digital  blocks 8..608");
     EXPECT_EQ(Msftool({"verify", file}).out, "ok: 1 session, 608 of 2000 blocks used\r\n");
+}
+
+TEST_F(MsftoolRun, ListAndShowGiveEachByteOfAnIllFormedPieceOfATextAsAnEscape) {
+    const std::string file = Path("odd.msf");
+    // An overlong form, a surrogate, beyond U+10FFFF, a byte alone, a sequence cut short:
+    // each piece's bytes escaped, the well-formed characters around them as they are.
+    test_files::WriteSessionFile(
+        file, {test_files::WithTextBytes(R"({"device_type": 7, "start": "2026-03-01 09:00:00", "client_id": -5,)"
+                                         R"( "initials": "x", "session_type": 2, "phase_count": 1, "script_name": "x"})",
+                                         {{SMP_CLIENT_INITIALS, "\xC3\x28"},
+                                          {SMP_SCRIPT_NAME, "\xC3\xA9 \xE0\x80\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \x80 \xE2\x82"}})});
+    const char script[] = "\"\xC3\xA9 \\xe0\\x80\\xaf \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80 \\x80 \\xe2\\x82\"";
+
+    const Outcome list = Msftool({"list", file});
+    EXPECT_EQ(list.exitCode, 0u) << list.err;
+    EXPECT_TRUE(Contains(list.out, "client -5 \"\\xc3(\"")) << list.out;
+    EXPECT_TRUE(Contains(list.out, std::string("script ") + script + " (1 phase)")) << list.out;
+
+    const Outcome show = Msftool({"show", file, "1"});
+    EXPECT_EQ(show.exitCode, 0u) << show.err;
+    EXPECT_TRUE(Contains(show.out, std::string("SMP_SCRIPT_NAME         ") + script + "\r\n")) << show.out;
 }
 
 TEST_F(MsftoolRun, ARefusedCreationLeavesTheFileItWouldReplace) {

@@ -1,11 +1,13 @@
 #include "Display.h"
 
 #include "Card.h"
+#include "Utf16.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace msftool {
 namespace {
@@ -22,26 +24,26 @@ std::string Shortest(double v) {
     return std::string(buf, r.ptr);
 }
 
-// Text as a JSON-like string: control characters escaped, bytes that are not UTF-8
-// shown as \xNN, so that a damaged value is seen as it is.
+// Text as a JSON-like string: control characters escaped, each byte of an ill-formed
+// piece of UTF-8 (as the session file library decodes it) shown as \xNN, so that a damaged
+// value is seen as it is.
 std::string QuotedText(const std::string& s) {
     static const char* hex = "0123456789abcdef";
     std::string out = "\"";
+    const auto hexByte = [&](unsigned char b) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    };
     for (std::size_t i = 0; i < s.size();) {
+        const msf::Utf8Char ch = msf::FirstUtf8Char(std::string_view(s).substr(i));
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-        bool ok = n > 0 && i + n <= s.size();
-        for (std::size_t k = 1; ok && k < n; ++k)
-            ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-        if (!ok) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-            ++i;
-            continue;
-        }
-        if (n > 1) {
-            out.append(s, i, n);
+        if (!ch.wellFormed) {
+            for (std::size_t k = 0; k < ch.length; ++k) {
+                out += "\\x";
+                hexByte(static_cast<unsigned char>(s[i + k]));
+            }
+        } else if (ch.length > 1) {
+            out.append(s, i, ch.length);
         } else if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
@@ -53,12 +55,11 @@ std::string QuotedText(const std::string& s) {
             out += "\\r";
         } else if (c < 0x20 || c == 0x7f) {
             out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            hexByte(c);
         } else {
             out += static_cast<char>(c);
         }
-        i += n;
+        i += ch.length;
     }
     return out + "\"";
 }

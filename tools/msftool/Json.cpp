@@ -1,5 +1,7 @@
 #include "Json.h"
 
+#include "Utf16.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -17,54 +19,6 @@ std::string Describe(std::string_view rest) {
         return std::string("'") + static_cast<char>(c) + "'";
     static const char* hex = "0123456789ABCDEF";
     return std::string("byte 0x") + hex[c >> 4] + hex[c & 15];
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Length of the well-formed UTF-8 sequence at the start of s (no overlong forms, no
-// surrogates, nothing above U+10FFFF), or 0.
-std::size_t Utf8Length(std::string_view s) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char c = b(0);
-    if (c < 0x80)
-        return 1;
-    std::size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (s.size() < n || b(1) < lo || b(1) > hi)
-        return 0;
-    for (std::size_t i = 2; i < n; ++i)
-        if (b(i) < 0x80 || b(i) > 0xBF)
-            return 0;
-    return n;
 }
 
 class Parser {
@@ -276,11 +230,11 @@ private:
                 Fail("control character " + Here() + " in a string must be escaped");
             }
             if (c != '\\') {
-                const std::size_t n = Utf8Length(m_text.substr(m_pos));
-                if (n == 0)
+                const msf::Utf8Char ch = msf::FirstUtf8Char(m_text.substr(m_pos));
+                if (!ch.wellFormed)
                     Fail("invalid UTF-8 (" + Here() + ") in a string");
-                out.append(m_text.substr(m_pos, n));
-                m_pos += n;
+                out.append(m_text.substr(m_pos, ch.length));
+                m_pos += ch.length;
                 continue;
             }
             const Position escape = Where();
@@ -310,7 +264,7 @@ private:
                         FailAt(escape, "high surrogate \\u" + HexText(cp) + " not followed by a low surrogate");
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
-                AppendUtf8(out, cp);
+                msf::AppendUtf8(out, cp);
                 break;
             }
             default:

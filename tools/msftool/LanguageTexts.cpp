@@ -67,7 +67,7 @@ LanguageTexts::LanguageTexts(const std::string& modulePath) {
 
 std::string LanguageTexts::operator()(unsigned id) const { return EnglishText(id); }
 
-std::string ShownText(const std::string& utf8) { return utf8; }
+std::string ShownText(const std::string& utf8) { return details::Utf8Text(utf8); }
 #endif
 
 LanguageTexts::LanguageTexts() = default;

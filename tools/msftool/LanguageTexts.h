@@ -30,7 +30,8 @@ private:
     std::unique_ptr<Module> m_module;  // null: English
 };
 
-// What the program shows of a text of the file: on Windows the utility's ANSI code page.
+// What the program shows of a text of the file: on Windows the utility's ANSI code page,
+// elsewhere well-formed UTF-8.
 std::string ShownText(const std::string& utf8);
 
 details::SessionReportTexts ReportTextsOf(const LanguageTexts& lang);
