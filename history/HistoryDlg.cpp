@@ -123,8 +123,13 @@ BOOL CHistoryDlg::OnInitDialog() {
         const CString name = RememberedClientName(client.id.c_str(), client.initials.c_str());
         client.name = name == client.initials.c_str() ? std::string() : name.str();
     }
-    if (!m_table.unreadable.empty())
-        m_stNote.SetWindowText(LoadLangCount(IDS_HISTORY_UNREADABLE_ONE, IDS_HISTORY_UNREADABLE_MANY, m_table.unreadable.size()));
+    if (!m_table.unreadable.empty()) {
+        // Each file named with its reason; the control cuts what does not fit with an ellipsis.
+        CString strNote = LoadLangCount(IDS_HISTORY_UNREADABLE_ONE, IDS_HISTORY_UNREADABLE_MANY, m_table.unreadable.size());
+        for (std::size_t i = 0; i < m_table.unreadable.size(); ++i)
+            strNote += (i ? "; " : " ") + CString(AnsiFileText(m_table.unreadable[i]).c_str());
+        m_stNote.SetWindowText(strNote);
+    }
     m_stNote.ShowWindow(m_table.unreadable.empty() ? SW_HIDE : SW_SHOW);
 
     m_lcSessions.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);

@@ -345,8 +345,8 @@ ArchiveResult ArchiveSessions(SessionFile& card, const std::string& cardPath, co
     if (fileBytes > kMaxFileBytes)
         throw Error("the new sessions take " + std::to_string(fileBytes) + " bytes, more than the " +
                     std::to_string(kMaxFileBytes) + " a session file holds");
-    const std::string name = FreeArchiveName(run, names);
-    const std::string path = JoinPath(archiveFolder, name);
+    std::string name = FreeArchiveName(run, names);
+    std::string path = JoinPath(archiveFolder, name);
     const std::string temporary = JoinPath(archiveFolder, TemporaryNameFor(name, WriterName()));
     // Said with a failed copy when the volume has filled up meanwhile.
     const auto freeSpace = [&] {
@@ -385,8 +385,19 @@ ArchiveResult ArchiveSessions(SessionFile& card, const std::string& cardPath, co
         CompareWithCard(files, temporary, card, cardPath, fresh, meter);
         if (!files.SetReadOnly(temporary, true, &reason))
             throw Error("cannot make " + temporary + " read-only: " + reason);
-        if (!files.RenameDurably(temporary, path, &reason))
-            throw Error("cannot rename " + temporary + " to " + name + ": " + reason);
+        // Another run into the folder may have taken the name since it was chosen: the
+        // next free one then, a few times.
+        const std::string ownTemporary = TemporaryNameFor(name, WriterName());
+        for (int attempt = 0; !files.RenameDurably(temporary, path, &reason); ++attempt) {
+            std::optional<std::vector<std::string>> now = files.ListFiles(archiveFolder, nullptr);
+            if (now)
+                std::erase(*now, ownTemporary);
+            const std::string next = now ? FreeArchiveName(run, *now) : name;
+            if (attempt == 8 || next == name)
+                throw Error("cannot rename " + temporary + " to " + name + ": " + reason);
+            name = next;
+            path = JoinPath(archiveFolder, name);
+        }
     } catch (const Cancelled&) {
         const std::string left = discard();
         if (!left.empty())

@@ -133,6 +133,30 @@ TEST_F(ArchiveTest, TheGateNamesEverySessionTheRunDidNotCheck) {
     EXPECT_EQ(msf::UnarchivedSessions(cancelled, now), (std::vector<std::size_t>{0, 1, 2}));
 }
 
+// Another run puts its file under the chosen name while this one writes.
+class NameTakenMeanwhile : public msf::ArchiveFiles {
+public:
+    bool RenameDurably(const std::string& from, const std::string& to, std::string* pError) override {
+        if (!m_taken) {
+            m_taken = true;
+            std::ofstream(to) << "another run's file";
+        }
+        return msf::ArchiveFiles::RenameDurably(from, to, pError);
+    }
+
+private:
+    bool m_taken = false;
+};
+
+TEST_F(ArchiveTest, ANameTakenByAnotherRunMeanwhileGivesTheNextFreeOne) {
+    BuildCard(card, CardJson(4000, {SessionJson(1, 2)}));
+    NameTakenMeanwhile files;
+    const msf::ArchiveResult r = msf::ArchiveCard(card, folder, RunTime(), nullptr, files);
+    EXPECT_EQ(r.file, msf::JoinPath(folder, "2026-12-18 09-41-07 (2).msf"));
+    ExpectArchiveOf(r.file, card, {0});
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"2026-12-18 09-41-07 (2).msf", "2026-12-18 09-41-07.msf"}));
+}
+
 TEST_F(ArchiveTest, TheScanReadsArchiveFilesOnlyAndTheNewFileTakesAFreeName) {
     std::filesystem::create_directories(folder);
     // An archive of another card under this run's name.

@@ -274,7 +274,8 @@ TEST_F(HistoryWindowTest, UnreadableFilesAreNotedAndAnEmptyHistoryListsNothing) 
     OpenHistory();
     EXPECT_EQ(history->m_lcSessions.GetItemCount(), static_cast<int>(kOwnSessions));
     EXPECT_TRUE(::GetWindowLongA(history->m_stNote, GWL_STYLE) & WS_VISIBLE);
-    EXPECT_EQ(Text(IDC_HISTORY_NOTE), "1 file could not be read; its sessions are not listed.");
+    EXPECT_EQ(Text(IDC_HISTORY_NOTE), "1 file could not be read whole; what could not be read is not listed: " +
+                                          msf::JoinPath(archive, "0-broken.msf") + ": not a session file (no session file signature)");
     history.reset();
 
     // No archive, no file.

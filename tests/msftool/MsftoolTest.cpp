@@ -197,7 +197,18 @@ TEST_F(MsftoolRun, ArchivesTheDemoCardIntoAFileThatListsAndVerifiesAsTheCard) {
         return out;
     };
     EXPECT_EQ(withoutBlocks(Msftool({"list", file}).out), withoutBlocks(Msftool({"list", card}).out));
-    EXPECT_EQ(Msftool({"show", file, "21"}).out, Msftool({"show", card, "21"}).out);
+    // Shown as on the card, but for where it lies and the data checksum it carries.
+    const auto asOnTheCard = [](const std::string& shown) {
+        std::vector<std::string> kept = Lines(shown);
+        std::erase_if(kept, [](const std::string& line) {
+            return line.rfind("blocks ", 0) == 0 || line.ends_with(" properties:") ||
+                   line.find("PROP_DATA_CHECKSUM") != std::string::npos;
+        });
+        return kept;
+    };
+    const std::string shown = Msftool({"show", file, "21"}).out;
+    EXPECT_NE(shown.find("         6      0  int   PROP_DATA_CHECKSUM"), std::string::npos) << shown;
+    EXPECT_EQ(asOnTheCard(shown), asOnTheCard(Msftool({"show", card, "21"}).out));
 
     const Outcome again = Msftool({"archive", card, folder});
     EXPECT_EQ(again.exitCode, 0u) << again.err;

@@ -123,6 +123,7 @@ const KnownProperty kKnown[] = {
     {msf::PROP_START_DATE, "PROP_START_DATE", msf::ValueType::Date, nullptr},
     {msf::PROP_DURATION, "PROP_DURATION", msf::ValueType::Real, nullptr},
     {msf::PROP_CHANNEL_MASK, "PROP_CHANNEL_MASK", msf::ValueType::Int, nullptr},
+    {msf::PROP_DATA_CHECKSUM, "PROP_DATA_CHECKSUM", msf::ValueType::Int, nullptr},
     {SMP_CLIENT_ID, "SMP_CLIENT_ID", msf::ValueType::Int, nullptr},
     {SMP_CLIENT_INITIALS, "SMP_CLIENT_INITIALS", msf::ValueType::Text, nullptr},
     {SMP_SESSION_TYPE, "SMP_SESSION_TYPE", msf::ValueType::Int, SessionTypeName},
