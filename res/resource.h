@@ -18,6 +18,7 @@
 #define IDM_ABOUTBOX                0x0010
 #define IDM_ARCHIVE_CARD            0x0020
 #define IDM_HISTORY                 0x0030
+#define IDM_RECOVER                 0x0040
 
 // IDD_MAIN controls
 #define IDC_OPEN_BUTTON             20
@@ -212,3 +213,13 @@
 #define IDS_REPORTS_NOT_SAVED_ONE   250
 #define IDS_REPORTS_NOT_SAVED_MANY  251
 #define IDS_REPORT_NOT_SAVED        252
+#define IDS_RECOVER                 260
+#define IDS_RECOVERED_ONE           261
+#define IDS_RECOVERED_MANY          262
+#define IDS_RECOVER_ALREADY_ONE     263
+#define IDS_RECOVER_ALREADY_MANY    264
+#define IDS_RECOVER_DAMAGED_ONE     265
+#define IDS_RECOVER_DAMAGED_MANY    266
+#define IDS_RECOVER_NONE            267
+#define IDS_RECOVER_FAILED          268
+#define IDS_RECOVER_CANCELLED       269

@@ -72,6 +72,7 @@ BOOL CCFUtilityDlg::OnInitDialog() {
     }
     AddArchiveMenuItem();
     AddHistoryMenuItem();
+    AddRecoverMenuItem();
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
@@ -130,6 +131,7 @@ void CCFUtilityDlg::SetLocalizedTexts() {
         ::ModifyMenuA(hSysMenu, IDM_ARCHIVE_CARD, MF_BYCOMMAND | MF_STRING, IDM_ARCHIVE_CARD,
                       LoadLangString(IDS_ARCHIVE_CARD));
         ::ModifyMenuA(hSysMenu, IDM_HISTORY, MF_BYCOMMAND | MF_STRING, IDM_HISTORY, LoadLangString(IDS_HISTORY));
+        ::ModifyMenuA(hSysMenu, IDM_RECOVER, MF_BYCOMMAND | MF_STRING, IDM_RECOVER, LoadLangString(IDS_RECOVER));
     }
     for (const auto& t : kTexts)
         SetDlgItemText(t.nControl, LoadLangString(t.nText));

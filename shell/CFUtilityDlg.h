@@ -92,6 +92,8 @@ public:
     void OnArchiveCard();
     // The session history over the archive and the open file.
     void OnHistory();
+    // The sessions of a damaged file that still check, saved into a new archive file.
+    void OnRecover();
     // Before a command that would delete the sessions of strPath: false, with the user
     // told why, when the file is an archive file or its sessions could not be archived
     // first (unless the profile says not to archive them).
@@ -105,6 +107,7 @@ private:
     void ConnectSessionStore();
     void AddArchiveMenuItem();
     void AddHistoryMenuItem();
+    void AddRecoverMenuItem();
     LRESULT OnInitMenu(WPARAM wParam, LPARAM lParam);
     LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
     void EnterNoFileState();

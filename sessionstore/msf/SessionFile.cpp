@@ -2,6 +2,7 @@
 
 #include "Crc32.h"
 #include "FileLayout.h"
+#include "SessionRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,7 @@ struct Slot {
     SlotState state = SlotState::Unwritten;
     FileHeader header;
     bool generationKnown = false;  // a damaged slot of another version or layout has none
+    bool hasSignature = true;      // false: never written, or not a session file
     std::string reason;            // why it is not valid
 };
 
@@ -104,8 +106,10 @@ Slot DecodeHeader(const unsigned char* slot) {
         s.reason = std::move(reason);
         return s;
     };
-    if (std::memcmp(slot + kHeaderSignature, kHeaderMagic, sizeof kHeaderMagic) != 0)
+    if (std::memcmp(slot + kHeaderSignature, kHeaderMagic, sizeof kHeaderMagic) != 0) {
+        s.hasSignature = false;
         return fail(SlotState::Unwritten, "not a session file (no session file signature)");
+    }
     if (Get32(slot + kHeaderChecksum) != Crc32(slot, kHeaderChecksum))
         return fail(SlotState::Unwritten, "header checksum mismatch");
     if (Get32(slot + kHeaderVersion) != kVersion)
@@ -300,6 +304,35 @@ public:
     using Error::Error;
 };
 
+// Reads and checks the record of the session numbered number at block start, its data
+// ending by limit, into rec (kept from record to record); checksum is told the record's
+// checksum.
+Session ReadRecord(BlockFile& file, std::uint32_t start, std::uint32_t limit, std::size_t number,
+                   std::vector<unsigned char>& rec, std::uint32_t& checksum) {
+    const std::size_t i = number;
+    unsigned char first[kBlockSize];
+    if (!file.Read(BlockOffset(start), first, sizeof first))
+        throw ReadFailure(SessionName(i) + ": cannot read its record");
+    if (std::memcmp(first + kRecordSignature, kRecordMagic, sizeof kRecordMagic) != 0)
+        throw Error(SessionName(i) + ": no session record at block " + std::to_string(start));
+    const std::uint32_t recordBytes = Get32(first + kRecordBytes);
+    const std::uint32_t recordBlocks = Get32(first + kRecordBlocks);
+    const std::uint32_t endBlock = Get32(first + kRecordEndBlock);
+    if (recordBlocks == 0 || recordBlocks > kMaxRecordBlocks || recordBlocks > limit - start)
+        throw Error(SessionName(i) + ": record size out of bounds");
+    if (recordBytes < kRecordHeaderBytes || recordBytes > recordBlocks * kBlockSize)
+        throw Error(SessionName(i) + ": record length out of bounds");
+    if (endBlock < start + recordBlocks || endBlock > limit)
+        throw Error(SessionName(i) + ": its data overlaps the next session or runs past the end");
+    rec.resize(std::size_t{recordBlocks} * kBlockSize);
+    std::memcpy(rec.data(), first, kBlockSize);
+    if (recordBlocks > 1 && !file.Read(BlockOffset(start + 1), rec.data() + kBlockSize, rec.size() - kBlockSize))
+        throw ReadFailure(SessionName(i) + ": cannot read its record");
+    Session s = DecodeRecord(rec, recordBytes, start, recordBlocks, endBlock, i);
+    checksum = Get32(first + kRecordChecksum);
+    return s;
+}
+
 // Reads and checks every session that a header counts, and that its last record is the
 // one the header committed.
 std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uint64_t size) {
@@ -313,28 +346,8 @@ std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uin
     for (std::uint32_t i = 0; i < h.sessionCount; ++i) {
         if (start >= h.endBlock)
             throw Error(SessionName(i) + " lies past the end of the sessions");
-        unsigned char first[kBlockSize];
-        if (!file.Read(BlockOffset(start), first, sizeof first))
-            throw ReadFailure(SessionName(i) + ": cannot read its record");
-        if (std::memcmp(first + kRecordSignature, kRecordMagic, sizeof kRecordMagic) != 0)
-            throw Error(SessionName(i) + ": no session record at block " + std::to_string(start));
-        const std::uint32_t recordBytes = Get32(first + kRecordBytes);
-        const std::uint32_t recordBlocks = Get32(first + kRecordBlocks);
-        const std::uint32_t endBlock = Get32(first + kRecordEndBlock);
-        if (recordBlocks == 0 || recordBlocks > kMaxRecordBlocks || recordBlocks > h.endBlock - start)
-            throw Error(SessionName(i) + ": record size out of bounds");
-        if (recordBytes < kRecordHeaderBytes || recordBytes > recordBlocks * kBlockSize)
-            throw Error(SessionName(i) + ": record length out of bounds");
-        if (endBlock < start + recordBlocks || endBlock > h.endBlock)
-            throw Error(SessionName(i) + ": its data overlaps the next session or runs past the end");
-        rec.resize(std::size_t{recordBlocks} * kBlockSize);
-        std::memcpy(rec.data(), first, kBlockSize);
-        if (recordBlocks > 1 &&
-            !file.Read(BlockOffset(start + 1), rec.data() + kBlockSize, rec.size() - kBlockSize))
-            throw ReadFailure(SessionName(i) + ": cannot read its record");
-        sessions.push_back(DecodeRecord(rec, recordBytes, start, recordBlocks, endBlock, i));
-        lastChecksum = Get32(first + kRecordChecksum);
-        start = endBlock;
+        sessions.push_back(ReadRecord(file, start, h.endBlock, i, rec, lastChecksum));
+        start = sessions.back().endBlock;
     }
     if (start != h.endBlock)
         throw Error("the sessions end at block " + std::to_string(start) + ", the header says " +
@@ -342,7 +355,7 @@ std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uin
     // A whole record of its own at the right place can still be an older one, such as a
     // deleted session's, when the card wrote the header before the record.
     if (h.lastRecordChecksum && *h.lastRecordChecksum != lastChecksum)
-        throw Error(SessionName(h.sessionCount - 1) + ": not the record its header committed");
+        throw Error(SessionName(h.sessionCount - 1) + ": " + detail::kNotCommittedRecord);
     return sessions;
 }
 
@@ -376,9 +389,54 @@ const Property* Session::Find(std::uint32_t id, std::uint32_t index) const {
     return it != properties.end() && it->id == id && it->index == index ? &*it : nullptr;
 }
 
-SessionFile SessionFile::Open(std::unique_ptr<BlockFile> file) {
+namespace detail {
+
+std::uint64_t FileSize(BlockFile& file) { return SizeOf(file); }
+
+std::optional<FileHeader> NewestDecodedHeader(BlockFile& file) {
+    unsigned char blocks[kHeaderSlots][kBlockSize];
+    if (!file.Read(0, blocks, sizeof blocks))
+        return std::nullopt;
+    std::optional<FileHeader> newest;
+    for (const auto& block : blocks) {
+        const Slot slot = DecodeHeader(block);
+        if (slot.state == SlotState::Valid && (!newest || slot.header.generation > newest->generation))
+            newest = slot.header;
+    }
+    return newest;
+}
+
+bool HasRecordSignature(const unsigned char* block) {
+    return std::memcmp(block + kRecordSignature, kRecordMagic, sizeof kRecordMagic) == 0;
+}
+
+std::string SessionAt(std::size_t number, std::uint32_t block) {
+    return SessionName(number) + " at block " + std::to_string(block);
+}
+
+CheckedRecord CheckRecordAt(BlockFile& file, std::uint32_t start, std::uint32_t limit, std::size_t number) {
+    CheckedRecord checked;
+    try {
+        std::vector<unsigned char> rec;
+        checked.session = ReadRecord(file, start, limit, number, rec, checked.checksum);
+    } catch (const Error& e) {
+        // Its reasons begin with the session's name: the block goes after it, once.
+        const std::string name = SessionName(number), block = " at block " + std::to_string(start);
+        checked.reason = e.what();
+        if (checked.reason.size() > block.size() && checked.reason.ends_with(block))
+            checked.reason.erase(checked.reason.size() - block.size());
+        if (checked.reason.compare(0, name.size(), name) == 0)
+            checked.reason.replace(0, name.size(), SessionAt(number, start));
+    }
+    return checked;
+}
+
+}  // namespace detail
+
+SessionFile SessionFile::Open(std::unique_ptr<BlockFile> file, Rollback rollback) {
     SessionFile sf;
     sf.m_file = std::move(file);
+    sf.m_rollback = rollback;
     sf.Load();
     return sf;
 }
@@ -391,20 +449,36 @@ void SessionFile::Load() {
     if (!m_file->Read(0, blocks, sizeof blocks))
         throw Error("cannot read the header");
     const Slot slots[kHeaderSlots] = {DecodeHeader(blocks[0]), DecodeHeader(blocks[1])};
+    const std::vector<const Slot*> candidates = CandidateSlots(slots);
+    // Both slots of a file that never falls back hold a header: one that does not may be
+    // its newest commit, torn or spoilt, which the other slot's older state must not hide.
+    // Only a slot never written beside a header of no sessions is no such commit: a file
+    // that the store's first versions created, slot 1 left for the first change, and that
+    // nothing was added to.
+    if (m_rollback == Rollback::Refused && candidates.size() < kHeaderSlots) {
+        const std::size_t unusable = slots[0].state == SlotState::Valid ? 1 : 0;
+        if (slots[unusable].hasSignature || candidates[0]->header.sessionCount > 0)
+            throw Error("header slot " + std::to_string(unusable) + ": " + slots[unusable].reason);
+    }
     // The previous generation stays whole beside the newest: when the newest header's
     // sessions do not check (its record never reached the card, or the card put the
     // header there first), the file is still as that commit left it.
     std::optional<Error> newestFailure;
-    for (const Slot* slot : CandidateSlots(slots)) {
+    for (const Slot* slot : candidates) {
         try {
             std::vector<Session> sessions = ReadSessions(*m_file, slot->header, size);
             m_header = slot->header;
             m_headerSlot = static_cast<std::uint32_t>(slot - slots);
             m_sessions = std::move(sessions);
+            m_rolledBack.reset();
+            if (newestFailure)
+                m_rolledBack = RolledBack{candidates[0]->header.sessionCount, newestFailure->what()};
             return;
         } catch (const ReadFailure&) {
             throw;
         } catch (const Error& e) {
+            if (m_rollback == Rollback::Refused)
+                throw;
             if (!newestFailure)
                 newestFailure = e;
         }
@@ -438,6 +512,10 @@ void SessionFile::Create(BlockFile& file, std::uint32_t capacityBlocks, double c
 }
 
 void SessionFile::RefuseChangesIfUnread() const {
+    // A recovered file's header counts sessions that it leaves out, and a change would
+    // commit over them.
+    if (m_recovered)
+        throw Error("a file read by Recover takes no changes: it is damaged, and its damaged sessions are left out");
     // What this object holds may no longer be the file: a change placed by it could
     // overwrite a record that a header on the card counts.
     if (!m_unreadable.empty())

@@ -89,13 +89,42 @@ struct FileHeader {
 // Whether two headers are one commit: every field equal, the date bit for bit.
 bool SameCommit(const FileHeader& a, const FileHeader& b);
 
+// Whether opening may fall back to the previous generation when the newest header's
+// sessions do not check: Allowed for cards, where a cut commit leaves it whole; Refused
+// for archive files, which hold no older state, so that a damaged copy makes the file
+// damaged rather than shorter or empty.
+enum class Rollback { Allowed, Refused };
+
+// What a file opened from its previous generation held in its newest header.
+struct RolledBack {
+    std::uint32_t newestSessionCount = 0;  // the sessions the newest header counts
+    std::string newestReason;              // why they did not check
+};
+
+// Told the bytes read so far of the bytes to read; returning false stops the read, which
+// then throws ReadCancelled.
+using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+struct ReadCancelled {};
+
 class SessionFile {
 public:
     // Reads and checks the current header and every session record it counts (not the
     // session data), falling back to the previous generation when the newest header's
-    // sessions do not check; throws Error with the reason for a damaged or foreign file.
-    // Never writes.
-    static SessionFile Open(std::unique_ptr<BlockFile> file);
+    // sessions do not check and rollback allows it; throws Error with the reason for a
+    // damaged or foreign file. With Rollback::Refused a slot that holds no header is
+    // damage too. Never writes.
+    static SessionFile Open(std::unique_ptr<BlockFile> file, Rollback rollback = Rollback::Allowed);
+    // What checks of a damaged file: under the newest header that decodes (or, with none,
+    // over all of the file's blocks), every session whose record checks as Open checks it
+    // and whose data matches its data checksum where it has one, at its place. Each other
+    // session is named in damage ("session 10 at block 4567: record checksum mismatch")
+    // and left out; the sessions after a record that does not check are found again by
+    // their record signature. Nothing past the header's EndBlock or count is taken. The
+    // object refuses changes; header() is the header read by, or without one, the file's
+    // whole blocks. Throws Error only for a file too short to be a session file or whose
+    // size cannot be read.
+    static SessionFile Recover(std::unique_ptr<BlockFile> file, std::vector<std::string>& damage,
+                               const ReadProgress& progress = nullptr);
     // Lays out an empty session file of capacityBlocks on an empty file: extends it,
     // taking the volume's space for every block, then writes both header slots, slot 0 last.
     static void Create(BlockFile& file, std::uint32_t capacityBlocks, double createdDate);
@@ -103,6 +132,14 @@ public:
     const FileHeader& header() const { return m_header; }
     std::size_t SessionCount() const { return m_sessions.size(); }
     const Session& session(std::size_t index) const { return m_sessions.at(index); }
+    // Set when the last read of the file (Open, or the read back after a failed commit)
+    // took the previous generation.
+    const std::optional<RolledBack>& rolledBack() const { return m_rolledBack; }
+
+    // Why the data of session index (the bytes after its record blocks up to its end
+    // block) do not match its data checksum (PROP_DATA_CHECKSUM), or cannot be read;
+    // nothing when they match or it has none. Reads them in pieces of kCopyChunkBytes.
+    std::optional<std::string> DataDamage(std::size_t index);
 
     // Both commit atomically: a cut at any write leaves the old or the new content.
     // The file must have been opened for writing. A write or flush that fails once the
@@ -158,6 +195,9 @@ private:
     std::uint32_t m_headerSlot = 0;  // slot holding m_header
     std::vector<Session> m_sessions;
     std::string m_unreadable;  // why the file could not be read back after a failed commit
+    Rollback m_rollback = Rollback::Allowed;
+    std::optional<RolledBack> m_rolledBack;
+    bool m_recovered = false;  // read by Recover: the damaged sessions' blocks are no one's
 };
 
 // The capacity the store gives a new file: the volume's free space less a reserve,

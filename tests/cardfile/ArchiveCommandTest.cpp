@@ -110,8 +110,8 @@ protected:
 
 TEST_F(ArchiveCommandTest, TheSystemMenuItemFollowsAboutAndIsEnabledWhileAFileIsOpen) {
     HMENU hMenu = ::GetSystemMenu(dlg().m_hWnd, FALSE);
-    // The session history's item comes last, after it.
-    const int nLast = ::GetMenuItemCount(hMenu) - 2;
+    // The session history's item and the recovery's come after it.
+    const int nLast = ::GetMenuItemCount(hMenu) - 3;
     EXPECT_EQ(::GetMenuItemID(hMenu, nLast), static_cast<UINT>(IDM_ARCHIVE_CARD));
     EXPECT_EQ(::GetMenuItemID(hMenu, nLast - 1), static_cast<UINT>(IDM_ABOUTBOX));
     char text[64] = "";

@@ -93,7 +93,7 @@ protected:
 
 TEST_F(HistoryWindowTest, BothMenusOpenItOverTheMainWindowWithOrWithoutAFile) {
     HMENU hMenu = ::GetSystemMenu(window->dlg.m_hWnd, FALSE);
-    const int nLast = ::GetMenuItemCount(hMenu) - 1;
+    const int nLast = ::GetMenuItemCount(hMenu) - 2;  // the recovery's item is last
     EXPECT_EQ(::GetMenuItemID(hMenu, nLast), static_cast<UINT>(IDM_HISTORY));
     EXPECT_EQ(::GetMenuItemID(hMenu, nLast - 1), static_cast<UINT>(IDM_ARCHIVE_CARD));
     char text[64] = "";

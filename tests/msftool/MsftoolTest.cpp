@@ -268,6 +268,8 @@ TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {
         {{"report", Path("junk.msf"), "--format", "txt"}, 2, "msftool report FILE N"},
         {{"report", Path("junk.msf"), "1", "--format", "txt"}, 1, "not a session file"},
         {{"report", Path("junk.msf"), "1", "--format", "txt", "--texts", Path("junk.msf")}, 3, "not a language module"},
+        {{"salvage", Path("junk.msf")}, 2, "msftool salvage FILE ARCHIVE-FOLDER"},
+        {{"salvage", Path("junk.msf"), Path("saved")}, 1, "junk.msf: no session could be read, nothing saved"},
         {{"summary", "--out", Path("s.csv")}, 2, "msftool summary FILE..."},
         {{"summary", Path("junk.msf")}, 1, "junk.msf: not a session file"},
     };
@@ -287,6 +289,94 @@ TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {
     EXPECT_EQ(help.exitCode, 0u);
     EXPECT_TRUE(Contains(help.out, "build CARD.json FILE")) << help.out;
     EXPECT_TRUE(Contains(help.out, "archive CARD ARCHIVE-FOLDER")) << help.out;
+    EXPECT_TRUE(Contains(help.out, "salvage FILE ARCHIVE-FOLDER")) << help.out;
+}
+
+// The file at path with bytes changed by change, written to copy.
+template <class Change>
+std::string Damaged(const std::string& path, const std::string& copy, Change&& change) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    change(bytes);
+    std::ofstream(copy, std::ios::binary) << bytes;
+    return copy;
+}
+
+std::uint32_t StartBlock(const std::string& path, std::size_t index) {
+    std::string reason;
+    return msf::SessionFile::Open(msf::OpenBlockFile(path, msf::Access::Read, &reason)).session(index).startBlock;
+}
+
+// An archive file with one damaged session is damaged, not "ok: 0 sessions", and salvage
+// copies the intact ones into an archive file that verifies.
+TEST_F(MsftoolRun, VerifyNamesTheDamagedSessionsOfAnArchiveFileAndSalvageSavesTheOthers) {
+    const std::string card = Path("demo.msf");
+    ASSERT_EQ(Msftool({"build", TestProgramFolder() + "card.json", card}).exitCode, 0u);
+    const Outcome archive = Msftool({"archive", card, Path("archive")});
+    ASSERT_EQ(Lines(archive.out).size(), 2u) << archive.out;
+    const std::string archived = Lines(archive.out)[1].substr(5);
+    const std::uint32_t tenth = StartBlock(archived, 9);
+    const std::string at = "session 10 at block " + std::to_string(tenth);
+
+    const std::string record = Damaged(archived, Path("record.msf"), [&](std::string& b) { b[tenth * 512 + 60] ^= 1; });
+    const Outcome verify = Msftool({"verify", record});
+    EXPECT_EQ(verify.exitCode, 1u);
+    EXPECT_TRUE(Contains(verify.err, "record.msf: session 10: record checksum mismatch")) << verify.err;
+    EXPECT_EQ(Lines(verify.out), (std::vector<std::string>{
+                                     "damaged: " + at + ": record checksum mismatch",
+                                     "20 sessions intact, 1 damaged (msftool salvage copies the intact ones into a new "
+                                     "archive file)"}));
+
+    const std::string data = Damaged(archived, Path("data.msf"), [&](std::string& b) { b[(tenth + 40) * 512] ^= 1; });
+    const Outcome checked = Msftool({"verify", data});
+    EXPECT_EQ(checked.exitCode, 1u);
+    EXPECT_EQ(Lines(checked.out), (std::vector<std::string>{"damaged: session 10: data checksum mismatch",
+                                                            "20 of 21 sessions intact, 209622 of 209622 blocks used"}));
+
+    const Outcome salvage = Msftool({"salvage", record, Path("saved")});
+    EXPECT_EQ(salvage.exitCode, 1u) << salvage.err;
+    const std::vector<std::string> lines = Lines(salvage.out);
+    ASSERT_EQ(lines.size(), 3u) << salvage.out;
+    EXPECT_EQ(lines[0], "not saved: " + at + ": record checksum mismatch");
+    EXPECT_EQ(lines[1], "20 sessions saved (0 archived already), 1 could not be");
+    ASSERT_EQ(lines[2].rfind("made " + Path("saved") + "\\", 0), 0u) << lines[2];
+    const std::string saved = lines[2].substr(5);
+    EXPECT_EQ(Lines(Msftool({"verify", saved}).out)[0].rfind("ok: 20 sessions, ", 0), 0u);
+    msf::SetReadOnly(saved, false, nullptr);
+    msf::SetReadOnly(archived, false, nullptr);
+}
+
+// A card whose last commit was cut opens its previous generation and verify says why; one
+// damaged record of a card leaves every other session to salvage.
+TEST_F(MsftoolRun, VerifyTellsACardOpenedFromItsPreviousGenerationAndSalvageKeepsTheOtherSessions) {
+    const std::string card = Path("demo.msf");
+    ASSERT_EQ(Msftool({"build", TestProgramFolder() + "card.json", card}).exitCode, 0u);
+    const std::uint32_t last = StartBlock(card, 20);
+    const auto tear = [&](std::string& b) { std::fill_n(b.begin() + last * 512 + 64, 512 - 64, '\0'); };
+    const Outcome torn = Msftool({"verify", Damaged(card, Path("torn.img"), tear)});
+    EXPECT_EQ(torn.exitCode, 1u) << torn.err;
+    EXPECT_EQ(Lines(torn.out), (std::vector<std::string>{
+                                   "opened the previous generation: the newest header counts 21 sessions: session 21: "
+                                   "record checksum mismatch",
+                                   "20 sessions, " + std::to_string(last) + " of 400000 blocks used"}));
+    // Named as an archive file it is damaged, though a card would open as its previous generation.
+    const Outcome named = Msftool({"verify", Damaged(card, Path("torn.msf"), tear)});
+    EXPECT_EQ(named.exitCode, 1u);
+    EXPECT_TRUE(Contains(named.out, "its previous generation, which a card would open as, holds 20 sessions\r\n"))
+        << named.out;
+
+    const std::uint32_t fifth = StartBlock(card, 4);
+    const std::string damaged = Damaged(card, Path("fifth.msf"), [&](std::string& b) { b[fifth * 512] = 'X'; });
+    const Outcome salvage = Msftool({"salvage", damaged, Path("saved")});
+    EXPECT_EQ(salvage.exitCode, 1u) << salvage.err;
+    const std::vector<std::string> lines = Lines(salvage.out);
+    ASSERT_EQ(lines.size(), 3u) << salvage.out;
+    EXPECT_EQ(lines[0], "not saved: session 5 at block " + std::to_string(fifth) + ": no session record");
+    EXPECT_EQ(lines[1], "20 sessions saved (0 archived already), 1 could not be");
+    const std::string saved = lines[2].substr(5);
+    EXPECT_EQ(Lines(Msftool({"verify", saved}).out)[0].rfind("ok: 20 sessions, ", 0), 0u);
+    EXPECT_EQ(Lines(Msftool({"list", saved}).out).size(), 20u);
+    msf::SetReadOnly(saved, false, nullptr);
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ std::string ReadDescription(const std::string& path) {
     return text;
 }
 
-msf::SessionFile OpenSessionFile(const std::string& path, msf::Access access) {
+msf::SessionFile OpenSessionFile(const std::string& path, msf::Access access, msf::Rollback rollback) {
     std::string reason;
     std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(path, access, &reason);
     if (!file)
         throw Failure{kFailed, path + ": cannot open: " + reason};
     try {
-        return msf::SessionFile::Open(std::move(file));
+        return msf::SessionFile::Open(std::move(file), rollback);
     } catch (const msf::Error& e) {
         throw Failure{kFailed, path + ": " + e.what()};
     }

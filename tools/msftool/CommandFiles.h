@@ -15,7 +15,8 @@ double NowOleDate();
 
 // A description file's text; a file too large for any description is refused unread.
 std::string ReadDescription(const std::string& path);
-msf::SessionFile OpenSessionFile(const std::string& path, msf::Access access);
+msf::SessionFile OpenSessionFile(const std::string& path, msf::Access access,
+                                 msf::Rollback rollback = msf::Rollback::Allowed);
 // Removes a file left part-written, and says how that went.
 std::string RemovePartialFile(const std::string& path);
 

@@ -17,6 +17,8 @@ int List(const Arguments& args);
 int Show(const Arguments& args);
 int Verify(const Arguments& args);
 int Archive(const Arguments& args);
+// The sessions of a damaged file that still check, into a new archive file.
+int Salvage(const Arguments& args);
 // Reports: one session's report as the utility exports it, the summary of many sessions.
 int Report(const Arguments& args);
 int Summary(const Arguments& args);

@@ -3,7 +3,11 @@
 #include "Commands.h"
 #include "Display.h"
 
+#include "ArchiveName.h"
+
 #include <iostream>
+#include <memory>
+#include <optional>
 
 namespace msftool {
 
@@ -36,12 +40,79 @@ int Show(const Arguments& args) {
     return kOk;
 }
 
+namespace {
+
+// The file's name without its folder.
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What checks of a damaged archive file, said after the reason it was refused.
+int ReportRecovered(const std::string& path) {
+    std::string reason;
+    std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(path, msf::Access::Read, &reason);
+    std::vector<std::string> damage;
+    std::size_t intact = 0;
+    try {
+        if (file)
+            intact = msf::SessionFile::Recover(std::move(file), damage).SessionCount();
+    } catch (const msf::Error&) {
+    }
+    for (const std::string& d : damage)
+        std::cout << "damaged: " << d << "\n";
+    // What the utility's store shows of it, falling back as for a card.
+    try {
+        const msf::SessionFile previous = OpenSessionFile(path, msf::Access::Read);
+        if (previous.rolledBack())
+            std::cout << "its previous generation, which a card would open as, holds "
+                      << Plural(previous.SessionCount(), "session", "sessions") << "\n";
+    } catch (const Failure&) {
+    }
+    if (intact + damage.size() > 0)
+        std::cout << Plural(intact, "session", "sessions") << " intact, " << damage.size()
+                  << " damaged (msftool salvage copies the intact ones into a new archive file)\n";
+    return kFailed;
+}
+
+}  // namespace
+
 int Verify(const Arguments& args) {
     const CommandLine cl = ParseCommandLine(args, false);
     ExpectArguments(cl, 1, "verify FILE");
-    const msf::SessionFile sf = OpenSessionFile(cl.positional[0], msf::Access::Read);
-    std::cout << "ok: " << Plural(sf.SessionCount(), "session", "sessions") << ", " << Usage(sf.header()) << "\n";
-    return kOk;
+    const std::string& path = cl.positional[0];
+    // An archive file holds no older state to fall back to: what a card would open as
+    // after a cut commit is damage here.
+    const msf::Rollback rollback = msf::IsArchiveFileName(NameOf(path)) ? msf::Rollback::Refused : msf::Rollback::Allowed;
+    std::optional<msf::SessionFile> opened;
+    try {
+        opened.emplace(OpenSessionFile(path, msf::Access::Read, rollback));
+    } catch (const Failure& f) {
+        std::cerr << "msftool: " << f.message << "\n";
+        return rollback == msf::Rollback::Refused ? ReportRecovered(path) : f.code;
+    }
+    msf::SessionFile& sf = *opened;
+    bool damaged = false;
+    if (const std::optional<msf::RolledBack>& back = sf.rolledBack()) {
+        std::cout << "opened the previous generation: the newest header counts "
+                  << Plural(back->newestSessionCount, "session", "sessions") << ": " << back->newestReason << "\n";
+        damaged = true;
+    }
+    std::size_t intact = 0;
+    for (std::size_t i = 0; i < sf.SessionCount(); ++i) {
+        if (const std::optional<std::string> reason = sf.DataDamage(i))
+            std::cout << "damaged: " << *reason << "\n";
+        else
+            ++intact;
+    }
+    if (intact < sf.SessionCount()) {
+        std::cout << intact << " of " << Plural(sf.SessionCount(), "session", "sessions") << " intact, "
+                  << Usage(sf.header()) << "\n";
+        return kFailed;
+    }
+    std::cout << (damaged ? "" : "ok: ") << Plural(sf.SessionCount(), "session", "sessions") << ", " << Usage(sf.header())
+              << "\n";
+    return damaged ? kFailed : kOk;
 }
 
 }  // namespace msftool

@@ -1,4 +1,4 @@
-// msftool: makes, fills, lists, checks, archives and reports session files from the command line, for
+// msftool: makes, fills, lists, checks, archives, salvages and reports session files from the command line, for
 // whoever prepares and tests cards. Exit codes: 0 done, 1 a damaged or unreadable file
 // or a failed operation, 2 a usage error, 3 a card or session description that is not
 // valid JSON or names wrong fields or values.
@@ -45,7 +45,7 @@ struct Command {
 const Command kCommands[] = {
     {"--help", Help}, {"-h", Help},   {"help", Help},     {"create", Create}, {"build", Build},
     {"add", Add},     {"list", List}, {"show", Show},     {"verify", Verify}, {"archive", Archive},
-    {"report", Report}, {"summary", Summary},
+    {"salvage", Salvage}, {"report", Report}, {"summary", Summary},
 };
 
 int Run(const Arguments& args) {
