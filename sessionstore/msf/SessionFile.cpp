@@ -304,12 +304,10 @@ public:
     using Error::Error;
 };
 
-// Reads and checks the record of the session numbered number at block start, its data
-// ending by limit, into rec (kept from record to record); checksum is told the record's
-// checksum.
-Session ReadRecord(BlockFile& file, std::uint32_t start, std::uint32_t limit, std::size_t number,
+// Reads and checks the record of session i (from 0) at block start, its data ending by
+// limit, into rec (kept from record to record); checksum is told the record's checksum.
+Session ReadRecord(BlockFile& file, std::uint32_t start, std::uint32_t limit, std::size_t i,
                    std::vector<unsigned char>& rec, std::uint32_t& checksum) {
-    const std::size_t i = number;
     unsigned char first[kBlockSize];
     if (!file.Read(BlockOffset(start), first, sizeof first))
         throw ReadFailure(SessionName(i) + ": cannot read its record");
