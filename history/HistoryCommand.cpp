@@ -12,8 +12,9 @@
 
 #include <algorithm>
 
-std::vector<std::string> HistoryFiles(const CString& strOpenFile) {
-    std::vector<std::string> files;
+HistorySources HistoryFiles(const CString& strOpenFile) {
+    HistorySources sources;
+    std::vector<std::string>& files = sources.files;
     const std::string folder = Utf8Text(ArchiveFolder());
     // No archive folder yet, or one that cannot be read: no archive files.
     if (std::optional<std::vector<std::string>> names = msf::SystemFiles().ListFiles(folder, nullptr)) {
@@ -22,9 +23,10 @@ std::vector<std::string> HistoryFiles(const CString& strOpenFile) {
             if (msf::IsArchiveFileName(name))
                 files.push_back(msf::JoinPath(folder, name));
     }
+    sources.archiveFiles = files.size();
     if (!strOpenFile.IsEmpty() && !IsInArchiveFolder(strOpenFile))
         files.push_back(Utf8Text(strOpenFile));
-    return files;
+    return sources;
 }
 
 void CCFUtilityDlg::AddHistoryMenuItem() {

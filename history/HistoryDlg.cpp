@@ -79,8 +79,8 @@ BEGIN_MESSAGE_MAP(CHistoryDlg, CDialog)
     ON_MESSAGE(WM_GETMINMAXINFO, &CHistoryDlg::OnGetMinMaxInfo)
 END_MESSAGE_MAP()
 
-CHistoryDlg::CHistoryDlg(std::vector<std::string> files, CWnd* pParent)
-    : CDialog(IDD_HISTORY, pParent), m_files(std::move(files)) {
+CHistoryDlg::CHistoryDlg(HistorySources sources, CWnd* pParent)
+    : CDialog(IDD_HISTORY, pParent), m_sources(std::move(sources)) {
     // The template names the chart's class, which must be known before the dialog is made.
     static const bool bRegistered = RegisterProgressChartClass(AfxGetResourceHandle());
     (void)bRegistered;
@@ -117,7 +117,8 @@ BOOL CHistoryDlg::OnInitDialog() {
     }
 
     SetTexts();
-    m_table = history::ReadHistory(m_files, LoadListTexts(), AnsiFileText);
+    m_table = history::ReadHistory(m_sources.files, LoadListTexts(), AnsiFileText, msf::OpenBlockFile,
+                                   m_sources.archiveFiles);
     for (history::Client& client : m_table.clients) {
         // The export dialog proposes the initials when it knows no name: that is none.
         const CString name = RememberedClientName(client.id.c_str(), client.initials.c_str());

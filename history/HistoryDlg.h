@@ -13,14 +13,18 @@
 #include <string>
 #include <vector>
 
-// The files the history reads: the archive folder's (*.msf) sorted by name, then the open
-// file ("" for none) unless it lies in the archive folder; UTF-8.
-std::vector<std::string> HistoryFiles(const CString& strOpenFile);
+// The files the history reads (UTF-8 paths): the archive folder's (*.msf) sorted by name,
+// then the open file ("" for none) unless it lies in the archive folder.
+struct HistorySources {
+    std::vector<std::string> files;
+    std::size_t archiveFiles = 0;  // how many of files, the first, are the archive's
+};
+HistorySources HistoryFiles(const CString& strOpenFile);
 
 class CHistoryDlg : public CDialog {
 public:
-    // Reads the session files (UTF-8 paths, the archive's then the open card's) as it opens.
-    explicit CHistoryDlg(std::vector<std::string> files, CWnd* pParent = nullptr);
+    // Reads the session files as it opens.
+    explicit CHistoryDlg(HistorySources sources, CWnd* pParent = nullptr);
 
     const history::HistoryTable& Table() const { return m_table; }
     // The rows listed, as indexes into Table().rows, in the list's order.
@@ -70,7 +74,7 @@ private:
     LRESULT OnSize(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
 
-    std::vector<std::string> m_files;
+    HistorySources m_sources;
     history::HistoryTable m_table;
     std::vector<std::uint32_t> m_listed;
     history::HistoryColumn m_sortColumn = history::HistoryColumn::Date;

@@ -25,14 +25,29 @@ namespace {
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 constexpr double kNoDate = std::numeric_limits<double>::quiet_NaN();
 
-// The session file at path opened for reading, or msf::Error with "path: reason".
-msf::SessionFile OpenForReading(const std::string& path, const msf::FileOpener& open) {
+// File f of the history opened for reading, or msf::Error with "path: reason". An
+// archive file is read as what checks of it, the data against their checksums too
+// (msf::SessionFile::Recover): never as an older state, its damaged sessions left out and
+// named in *pDamage ("path: reason; reason"), the others read. The card is opened as the
+// store opens it.
+msf::SessionFile OpenForReading(const std::vector<std::string>& files, std::size_t archiveFiles, std::size_t f,
+                                const msf::FileOpener& open, std::string* pDamage = nullptr) {
+    const std::string& path = files[f];
     std::string reason;
     std::unique_ptr<msf::BlockFile> file = open(path, msf::Access::Read, &reason);
     if (!file)
         throw msf::Error(path + ": " + reason);
     try {
-        return msf::SessionFile::Open(std::move(file));
+        if (f >= archiveFiles)
+            return msf::SessionFile::Open(std::move(file));
+        std::vector<std::string> damage;
+        msf::SessionFile recovered = msf::SessionFile::Recover(std::move(file), damage);
+        if (!damage.empty() && pDamage) {
+            *pDamage = path + ": " + damage[0];
+            for (std::size_t i = 1; i < damage.size(); ++i)
+                *pDamage += "; " + damage[i];
+        }
+        return recovered;
     } catch (const msf::Error& e) {
         throw msf::Error(path + ": " + e.what());
     }
@@ -241,11 +256,11 @@ void VisitListed(const HistoryTable& table, const std::vector<std::uint32_t>& li
     };
     for (std::size_t f = 0; f < byFile.size(); ++f)
         if (!byFile[f].empty())
-            check(f, OpenForReading(table.files[f], open));
+            check(f, OpenForReading(table.files, table.archiveFiles, f, open));
     for (std::size_t f = 0; f < byFile.size(); ++f) {
         if (byFile[f].empty())
             continue;
-        const msf::SessionFile sf = OpenForReading(table.files[f], open);
+        const msf::SessionFile sf = OpenForReading(table.files, table.archiveFiles, f, open);
         check(f, sf);
         for (const auto& [position, r] : byFile[f])
             visit(position, r, sf.session(table.rows[r].session));
@@ -255,9 +270,10 @@ void VisitListed(const HistoryTable& table, const std::vector<std::uint32_t>& li
 }  // namespace
 
 HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionListTexts& texts,
-                         details::TextConversion text, const msf::FileOpener& open) {
+                         details::TextConversion text, const msf::FileOpener& open, std::size_t archiveFiles) {
     HistoryTable table;
     table.files = files;
+    table.archiveFiles = archiveFiles;
     CellTexts cellTexts(table.texts, text);
     std::vector<std::string> initials;
     CellTexts initialsTexts(initials, text);
@@ -269,7 +285,10 @@ HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionLis
     for (std::uint32_t f = 0; f < files.size(); ++f) {
         std::optional<msf::SessionFile> sf;
         try {
-            sf.emplace(OpenForReading(files[f], open));
+            std::string damage;
+            sf.emplace(OpenForReading(files, archiveFiles, f, open, &damage));
+            if (!damage.empty())
+                table.unreadable.push_back(damage);
         } catch (const msf::Error& e) {
             table.unreadable.push_back(e.what());
             continue;
@@ -282,7 +301,7 @@ HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionLis
             if (!earlier || earlier->first != row.file) {
                 earlier.reset();
                 try {
-                    earlier.emplace(row.file, OpenForReading(files[row.file], open));
+                    earlier.emplace(row.file, OpenForReading(files, archiveFiles, row.file, open));
                 } catch (const msf::Error&) {
                     return false;  // gone since: the session stays a row of its own
                 }

@@ -53,19 +53,23 @@ struct Client {
 
 struct HistoryTable {
     std::vector<std::string> files;       // the files read, as given
+    std::size_t archiveFiles = 0;         // how many of them, the first, are archive files
     std::vector<std::string> unreadable;  // "file: reason" for each file that could not be read
     std::vector<std::string> texts;       // the rows' cell texts, each once
     std::vector<Client> clients;          // each client once, by initials, then ID (as SortRows orders them)
     std::vector<HistoryRow> rows;         // each session once, the newest first
 };
 
-// Reads the sessions of this device in files (the archive's, then the open card's file):
-// a session found again (the same properties and data as far as its record tells:
+// Reads the sessions of this device in files (the archive's, the first archiveFiles of
+// them, then the open card's file). An archive file is read as what checks of it, its
+// data too, never as an older state; its damaged sessions are left out and named with the
+// file in unreadable. A session found again (the same properties and data as far as its record tells:
 // msf::SameAsRecorded) is kept where it was first found. A file that cannot be read is
 // named in unreadable and left out. Reads one file at a time (and one more to confirm a
 // session found again) and keeps only the rows.
 HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionListTexts& texts,
-                         details::TextConversion text, const msf::FileOpener& open = msf::OpenBlockFile);
+                         details::TextConversion text, const msf::FileOpener& open = msf::OpenBlockFile,
+                         std::size_t archiveFiles = 0);
 
 // The history's columns, left to right.
 enum class HistoryColumn : std::size_t {

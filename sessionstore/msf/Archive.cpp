@@ -66,12 +66,34 @@ private:
 };
 
 // The file at path opened for reading; Error without the path when it cannot be.
-SessionFile OpenForReading(ArchiveFiles& files, const std::string& path) {
+SessionFile OpenForReading(ArchiveFiles& files, const std::string& path, Rollback rollback = Rollback::Allowed) {
     std::string reason;
     std::unique_ptr<BlockFile> file = files.Open(path, Access::Read, &reason);
     if (!file)
         throw Error("cannot open it: " + reason);
-    return SessionFile::Open(std::move(file));
+    return SessionFile::Open(std::move(file), rollback);
+}
+
+// An archive file at path opened for reading, never as an older state of it: a damaged
+// one gives the sessions of it that check, what is damaged in damage ("reason; reason").
+// Error when it cannot be opened, or nothing of it reads as sessions.
+SessionFile OpenArchiveFile(ArchiveFiles& files, const std::string& path, std::string& damage) {
+    try {
+        return OpenForReading(files, path, Rollback::Refused);
+    } catch (const Error& refused) {
+        std::unique_ptr<BlockFile> file = files.Open(path, Access::Read, nullptr);
+        if (!file)
+            throw;
+        std::vector<std::string> found;
+        SessionFile recovered = SessionFile::Recover(std::move(file), found);
+        if (recovered.SessionCount() == 0)
+            throw;
+        damage = refused.what();
+        for (const std::string& d : found)
+            if (d != damage)
+                damage += "; " + d;
+        return recovered;
+    }
 }
 
 // Removes the temporaries an interrupted run left, and returns the names that stay. One
@@ -118,7 +140,11 @@ ArchiveIndex ScanArchive(ArchiveFiles& files, const std::string& folder, const s
             unreadable.push_back(path + ": " + reason);
         } else if (const std::optional<FileIdentity> identity = file->Identity(); !card || identity != card) {
             try {
-                const SessionFile archive = SessionFile::Open(std::move(file));
+                file.reset();
+                std::string damage;
+                const SessionFile archive = OpenArchiveFile(files, path, damage);
+                if (!damage.empty())
+                    unreadable.push_back(path + ": " + damage);
                 const auto f = static_cast<std::uint32_t>(index.paths.size());
                 index.paths.push_back(path);
                 for (std::size_t i = 0; i < archive.SessionCount(); ++i)
@@ -196,7 +222,8 @@ std::vector<std::optional<ArchivedCopy>> FindCopies(ArchiveFiles& files, const A
         const std::string& path = index.paths[f];
         std::optional<SessionFile> archive;
         try {
-            archive.emplace(OpenForReading(files, path));
+            std::string damage;  // told by the scan
+            archive.emplace(OpenArchiveFile(files, path, damage));
         } catch (const Error& e) {
             unreadable.push_back(path + ": " + e.what());
         }
@@ -217,11 +244,15 @@ std::vector<std::optional<ArchivedCopy>> FindCopies(ArchiveFiles& files, const A
             }
             progress.Add(before + 2 * DataBytes(from) - progress.done());
             const std::optional<std::uint32_t> recorded = DataChecksum(archive->session(k.session));
-            if (crc && recorded && *recorded != *crc)
+            if (crc && recorded && *recorded != *crc) {
                 unreadable.push_back(path + ": session " + std::to_string(k.session + 1) +
                                      ": its data do not match their checksum");
-            else if (crc)
+            } else if (crc) {
                 found[k.source] = ArchivedCopy{path, k.session};
+            } else if (const std::optional<std::string> spoilt = archive->DataDamage(k.session)) {
+                // Other data than the card's: another session's, or this one's spoilt since.
+                unreadable.push_back(path + ": " + *spoilt);
+            }
         }
     }
     return found;
@@ -243,7 +274,7 @@ void CompareWithCard(ArchiveFiles& files, const std::string& path, SessionFile& 
                      const std::vector<std::size_t>& sessions, Progress& progress) {
     const std::string back = "back " + path, theCard = "the card " + cardPath;
     std::optional<SessionFile> opened;
-    Reading(back, [&] { opened.emplace(OpenForReading(files, path)); });
+    Reading(back, [&] { opened.emplace(OpenForReading(files, path, Rollback::Refused)); });
     SessionFile& archive = *opened;
     const auto differs = [&path](const std::string& what) {
         return Error("the archive file " + path + " does not match the card: " + what);

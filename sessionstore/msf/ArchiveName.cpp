@@ -49,6 +49,19 @@ std::string ArchiveNameOf(const std::string& temporary) {
 
 }  // namespace
 
+bool IsRunFileName(const std::string& name) {
+    // "YYYY-MM-DD HH-MM-SS": digits but for the separators at 4, 7, 10, 13 and 16.
+    constexpr char kPattern[] = "0000-00-00 00-00-00";
+    if (!IsArchiveFileName(name) || name.size() < sizeof kPattern - 1)
+        return false;
+    for (std::size_t i = 0; i + 1 < sizeof kPattern; ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        if (kPattern[i] == '0' ? !digit : name[i] != kPattern[i])
+            return false;
+    }
+    return true;
+}
+
 bool IsArchiveFileName(const std::string& name) { return EndsWith(name, kArchiveExtension); }
 
 std::string TemporaryNameFor(const std::string& name, const std::string& writer) {

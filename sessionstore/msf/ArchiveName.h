@@ -11,6 +11,9 @@ namespace msf {
 
 // Whether a file of this name is read as an archive file: one ending in .msf, in any case.
 bool IsArchiveFileName(const std::string& name);
+// Whether the name is one an archive run gives its file: the run's date and time first,
+// "2026-12-18 09-41-07", and .msf last. A card's file is named otherwise ("Flash.msf").
+bool IsRunFileName(const std::string& name);
 // The temporary that the file of this name is written under by writer (WriterName()),
 // "2026-12-18 09-41-07.msf.FRONT-DESK-4242.partial": two runs into one folder, even from
 // two computers, never write one file. Whether a name is a temporary, of any writer, or

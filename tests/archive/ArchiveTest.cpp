@@ -119,6 +119,37 @@ TEST_F(ArchiveTest, ASessionIsArchivedOnlyWhenItsExactCopyIs) {
     }
 }
 
+// One byte flipped in any session of an archive file, its record or its data: the file is
+// named, its other sessions still count as archived, and the spoilt one is archived again.
+TEST_F(ArchiveTest, ADamagedCopyIsArchivedAgainAndTheRestOfItsFileStillCounts) {
+    constexpr std::size_t kSessions = 4;
+    std::vector<std::string> sessions;
+    for (int n = 1; n <= static_cast<int>(kSessions); ++n)
+        sessions.push_back(SessionJson(n, 2));
+    BuildCard(card, CardJson(20000, sessions));
+    for (const SessionPart part : {SessionPart::Record, SessionPart::Data}) {
+        for (std::size_t k = 0; k < kSessions; ++k) {
+            SCOPED_TRACE(std::string(part == SessionPart::Record ? "record" : "data") + " of session " + std::to_string(k + 1));
+            const ScratchFolder run;
+            const std::string archive = run.Path("archive");
+            const std::string first = msf::ArchiveCard(card, archive, RunTime()).file;
+            FlipSessionByte(first, k, part);
+            const msf::ArchiveResult r = msf::ArchiveCard(card, archive, RunTime(8));
+            EXPECT_EQ(r.archived, 1u);
+            EXPECT_EQ(r.alreadyArchived, kSessions - 1);
+            ASSERT_EQ(r.unreadable.size(), 1u);
+            EXPECT_EQ(r.unreadable[0].rfind(first + ": ", 0), 0u) << r.unreadable[0];
+            ExpectArchiveOf(r.file, card, {k});
+            std::string reason;
+            EXPECT_EQ(msf::UnarchivedSessions(r, msf::SessionFile::Open(msf::OpenBlockFile(card, msf::Access::Read, &reason))),
+                      std::vector<std::size_t>{});
+            for (std::size_t i = 0; i < kSessions; ++i)
+                ExpectCopyOf(r.copies[i], card, i);
+            msf::SetReadOnly(r.file, false, nullptr);
+        }
+    }
+}
+
 TEST_F(ArchiveTest, TheGateNamesEverySessionTheRunDidNotCheck) {
     BuildCard(card, CardJson(20000, {SessionJson(1, 3), SessionJson(2, 4)}));
     const msf::ArchiveResult r = msf::ArchiveCard(card, folder, RunTime());
@@ -223,6 +254,13 @@ TEST(ArchiveName, ATemporaryCarriesItsWriterAndIsKnownWhoeverWroteIt) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(msf::IsTemporaryName(c.name), c.temporary) << c.name;
+}
+
+TEST(ArchiveName, ARunsFileIsNamedAfterItsDateAndTime) {
+    for (const char* name : {"2026-12-18 09-41-07.msf", "2026-12-18 09-41-07 (2).MSF", "2026-12-18 09-41-07 FRONTDESK.msf"})
+        EXPECT_TRUE(msf::IsRunFileName(name)) << name;
+    for (const char* name : {"Flash.msf", "2026-12-18 09-41.msf", "2026-12-18_09-41-07.msf", "2026-12-18 09-41-07.txt", "x"})
+        EXPECT_FALSE(msf::IsRunFileName(name)) << name;
 }
 
 // What another run at work holds, writing its temporary or reading it back, stays with its

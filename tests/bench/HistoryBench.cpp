@@ -51,7 +51,7 @@ int Run() {
         if (sum == 0)
             throw std::runtime_error("the bare reading read nothing");
         table = {};
-        read.push_back(bench::SecondsOf([&] { table = history::ReadHistory(files, texts, AnsiFileText); }));
+        read.push_back(bench::SecondsOf([&] { table = history::ReadHistory(files, texts, AnsiFileText, msf::OpenBlockFile, files.size()); }));
     }
     if (!table.unreadable.empty())
         throw std::runtime_error(table.unreadable.front());

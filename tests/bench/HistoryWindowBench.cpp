@@ -59,7 +59,7 @@ double PrivateBytes() {
 
 // The window made over the main window as its command makes it, shown and painted.
 std::unique_ptr<CHistoryDlg> ShowHistory(const std::vector<std::string>& files, bench::BenchWindow& window) {
-    auto dlg = std::make_unique<CHistoryDlg>(files, &window.dlg);
+    auto dlg = std::make_unique<CHistoryDlg>(HistorySources{files, files.size()}, &window.dlg);
     if (!dlg->Create())
         throw std::runtime_error("cannot create the history window");
     dlg->ShowWindow(SW_SHOW);
@@ -158,7 +158,7 @@ int Run() {
         bare.push_back(bench::SecondsOf([&] { sum = bench::BareReading(files); }));
         if (sum == 0)
             throw std::runtime_error("the bare reading read nothing");
-        read.push_back(bench::SecondsOf([&] { (void)history::ReadHistory(files, LoadListTexts(), AnsiFileText); }));
+        read.push_back(bench::SecondsOf([&] { (void)history::ReadHistory(files, LoadListTexts(), AnsiFileText, msf::OpenBlockFile, files.size()); }));
         dlg.reset();
         HandleWaitingMessages(window.dlg.m_hWnd);
         const double before = PrivateBytes();

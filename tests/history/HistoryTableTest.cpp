@@ -4,6 +4,7 @@
 #include "history/HistoryTable.h"
 
 #include "Archive.h"
+#include "ArchiveFixture.h"
 
 #include "Card.h"
 #include "HistoryFixtures.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -105,6 +107,40 @@ TEST(HistoryTable, AnArchivedCopyIsTheSessionItCopies) {
     // The copies carry one property more, their data's checksum, and lie elsewhere.
     const HistoryTable t = Read({copies, card});
     EXPECT_EQ(FileAndSession(t), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 1}, {0, 0}}));
+}
+
+// One byte flipped in any session of an archive file, its record or its data: the file is
+// named with the damage, and every other session of it listed.
+TEST(HistoryTable, ADamagedArchiveFileIsNamedAndItsOtherSessionsListed) {
+    const ScratchFolder scratch;
+    const std::string card = scratch.Path("card.msf");
+    WriteSessionFile(card, {Session("2026-01-08 09:00:00", "AM", 12), Session("2026-01-15 09:00:00", "JD", 27),
+                            Session("2026-01-22 09:00:00", "KL", 33)});
+    for (const SessionPart part : {SessionPart::Record, SessionPart::Data}) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE(std::string(part == SessionPart::Record ? "record" : "data") + " of session " + std::to_string(k + 1));
+            const ScratchFolder run;
+            const std::string archive = msf::ArchiveCard(card, run.Path("archive"), {2026, 12, 18, 9, 41, 7}).file;
+            FlipSessionByte(archive, k, part);
+            const HistoryTable t = ReadHistory({archive}, report_test::EnglishListTexts(), details::Utf8Text,
+                                               msf::OpenBlockFile, 1);
+            ASSERT_EQ(t.unreadable.size(), 1u);
+            EXPECT_EQ(t.unreadable[0].rfind(archive + ": session " + std::to_string(k + 1), 0), 0u) << t.unreadable[0];
+            std::vector<std::string> clients;
+            for (const HistoryRow& r : t.rows)
+                clients.push_back(ClientCell(t.clients[r.client]));
+            std::vector<std::string> expected = {"KL 33", "JD 27", "AM 12"};
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(2 - k));
+            EXPECT_EQ(clients, expected);
+            // The exports read them again as the table did.
+            std::vector<std::uint32_t> listed(t.rows.size());
+            std::iota(listed.begin(), listed.end(), 0u);
+            std::size_t visited = 0;
+            VisitSessions(t, listed, [&](std::uint32_t, const msf::Session&) { ++visited; });
+            EXPECT_EQ(visited, 2u);
+            msf::SetReadOnly(archive, false, nullptr);
+        }
+    }
 }
 
 TEST(HistoryTable, TakesTheFilesTextsThroughTheConversionAsTheSessionListDoes) {

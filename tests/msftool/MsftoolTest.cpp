@@ -353,14 +353,14 @@ TEST_F(MsftoolRun, VerifyTellsACardOpenedFromItsPreviousGenerationAndSalvageKeep
     ASSERT_EQ(Msftool({"build", TestProgramFolder() + "card.json", card}).exitCode, 0u);
     const std::uint32_t last = StartBlock(card, 20);
     const auto tear = [&](std::string& b) { std::fill_n(b.begin() + last * 512 + 64, 512 - 64, '\0'); };
-    const Outcome torn = Msftool({"verify", Damaged(card, Path("torn.img"), tear)});
+    const Outcome torn = Msftool({"verify", Damaged(card, Path("Flash.msf"), tear)});
     EXPECT_EQ(torn.exitCode, 1u) << torn.err;
     EXPECT_EQ(Lines(torn.out), (std::vector<std::string>{
                                    "opened the previous generation: the newest header counts 21 sessions: session 21: "
                                    "record checksum mismatch",
                                    "20 sessions, " + std::to_string(last) + " of 400000 blocks used"}));
     // Named as an archive file it is damaged, though a card would open as its previous generation.
-    const Outcome named = Msftool({"verify", Damaged(card, Path("torn.msf"), tear)});
+    const Outcome named = Msftool({"verify", Damaged(card, Path("2026-12-18 09-41-07.msf"), tear)});
     EXPECT_EQ(named.exitCode, 1u);
     EXPECT_TRUE(Contains(named.out, "its previous generation, which a card would open as, holds 20 sessions\r\n"))
         << named.out;

@@ -272,12 +272,39 @@ void ExpectArchiveOf(const std::string& archivePath, const std::string& cardPath
 }
 
 void ExpectCopyOf(const msf::ArchivedCopy& copy, const std::string& cardPath, std::size_t session) {
-    const msf::SessionFile archive = OpenSessions(copy.file, msf::Access::Read);
+    // A copy may lie in a damaged file, among the sessions of it that check, numbered as
+    // the archive numbers them: as the file opens whole, else as what checks of it.
+    const msf::SessionFile archive = [&] {
+        try {
+            return msf::SessionFile::Open(OpenFile(copy.file, msf::Access::Read), msf::Rollback::Refused);
+        } catch (const msf::Error&) {
+            std::vector<std::string> damage;
+            return msf::SessionFile::Recover(OpenFile(copy.file, msf::Access::Read), damage);
+        }
+    }();
     const msf::SessionFile card = OpenSessions(cardPath, msf::Access::Read);
     ASSERT_LT(copy.session, archive.SessionCount()) << copy.file;
     const std::unique_ptr<msf::BlockFile> archiveBytes = OpenFile(copy.file, msf::Access::Read);
     const std::unique_ptr<msf::BlockFile> cardBytes = OpenFile(cardPath, msf::Access::Read);
     ExpectSessionCopy(archive, *archiveBytes, copy.session, card, *cardBytes, session);
+}
+
+void FlipSessionByte(const std::string& path, std::size_t index, SessionPart part) {
+    std::uint64_t at = 0;
+    {
+        const msf::SessionFile sf = OpenSessions(path, msf::Access::Read);
+        const msf::Session& s = sf.session(index);
+        at = std::uint64_t{s.startBlock} * msf::kBlockSize +
+             (part == SessionPart::Record ? 40 : std::uint64_t{s.recordBlocks} * msf::kBlockSize + 100);
+    }
+    msf::SetReadOnly(path, false, nullptr);
+    const std::unique_ptr<msf::BlockFile> file = OpenFile(path, msf::Access::ReadWrite);
+    unsigned char byte = 0;
+    if (!file->Read(at, &byte, 1))
+        throw std::runtime_error("cannot read " + path);
+    byte ^= 0x5A;
+    if (!file->Write(at, &byte, 1) || !file->Flush())
+        throw std::runtime_error("cannot write " + path);
 }
 
 std::vector<std::size_t> FirstSessions(std::size_t count) {

@@ -42,10 +42,16 @@ bool IsReadOnly(const std::string& path);
 // the fields that follow the new place, the same data bytes, and a capacity of exactly the
 // blocks used. Read with nothing of the archive code.
 void ExpectArchiveOf(const std::string& archivePath, const std::string& cardPath, const std::vector<std::size_t>& sessions);
-// Checks that the copy is session of the card, as ExpectArchiveOf checks each.
+// Checks that the copy is session of the card, as ExpectArchiveOf checks each; the copy's
+// file read as what checks of it.
 void ExpectCopyOf(const msf::ArchivedCopy& copy, const std::string& cardPath, std::size_t session);
 // The indexes 0 .. count - 1.
 std::vector<std::size_t> FirstSessions(std::size_t count);
+
+// Flips one byte of session index of the file at path (read-only or not), in its record
+// (past the record's header) or in its recorded data.
+enum class SessionPart { Record, Data };
+void FlipSessionByte(const std::string& path, std::size_t index, SessionPart part);
 
 // A fixed run time: 2026-12-18 09:41:07.
 msf::LocalTime RunTime(int second = 7);

@@ -81,9 +81,9 @@ int Verify(const Arguments& args) {
     const CommandLine cl = ParseCommandLine(args, false);
     ExpectArguments(cl, 1, "verify FILE");
     const std::string& path = cl.positional[0];
-    // An archive file holds no older state to fall back to: what a card would open as
-    // after a cut commit is damage here.
-    const msf::Rollback rollback = msf::IsArchiveFileName(NameOf(path)) ? msf::Rollback::Refused : msf::Rollback::Allowed;
+    // An archive file (named as a run names it) holds no older state to fall back to: what
+    // a card would open as after a cut commit is damage there.
+    const msf::Rollback rollback = msf::IsRunFileName(NameOf(path)) ? msf::Rollback::Refused : msf::Rollback::Allowed;
     std::optional<msf::SessionFile> opened;
     try {
         opened.emplace(OpenSessionFile(path, msf::Access::Read, rollback));
