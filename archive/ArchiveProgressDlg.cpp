@@ -16,7 +16,8 @@ BEGIN_MESSAGE_MAP(CArchiveProgressDlg, CDialog)
     ON_MESSAGE(WM_ARCHIVE_FINISHED, &CArchiveProgressDlg::OnFinished)
 END_MESSAGE_MAP()
 
-CArchiveProgressDlg::CArchiveProgressDlg(Run run) : CDialog(IDD_ARCHIVE_PROGRESS), m_run(std::move(run)) {
+CArchiveProgressDlg::CArchiveProgressDlg(Run run, UINT nText)
+    : CDialog(IDD_ARCHIVE_PROGRESS), m_run(std::move(run)), m_nText(nText) {
     m_outcome.strError = "the progress window could not be shown";
 }
 
@@ -28,7 +29,7 @@ CArchiveProgressDlg::~CArchiveProgressDlg() {
 BOOL CArchiveProgressDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(LoadLangString(IDS_ARCHIVING));
-    SetDlgItemText(IDC_ARCHIVE_TEXT, LoadLangString(IDS_ARCHIVING_TEXT));
+    SetDlgItemText(IDC_ARCHIVE_TEXT, LoadLangString(m_nText));
     SetDlgItemText(IDCANCEL, LoadLangString(IDS_CANCEL));
     m_pcBar.m_hWnd = GetDlgItem(IDC_ARCHIVE_BAR);
     m_pcBar.SetRange(0, kBarRange);

@@ -5,6 +5,7 @@
 
 #include "archive/ArchiveRun.h"
 #include "framework/framework.h"
+#include "res/resource.h"
 
 #include <atomic>
 #include <functional>
@@ -13,7 +14,8 @@
 class CArchiveProgressDlg : public CDialog {
 public:
     using Run = std::function<msf::ArchiveResult(const msf::ArchiveProgress&)>;
-    explicit CArchiveProgressDlg(Run run);
+    // nText: the window's text, what the run does.
+    explicit CArchiveProgressDlg(Run run, UINT nText = IDS_ARCHIVING_TEXT);
     ~CArchiveProgressDlg() override;
 
     // What the run came to; Failed when the window could not be shown.
@@ -28,6 +30,7 @@ private:
     void Work();
 
     Run m_run;
+    UINT m_nText;
     ArchiveOutcome m_outcome;
     CProgressCtrl m_pcBar;
     std::thread m_worker;

@@ -9,12 +9,13 @@
 namespace {
 msf::ArchiveFiles* g_pArchiveFiles = nullptr;
 
+}  // namespace
+
 msf::LocalTime LocalNow() {
     SYSTEMTIME st;
     ::GetLocalTime(&st);
     return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
 }
-}  // namespace
 
 msf::ArchiveFiles& ArchiveFileOps() { return g_pArchiveFiles ? *g_pArchiveFiles : msf::SystemFiles(); }
 

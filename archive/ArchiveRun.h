@@ -20,6 +20,9 @@ struct ArchiveOutcome {
 // window over the main window until the run has ended.
 ArchiveOutcome RunArchive(const CString& strCardPath);
 
+// The local date and time now: the run's, which names its archive file.
+msf::LocalTime LocalNow();
+
 // How many sessions the file at strPath holds; nothing when it is no session file.
 std::optional<std::size_t> SessionCountOf(const CString& strPath);
 

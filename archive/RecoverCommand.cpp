@@ -37,12 +37,6 @@ bool AskForFileToRecover(CString& strPath) {
     return true;
 }
 
-msf::LocalTime Now() {
-    SYSTEMTIME st;
-    ::GetLocalTime(&st);
-    return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
-}
-
 // Recover, then the archive of what it kept, behind the progress window: reading the
 // file takes the bar's first third, the archive the rest.
 ArchiveOutcome RunRecovery(const CString& strPath, Recovered& recovered) {
@@ -68,12 +62,12 @@ ArchiveOutcome RunRecovery(const CString& strPath, Recovered& recovered) {
         recovered.intact = source->SessionCount();
         if (recovered.intact == 0)
             return result;
-        return msf::ArchiveSessions(*source, path, folder, Now(),
+        return msf::ArchiveSessions(*source, path, folder, LocalNow(),
                                     [&progress](std::uint64_t done, std::uint64_t total) {
                                         return progress(total + 2 * done, 3 * total);
                                     },
                                     ArchiveFileOps());
-    });
+    }, IDS_RECOVERING_TEXT);
     dlg.DoModal();
     return dlg.Outcome();
 }

@@ -223,3 +223,4 @@
 #define IDS_RECOVER_NONE            267
 #define IDS_RECOVER_FAILED          268
 #define IDS_RECOVER_CANCELLED       269
+#define IDS_RECOVERING_TEXT         270

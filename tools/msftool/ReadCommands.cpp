@@ -48,7 +48,7 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// What checks of a damaged archive file, said after the reason it was refused.
+// What checks of a damaged file, said after the reason it was refused.
 int ReportRecovered(const std::string& path) {
     std::string reason;
     std::unique_ptr<msf::BlockFile> file = msf::OpenBlockFile(path, msf::Access::Read, &reason);
@@ -89,7 +89,8 @@ int Verify(const Arguments& args) {
         opened.emplace(OpenSessionFile(path, msf::Access::Read, rollback));
     } catch (const Failure& f) {
         std::cerr << "msftool: " << f.message << "\n";
-        return rollback == msf::Rollback::Refused ? ReportRecovered(path) : f.code;
+        // Whatever the file, what of it checks, for salvage.
+        return f.code == kFailed ? ReportRecovered(path) : f.code;
     }
     msf::SessionFile& sf = *opened;
     bool damaged = false;
