@@ -1,11 +1,9 @@
 // The archive's commands in the main window on real card files in a scratch folder, which
 // is also the application folder, over the fake store: what reaches the archive folder,
 // what the user is told, and that the store is asked to delete only after a verified copy.
-#include "ArchiveFixture.h"
+#include "DemoCardFolderTest.h"
 
 #include "CardDrives.h"
-#include "CardFileTest.h"
-#include "archive/ArchiveRun.h"
 
 #include <filesystem>
 #include <fstream>
@@ -67,20 +65,12 @@ private:
     bool m_held = false;
 };
 
-class ArchiveCommandTest : public CardFileTest {
+class ArchiveCommandTest : public DemoCardFolderTest {
 protected:
     void SetUp() override {
-        CardFileTest::SetUp();
-        savedAppDir = g_strAppDir;
-        g_strAppDir = scratch.path().c_str();
-        sessions = BuildCard(card, DemoCardDescription());
+        DemoCardFolderTest::SetUp();
         ASSERT_GT(sessions, 1u);
         ShowOpenFile(card);
-    }
-    void TearDown() override {
-        SetArchiveFileOps(nullptr);
-        g_strAppDir = savedAppDir;
-        CardFileTest::TearDown();
     }
     void ShowOpenFile(const std::string& path) {
         dlg().m_bFileOpen = true;
@@ -100,12 +90,6 @@ protected:
     }
     std::vector<std::string> Archives() const { return ArchiveFilesIn(archive); }
     bool StoreAskedToDelete() { return !CallsTo(SLOT_INIT_SESSION_FILE).empty(); }
-
-    ScratchFolder scratch;
-    const std::string card = scratch.Path("Flash.msf");
-    const std::string archive = scratch.Path("archive");
-    std::size_t sessions = 0;
-    CString savedAppDir;
 };
 
 TEST_F(ArchiveCommandTest, TheSystemMenuItemFollowsAboutAndIsEnabledWhileAFileIsOpen) {

@@ -1,8 +1,7 @@
 // The Recover command in the main window on real files in a scratch folder, which is also
 // the application folder: what reaches the archive folder and what the user is told.
-#include "ArchiveFixture.h"
+#include "DemoCardFolderTest.h"
 
-#include "CardFileTest.h"
 #include "shell/Language.h"
 
 #include <filesystem>
@@ -10,18 +9,11 @@
 
 namespace {
 
-class RecoverCommandTest : public CardFileTest {
+class RecoverCommandTest : public DemoCardFolderTest {
 protected:
     void SetUp() override {
-        CardFileTest::SetUp();
-        savedAppDir = g_strAppDir;
-        g_strAppDir = scratch.path().c_str();
-        sessions = BuildCard(card, DemoCardDescription());
+        DemoCardFolderTest::SetUp();
         ASSERT_GT(sessions, 3u);
-    }
-    void TearDown() override {
-        g_strAppDir = savedAppDir;
-        CardFileTest::TearDown();
     }
     // Recover on the file chosen in the file dialog: the one message it ends with.
     std::string RecoverMessage(const std::string& chosen) {
@@ -35,12 +27,6 @@ protected:
         std::string reason;
         return msf::SessionFile::Open(msf::OpenBlockFile(card, msf::Access::Read, &reason)).session(index).startBlock;
     }
-
-    ScratchFolder scratch;
-    const std::string card = scratch.Path("Flash.msf");
-    const std::string archive = scratch.Path("archive");
-    std::size_t sessions = 0;
-    CString savedAppDir;
 };
 
 TEST_F(RecoverCommandTest, TheSystemMenuItemComesAfterTheSessionHistory) {
