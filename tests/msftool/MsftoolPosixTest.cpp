@@ -96,7 +96,7 @@ TEST_F(NativeMsftool, AFifoInTheArchiveFolderIsNamedAsNotReadAndTheCardIsArchive
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const Outcome archive = Msftool({"archive", card, folder});
     EXPECT_EQ(archive.exitCode, 0);
-    EXPECT_EQ(archive.err, "msftool: not read as an archive file: " + fifo + ": not a regular file: a FIFO\n");
+    EXPECT_EQ(archive.err, "msftool: damaged or unreadable archive file: " + fifo + ": not a regular file: a FIFO\n");
     EXPECT_EQ(archive.out.rfind("21 sessions archived, 0 already were\nmade ", 0), 0u) << archive.out;
 }
 

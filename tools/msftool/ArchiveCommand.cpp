@@ -18,7 +18,7 @@ int Archive(const Arguments& args) {
         throw Failure{kFailed, e.what()};
     }
     for (const std::string& file : result.unreadable)
-        std::cerr << "msftool: not read as an archive file: " << file << "\n";
+        std::cerr << "msftool: damaged or unreadable archive file: " << file << "\n";
     std::cout << Plural(result.archived, "session", "sessions") << " archived, " << result.alreadyArchived << " already "
               << (result.alreadyArchived == 1 ? "was" : "were") << "\n"
               << (result.file.empty() ? "no archive file made" : "made " + result.file) << "\n";

@@ -30,7 +30,7 @@ int Salvage(const Arguments& args) {
         throw Failure{kFailed, path + ": " + e.what()};
     }
     for (const std::string& unreadable : result.unreadable)
-        std::cerr << "msftool: not read as an archive file: " << unreadable << "\n";
+        std::cerr << "msftool: damaged or unreadable archive file: " << unreadable << "\n";
     for (const std::string& d : damage)
         std::cout << "not saved: " << d << "\n";
     if (recovered->SessionCount() == 0)
