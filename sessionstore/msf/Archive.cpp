@@ -305,6 +305,25 @@ void CompareWithCard(ArchiveFiles& files, const std::string& path, SessionFile& 
     }
 }
 
+// Renames the finished temporary to name in folder, durably, or, when another run into the
+// folder took that name since it was chosen, to the next free one (a few times); the path
+// it got.
+std::string PutInPlace(ArchiveFiles& files, const std::string& folder, const LocalTime& run, const std::string& temporary,
+                       std::string name) {
+    const std::string ownTemporary = TemporaryNameFor(name, WriterName());
+    std::string reason;
+    for (int attempt = 0; !files.RenameDurably(temporary, JoinPath(folder, name), &reason); ++attempt) {
+        std::optional<std::vector<std::string>> now = files.ListFiles(folder, nullptr);
+        if (now)
+            std::erase(*now, ownTemporary);
+        const std::string next = now ? FreeArchiveName(run, *now) : name;
+        if (attempt == 8 || next == name)
+            throw Error("cannot rename " + temporary + " to " + name + ": " + reason);
+        name = next;
+    }
+    return JoinPath(folder, name);
+}
+
 }  // namespace
 
 ArchiveResult ArchiveCard(const std::string& cardPath, const std::string& archiveFolder, const LocalTime& run,
@@ -376,7 +395,7 @@ ArchiveResult ArchiveSessions(SessionFile& card, const std::string& cardPath, co
     if (fileBytes > kMaxFileBytes)
         throw Error("the new sessions take " + std::to_string(fileBytes) + " bytes, more than the " +
                     std::to_string(kMaxFileBytes) + " a session file holds");
-    std::string name = FreeArchiveName(run, names);
+    const std::string name = FreeArchiveName(run, names);
     std::string path = JoinPath(archiveFolder, name);
     const std::string temporary = JoinPath(archiveFolder, TemporaryNameFor(name, WriterName()));
     // Said with a failed copy when the volume has filled up meanwhile.
@@ -416,19 +435,7 @@ ArchiveResult ArchiveSessions(SessionFile& card, const std::string& cardPath, co
         CompareWithCard(files, temporary, card, cardPath, fresh, meter);
         if (!files.SetReadOnly(temporary, true, &reason))
             throw Error("cannot make " + temporary + " read-only: " + reason);
-        // Another run into the folder may have taken the name since it was chosen: the
-        // next free one then, a few times.
-        const std::string ownTemporary = TemporaryNameFor(name, WriterName());
-        for (int attempt = 0; !files.RenameDurably(temporary, path, &reason); ++attempt) {
-            std::optional<std::vector<std::string>> now = files.ListFiles(archiveFolder, nullptr);
-            if (now)
-                std::erase(*now, ownTemporary);
-            const std::string next = now ? FreeArchiveName(run, *now) : name;
-            if (attempt == 8 || next == name)
-                throw Error("cannot rename " + temporary + " to " + name + ": " + reason);
-            name = next;
-            path = JoinPath(archiveFolder, name);
-        }
+        path = PutInPlace(files, archiveFolder, run, temporary, name);
     } catch (const Cancelled&) {
         const std::string left = discard();
         if (!left.empty())
