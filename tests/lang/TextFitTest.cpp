@@ -215,10 +215,13 @@ TEST_P(TextFitTest, AboutBoxVersionFits) {
 TEST_P(TextFitTest, ArchiveProgressTextAndMenuItemFit) {
     CDialog progress(IDD_ARCHIVE_PROGRESS);
     ASSERT_TRUE(progress.Create(&dlg()));
-    ::SetDlgItemTextA(progress.m_hWnd, IDC_ARCHIVE_TEXT, LoadLangString(IDS_ARCHIVING_TEXT));
-    TextFit fit(progress.m_hWnd);
-    fit.CheckWrapped(IDC_ARCHIVE_TEXT, "progress text");
-    ExpectAllFit(fit);
+    // The archive's text and the recovery's, in turn.
+    for (const UINT nText : {IDS_ARCHIVING_TEXT, IDS_RECOVERING_TEXT}) {
+        ::SetDlgItemTextA(progress.m_hWnd, IDC_ARCHIVE_TEXT, LoadLangString(nText));
+        TextFit fit(progress.m_hWnd);
+        fit.CheckWrapped(IDC_ARCHIVE_TEXT, "progress text");
+        ExpectAllFit(fit);
+    }
     // A menu is as wide as its longest item, so the item is never cut: a long one widens
     // the menu instead. 300 px keeps it a short command in every language: about what
     // the About item of the same system menu takes in German, its longest (294 px in
