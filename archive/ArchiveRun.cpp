@@ -46,6 +46,20 @@ ArchiveOutcome RunArchive(const CString& strCardPath) {
     return dlg.Outcome();
 }
 
+bool HoldsSessions(const CString& strPath) {
+    if (const std::optional<std::size_t> count = SessionCountOf(strPath))
+        return *count > 0;
+    std::unique_ptr<msf::BlockFile> file = ArchiveFileOps().Open(Utf8Text(strPath), msf::Access::Read, nullptr);
+    if (!file)
+        return false;
+    try {
+        std::vector<std::string> damage;
+        return msf::SessionFile::Recover(std::move(file), damage).SessionCount() > 0;
+    } catch (const msf::Error&) {
+        return false;
+    }
+}
+
 std::optional<std::size_t> SessionCountOf(const CString& strPath) {
     std::unique_ptr<msf::BlockFile> file = ArchiveFileOps().Open(Utf8Text(strPath), msf::Access::Read, nullptr);
     if (!file)

@@ -25,6 +25,9 @@ msf::LocalTime LocalNow();
 
 // How many sessions the file at strPath holds; nothing when it is no session file.
 std::optional<std::size_t> SessionCountOf(const CString& strPath);
+// Whether the file at strPath holds sessions: it opens with some, or, damaged, some of it
+// reads as sessions still (which replacing it would lose).
+bool HoldsSessions(const CString& strPath);
 
 // The file operations of archiving runs: the system's by default; tests install ones
 // that fail or wait where they say. Returns the previous ones.

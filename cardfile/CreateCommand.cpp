@@ -88,7 +88,7 @@ void CCFUtilityDlg::OnCreateButton() {
         if (dialog.DoModal() != IDOK)
             return;
         const CString path = dialog.GetPathName();
-        if (RefuseArchiveFile(path, caption) || (SessionCountOf(path).value_or(0) > 0 && !ArchiveBeforeDeleting(path, caption)))
+        if (RefuseArchiveFile(path, caption) || (HoldsSessions(path) && !ArchiveBeforeDeleting(path, caption)))
             return;
         g_pSessionMgr->InitSessionFile(path, 1);
     } catch (const _com_error&) {

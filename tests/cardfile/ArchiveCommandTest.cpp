@@ -375,6 +375,23 @@ TEST_F(ArchiveCommandTest, CreateArchivesTheSessionsOfTheFileItReplaces) {
     ExpectArchiveOf(msf::JoinPath(archive, Archives()[0]), card, FirstSessions(sessions));
 }
 
+// A damaged card still holds sessions that can be read: Create never replaces it unarchived.
+TEST_F(ArchiveCommandTest, CreateRefusesToReplaceADamagedFileThatStillHoldsSessions) {
+    dlg().m_bFileOpen = false;
+    fakeDrives.drives = {{'e', FakeDrive{}}};
+    FlipSessionByte(card, 0, SessionPart::Record);
+    const std::uint64_t digest = ContentDigest(card);
+    prompts.answers = {IDOK};
+    prompts.fileAnswers = {card};
+    dlg().OnCreateButton();
+    EXPECT_TRUE(CallsTo(SLOT_INIT_SESSION_FILE).empty());
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text.rfind("The sessions could not be archived:\nthe card " + card, 0), 0u)
+        << prompts.messages[1].text;
+    EXPECT_TRUE(prompts.messages[1].text.ends_with(kNothingChanged)) << prompts.messages[1].text;
+    EXPECT_EQ(ContentDigest(card), digest);
+}
+
 TEST_F(ArchiveCommandTest, AFullArchiveVolumeLeavesNoFileAndDeletesNothing) {
     if (!IsSmallRemovableCard("F:\\", 64ull << 20))
         GTEST_SKIP() << "F: is not a small removable card here (scripts/test mounts a tmpfs when it may)";
