@@ -53,10 +53,6 @@ std::optional<std::int32_t> SessionFileValues::ChannelMask() const {
     return p ? std::optional(p->intValue) : std::nullopt;
 }
 
-summary::SessionKey SessionFileValues::Key() const {
-    return {DeviceType(), std::optional<std::string>(DeviceSerial()), StartDate()};
-}
-
 std::string CellText(const TextCell& cell, TextConversion text) {
     return cell.fromFile ? text(std::string(cell.text)) : std::string(cell.text);
 }
@@ -185,7 +181,7 @@ std::optional<summary::SummarySession> SummarySessionOf(const msf::Session& sess
     if (!row)
         return std::nullopt;
     summary::SummarySession s;
-    s.key = values.Key();
+    s.start = values.StartDate();
     s.cells = {(*row)[COL_DATE], (*row)[COL_DURATION], (*row)[COL_INITIALS], (*row)[COL_CLIENT_ID],
                (*row)[COL_TYPE], (*row)[COL_SCRIPT],   (*row)[COL_SERIAL]};
     const std::variant<DetailReads, NoDetails> reads = DetailReadsOf(values);

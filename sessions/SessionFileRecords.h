@@ -51,9 +51,6 @@ public:
     std::optional<float> Duration() const;
     std::optional<std::int32_t> ChannelMask() const;
 
-    // What makes the session the same one wherever it is found.
-    summary::SessionKey Key() const;
-
 private:
     const msf::Property* Find(std::uint32_t id, std::uint32_t index, msf::ValueType type) const;
 
@@ -118,7 +115,7 @@ struct SessionReportTexts {
 std::variant<report::ReportContent, NoDetails> ReportContentOf(const msf::Session& session, std::size_t number,
                                                                const SessionReportTexts& texts, TextConversion text);
 
-// The session as the summary takes it: its key, the list's cells and the details' reads;
+// The session as the summary takes it: its start, the list's cells and the details' reads;
 // nothing for another device's session.
 std::optional<summary::SummarySession> SummarySessionOf(const msf::Session& session, const SessionReportTexts& texts,
                                                         TextConversion text);

@@ -89,7 +89,7 @@ WorkFigures WorkFiguresOf(const SummarySession& s, std::size_t channel) {
 
 std::vector<SummarySession> NewestFirst(std::vector<SummarySession> sessions) {
     std::stable_sort(sessions.begin(), sessions.end(),
-                     [](const SummarySession& a, const SummarySession& b) { return NewerStart(a.key.start, b.key.start); });
+                     [](const SummarySession& a, const SummarySession& b) { return NewerStart(a.start, b.start); });
     return sessions;
 }
 

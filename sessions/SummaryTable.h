@@ -16,14 +16,6 @@
 
 namespace summary {
 
-// What makes a session the same one wherever it is found: its device type, serial and start.
-struct SessionKey {
-    std::optional<std::int32_t> deviceType;
-    std::optional<std::string> serial;
-    std::optional<double> start;  // OLE automation date
-    bool operator==(const SessionKey&) const = default;
-};
-
 // The session list's cells the summary shows, in its order.
 enum ListCell : std::size_t { DATE, DURATION, INITIALS, CLIENT_ID, TYPE, SCRIPT, SERIAL, LIST_CELLS };
 
@@ -31,7 +23,7 @@ enum ListCell : std::size_t { DATE, DURATION, INITIALS, CLIENT_ID, TYPE, SCRIPT,
 // and the details' reads (a script's phases, or an open session's statistics; neither for
 // a session whose details are not shown).
 struct SummarySession {
-    SessionKey key;
+    std::optional<double> start;  // OLE automation date, which orders the summary
     std::array<std::string, LIST_CELLS> cells;
     details::ChannelsShown channels{};
     std::optional<std::vector<details::PhaseReads>> phases;

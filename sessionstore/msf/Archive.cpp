@@ -47,7 +47,6 @@ public:
         m_total = total;
         Check();
     }
-    void SetTotal(std::uint64_t total) { m_total = total; }
     void Add(std::uint64_t bytes) {
         m_done += bytes;
         Check();

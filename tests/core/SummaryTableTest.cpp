@@ -25,7 +25,7 @@ SummaryTexts Texts() {
 
 SummarySession WithStart(std::optional<double> start, const char* initials) {
     SummarySession s;
-    s.key = {7, std::string("OX-1"), start};
+    s.start = start;
     s.cells[INITIALS] = initials;
     return s;
 }
