@@ -26,12 +26,11 @@ constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 constexpr double kNoDate = std::numeric_limits<double>::quiet_NaN();
 
 // File f of the history opened for reading, or msf::Error with "path: reason". An
-// archive file is read as what checks of it, the data against their checksums too
-// (msf::SessionFile::Recover): never as an older state, its damaged sessions left out and
-// named in *pDamage ("path: reason; reason"), the others read. The card is opened as the
-// store opens it.
+// archive file is read as msf::SessionFile::OpenArchive reads it, never as an older state,
+// its damage added to *pDamage; the card is opened as the store opens it. Every reading
+// of a file gives the same sessions at the same indexes.
 msf::SessionFile OpenForReading(const std::vector<std::string>& files, std::size_t archiveFiles, std::size_t f,
-                                const msf::FileOpener& open, std::string* pDamage = nullptr) {
+                                const msf::FileOpener& open, std::vector<std::string>* pDamage = nullptr) {
     const std::string& path = files[f];
     std::string reason;
     std::unique_ptr<msf::BlockFile> file = open(path, msf::Access::Read, &reason);
@@ -41,13 +40,11 @@ msf::SessionFile OpenForReading(const std::vector<std::string>& files, std::size
         if (f >= archiveFiles)
             return msf::SessionFile::Open(std::move(file));
         std::vector<std::string> damage;
-        msf::SessionFile recovered = msf::SessionFile::Recover(std::move(file), damage);
-        if (!damage.empty() && pDamage) {
-            *pDamage = path + ": " + damage[0];
-            for (std::size_t i = 1; i < damage.size(); ++i)
-                *pDamage += "; " + damage[i];
-        }
-        return recovered;
+        msf::SessionFile archive = msf::SessionFile::OpenArchive(
+            std::move(file), [&] { return open(path, msf::Access::Read, nullptr); }, damage);
+        if (pDamage)
+            pDamage->insert(pDamage->end(), damage.begin(), damage.end());
+        return archive;
     } catch (const msf::Error& e) {
         throw msf::Error(path + ": " + e.what());
     }
@@ -284,11 +281,9 @@ HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionLis
     std::optional<std::pair<std::uint32_t, msf::SessionFile>> earlier;
     for (std::uint32_t f = 0; f < files.size(); ++f) {
         std::optional<msf::SessionFile> sf;
+        std::vector<std::string> damage;
         try {
-            std::string damage;
             sf.emplace(OpenForReading(files, archiveFiles, f, open, &damage));
-            if (!damage.empty())
-                table.unreadable.push_back(damage);
         } catch (const msf::Error& e) {
             table.unreadable.push_back(e.what());
             continue;
@@ -309,7 +304,16 @@ HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionLis
             return row.session < earlier->second.SessionCount() &&
                    msf::SameAsRecorded(earlier->second.session(row.session), session);
         };
+        // An archive file read whole had its records checked, not its data: they are, once,
+        // here (what Recover read, its data too, left out what did not check).
+        const bool checkData = f < archiveFiles && damage.empty();
         for (std::uint32_t i = 0; i < sf->SessionCount(); ++i) {
+            if (checkData) {
+                if (std::optional<std::string> spoilt = sf->DataDamage(i)) {
+                    damage.push_back(std::move(*spoilt));
+                    continue;
+                }
+            }
             const msf::Session& session = sf->session(i);
             const details::SessionFileValues values(session);
             // The list's cells as read, none written: the row keeps numbers and indexes.
@@ -336,6 +340,8 @@ HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionLis
             row.session = i;
             table.rows.push_back(row);
         }
+        if (!damage.empty())
+            table.unreadable.push_back(msf::DamageText(files[f], damage));
     }
     std::stable_sort(table.rows.begin(), table.rows.end(), [](const HistoryRow& a, const HistoryRow& b) {
         return summary::NewerStart(StartOf(a), StartOf(b));

@@ -73,26 +73,16 @@ SessionFile OpenForReading(ArchiveFiles& files, const std::string& path, Rollbac
     return SessionFile::Open(std::move(file), rollback);
 }
 
-// An archive file at path opened for reading, never as an older state of it: a damaged
-// one gives the sessions of it that check, what is damaged in damage ("reason; reason").
-// Error when it cannot be opened, or nothing of it reads as sessions.
-SessionFile OpenArchiveFile(ArchiveFiles& files, const std::string& path, std::string& damage) {
-    try {
-        return OpenForReading(files, path, Rollback::Refused);
-    } catch (const Error& refused) {
-        std::unique_ptr<BlockFile> file = files.Open(path, Access::Read, nullptr);
-        if (!file)
-            throw;
-        std::vector<std::string> found;
-        SessionFile recovered = SessionFile::Recover(std::move(file), found);
-        if (recovered.SessionCount() == 0)
-            throw;
-        damage = refused.what();
-        for (const std::string& d : found)
-            if (d != damage)
-                damage += "; " + d;
-        return recovered;
-    }
+// The archive file at path, opened as file, read as SessionFile::OpenArchive reads it; its
+// damage, if any, named in unreadable ("path: reason; reason").
+SessionFile ReadArchiveFile(ArchiveFiles& files, const std::string& path, std::unique_ptr<BlockFile> file,
+                            std::vector<std::string>* unreadable) {
+    std::vector<std::string> damage;
+    SessionFile archive = SessionFile::OpenArchive(
+        std::move(file), [&] { return files.Open(path, Access::Read, nullptr); }, damage);
+    if (!damage.empty() && unreadable)
+        unreadable->push_back(DamageText(path, damage));
+    return archive;
 }
 
 // Removes the temporaries an interrupted run left, and returns the names that stay. One
@@ -139,11 +129,7 @@ ArchiveIndex ScanArchive(ArchiveFiles& files, const std::string& folder, const s
             unreadable.push_back(path + ": " + reason);
         } else if (const std::optional<FileIdentity> identity = file->Identity(); !card || identity != card) {
             try {
-                file.reset();
-                std::string damage;
-                const SessionFile archive = OpenArchiveFile(files, path, damage);
-                if (!damage.empty())
-                    unreadable.push_back(path + ": " + damage);
+                const SessionFile archive = ReadArchiveFile(files, path, std::move(file), &unreadable);
                 const auto f = static_cast<std::uint32_t>(index.paths.size());
                 index.paths.push_back(path);
                 for (std::size_t i = 0; i < archive.SessionCount(); ++i)
@@ -221,8 +207,11 @@ std::vector<std::optional<ArchivedCopy>> FindCopies(ArchiveFiles& files, const A
         const std::string& path = index.paths[f];
         std::optional<SessionFile> archive;
         try {
-            std::string damage;  // told by the scan
-            archive.emplace(OpenArchiveFile(files, path, damage));
+            std::string reason;
+            std::unique_ptr<BlockFile> file = files.Open(path, Access::Read, &reason);
+            if (!file)
+                throw Error("cannot open it: " + reason);
+            archive.emplace(ReadArchiveFile(files, path, std::move(file), nullptr));  // its damage told by the scan
         } catch (const Error& e) {
             unreadable.push_back(path + ": " + e.what());
         }

@@ -125,6 +125,14 @@ public:
     // size cannot be read.
     static SessionFile Recover(std::unique_ptr<BlockFile> file, std::vector<std::string>& damage,
                                const ReadProgress& progress = nullptr);
+    // An archive file as its readers take it: whole and never as an older state (Open with
+    // Rollback::Refused), or, refused so, what checks of it (Recover, of the file reopen
+    // gives), each damaged session named in damage, or the reason it was refused when
+    // Recover names none. The same file always reads as the same sessions. Throws Error
+    // when reopen gives none, or nothing of the file reads as sessions.
+    static SessionFile OpenArchive(std::unique_ptr<BlockFile> file,
+                                   const std::function<std::unique_ptr<BlockFile>()>& reopen,
+                                   std::vector<std::string>& damage);
     // Lays out an empty session file of capacityBlocks on an empty file: extends it,
     // taking the volume's space for every block, then writes both header slots, slot 0 last.
     static void Create(BlockFile& file, std::uint32_t capacityBlocks, double createdDate);
@@ -199,6 +207,9 @@ private:
     std::optional<RolledBack> m_rolledBack;
     bool m_recovered = false;  // read by Recover: the damaged sessions' blocks are no one's
 };
+
+// A file's damage as one text: "path: reason; reason".
+std::string DamageText(const std::string& path, const std::vector<std::string>& damage);
 
 // The capacity the store gives a new file: the volume's free space less a reserve,
 // at most kMaxFileBytes, in whole blocks.

@@ -175,4 +175,31 @@ SessionFile SessionFile::Recover(std::unique_ptr<BlockFile> file, std::vector<st
     return sf;
 }
 
+std::string DamageText(const std::string& path, const std::vector<std::string>& damage) {
+    std::string text = path + ":";
+    for (std::size_t i = 0; i < damage.size(); ++i)
+        text += (i ? "; " : " ") + damage[i];
+    return text;
+}
+
+SessionFile SessionFile::OpenArchive(std::unique_ptr<BlockFile> file,
+                                     const std::function<std::unique_ptr<BlockFile>()>& reopen,
+                                     std::vector<std::string>& damage) {
+    try {
+        return Open(std::move(file), Rollback::Refused);
+    } catch (const Error& refused) {
+        std::unique_ptr<BlockFile> again = reopen();
+        if (!again)
+            throw;
+        std::vector<std::string> found;
+        SessionFile recovered = Recover(std::move(again), found);
+        if (recovered.SessionCount() == 0)
+            throw;
+        if (found.empty())
+            found.push_back(refused.what());
+        damage.insert(damage.end(), found.begin(), found.end());
+        return recovered;
+    }
+}
+
 }  // namespace msf
