@@ -26,15 +26,7 @@ CString ArchivedText(const msf::ArchiveResult& result) {
     } else {
         text = LoadLangString(IDS_NOTHING_TO_ARCHIVE);
     }
-    if (!result.file.empty())
-        text += "\n\n" + FormatChecked(LoadLangString(IDS_ARCHIVE_FILE), "s",
-                                       static_cast<const char*>(AnsiText(result.file)));
-    if (!result.unreadable.empty()) {
-        text += "\n\n" + LoadLangString(IDS_ARCHIVE_UNREADABLE);
-        for (const std::string& file : result.unreadable)
-            text += "\n" + AnsiText(file);
-    }
-    return text;
+    return text + ArchiveFileText(result.file) + UnreadableFilesText(result);
 }
 
 // A cancelled run: that nothing was deleted, or (the archive command alone, when no file

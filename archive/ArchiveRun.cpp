@@ -2,6 +2,9 @@
 
 #include "archive/ArchiveFolder.h"
 #include "archive/ArchiveProgressDlg.h"
+#include "res/resource.h"
+#include "shell/Language.h"
+#include "shell/SafeFormat.h"
 
 #include "SessionFile.h"
 #include "Win32Text.h"
@@ -35,6 +38,21 @@ std::string Utf8Text(const CString& strText) {
 CString AnsiText(const std::string& utf8) {
     const std::wstring wide = msf::Wide(utf8);
     return CString(wide.data(), static_cast<int>(wide.size()));
+}
+
+CString ArchiveFileText(const std::string& file) {
+    if (file.empty())
+        return CString();
+    return "\n\n" + FormatChecked(LoadLangString(IDS_ARCHIVE_FILE), "s", static_cast<const char*>(AnsiText(file)));
+}
+
+CString UnreadableFilesText(const msf::ArchiveResult& result) {
+    if (result.unreadable.empty())
+        return CString();
+    CString text = "\n\n" + LoadLangString(IDS_ARCHIVE_UNREADABLE);
+    for (const std::string& file : result.unreadable)
+        text += "\n" + AnsiText(file);
+    return text;
 }
 
 ArchiveOutcome RunArchive(const CString& strCardPath) {

@@ -34,6 +34,12 @@ bool HoldsSessions(const CString& strPath);
 msf::ArchiveFiles& ArchiveFileOps();
 msf::ArchiveFiles* SetArchiveFileOps(msf::ArchiveFiles* pFiles);
 
+// The parts of a run's message after what it did: "\n\nArchive file: PATH" for the file
+// it made (none: empty), and the archive files it could not read whole, each with its
+// reason, after a line that says what that means (none: empty).
+CString ArchiveFileText(const std::string& file);
+CString UnreadableFilesText(const msf::ArchiveResult& result);
+
 // Paths and messages between the window's ANSI texts and the archive's UTF-8.
 std::string Utf8Text(const CString& strText);
 CString AnsiText(const std::string& utf8);

@@ -83,8 +83,7 @@ CString RecoveredText(const Recovered& recovered, const msf::ArchiveResult& resu
         if (result.alreadyArchived > 0)
             text += " " + LoadLangCount(IDS_RECOVER_ALREADY_ONE, IDS_RECOVER_ALREADY_MANY, result.alreadyArchived);
     }
-    if (!result.file.empty())
-        text += "\n\n" + FormatChecked(LoadLangString(IDS_ARCHIVE_FILE), "s", static_cast<const char*>(AnsiText(result.file)));
+    text += ArchiveFileText(result.file);
     if (!recovered.damage.empty()) {
         text += "\n\n" + LoadLangCount(IDS_RECOVER_DAMAGED_ONE, IDS_RECOVER_DAMAGED_MANY, recovered.damage.size());
         const std::size_t shown = std::min(recovered.damage.size(), kDamageShown);
@@ -93,12 +92,7 @@ CString RecoveredText(const Recovered& recovered, const msf::ArchiveResult& resu
         if (shown < recovered.damage.size())
             text += "\n...";
     }
-    if (!result.unreadable.empty()) {
-        text += "\n\n" + LoadLangString(IDS_ARCHIVE_UNREADABLE);
-        for (const std::string& file : result.unreadable)
-            text += "\n" + AnsiText(file);
-    }
-    return text;
+    return text + UnreadableFilesText(result);
 }
 
 }  // namespace
@@ -123,11 +117,8 @@ void CCFUtilityDlg::OnRecover() {
     }
     case ArchiveOutcome::Cancelled: {
         // A run cancelled once its file was in place leaves that file, whole.
-        CString text = LoadLangString(IDS_RECOVER_CANCELLED);
-        if (!outcome.result.file.empty())
-            text += "\n\n" + FormatChecked(LoadLangString(IDS_ARCHIVE_FILE), "s",
-                                            static_cast<const char*>(AnsiText(outcome.result.file)));
-        MessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
+        MessageBox(LoadLangString(IDS_RECOVER_CANCELLED) + ArchiveFileText(outcome.result.file), caption,
+                   MB_OK | MB_ICONINFORMATION);
         break;
     }
     case ArchiveOutcome::Failed:
