@@ -61,7 +61,7 @@ CString UncheckedSessionsText(const CString& strPath, const msf::ArchiveResult& 
         return text;
     } catch (const msf::Error& e) {
         return FormatChecked(LoadLangString(IDS_CARD_UNCHECKED), "s",
-                             static_cast<const char*>(AnsiText(std::string(Utf8Text(strPath)) + ": " + e.what())));
+                             static_cast<const char*>(AnsiText(Utf8Text(strPath) + ": " + e.what())));
     }
 }
 }  // namespace
