@@ -94,3 +94,53 @@ setup_card_drives() {
         wineserver -k 2>/dev/null || true
     fi
 }
+
+# Other PCs, for the tests of an archive folder that several computers share: a prefix
+# each under build/pcs, made once and kept. Wine sets the computer name from the host name
+# when a prefix's server starts, so each PC's server starts in a UTS namespace of its own
+# whose host name is the PC's (unshare, as root); every process it serves then has that
+# computer name, wherever it runs. The utility can run there too: null graphics driver,
+# E: a removable drive, Arial as Liberation Sans, and the build's store, registered when
+# the prefix is made (regsvr32 takes seconds).
+pc_prefix() { echo "$BUILD/pcs/$1"; }
+on_pc() { local name=$1; shift; WINEPREFIX="$(pc_prefix "$name")" "$@"; }
+stop_pc() { on_pc "$1" wineserver -k 2>/dev/null || true; on_pc "$1" wineserver -w 2>/dev/null || true; }
+boot_pc() {
+    on_pc "$1" unshare --uts sh -c 'hostname "$1" && wineserver -p && wineboot -i' sh "$1" </dev/null >/dev/null 2>&1
+}
+# Starts PC NAME, making its prefix first when needed. A server of the prefix that runs
+# already is stopped first: it may have started under another name.
+start_pc() {
+    local name=$1 prefix
+    prefix="$(pc_prefix "$name")"
+    stop_pc "$name"
+    mkdir -p "$prefix"
+    boot_pc "$name" || { echo "cannot start the Wine server of PC $name in $prefix" >&2; return 1; }
+    if ! grep -q '"e:"="floppy"' "$prefix/system.reg" 2>/dev/null; then
+        on_pc "$name" set_graphics_driver null
+        on_pc "$name" map_arial_to_liberation_sans
+        on_pc "$name" wine regsvr32 /s "$BUILD/sessionstore/com/SessionStore.dll" </dev/null >/dev/null 2>&1
+        on_pc "$name" wine reg add 'HKLM\Software\Wine\Drives' /v 'e:' /d floppy /f </dev/null >/dev/null 2>&1
+        stop_pc "$name"  # drive types are read when the server starts
+        boot_pc "$name"
+    fi
+    local computer
+    computer="$(on_pc "$name" wine cmd /c 'echo %COMPUTERNAME%' </dev/null 2>/dev/null | tr -d '\r')"
+    [ "$computer" = "$name" ] || { echo "PC $name started with the computer name \"$computer\"" >&2; return 1; }
+}
+
+# The share \\SERVER\SHARE of a prefix made the host folder FOLDER: Wine reaches a UNC path
+# through the link dosdevices/unc/SERVER/SHARE. Removing it takes the folders left empty
+# above it too: where dosdevices/unc/SERVER is a folder, creating \\SERVER\SHARE would make
+# a folder of the prefix, where Windows finds no share.
+link_unc_share() {
+    mkdir -p "$1/dosdevices/unc/$2"
+    ln -sfn "$4" "$1/dosdevices/unc/$2/$3"
+}
+unlink_unc_share() {
+    rm -f "$1/dosdevices/unc/$2/$3"
+    rmdir "$1/dosdevices/unc/$2" 2>/dev/null && rmdir "$1/dosdevices/unc" 2>/dev/null || true
+}
+
+# A host path as the prefixes' Z: drive (the host's root) names it, with no Wine process.
+windows_path_of() { local p="Z:$1"; echo "${p//\//\\}"; }

@@ -8,7 +8,10 @@
 //   windriver close CAPTION             asks the window to close, as its close box does;
 //   windriver syscommand CAPTION ID     chooses the item ID of the window's system menu;
 //   windriver rect CAPTION ID           prints where the control ID is on the screen:
-//                                       "left top right bottom".
+//                                       "left top right bottom";
+//   windriver answer CAPTION [ID] [--timeout SECONDS]
+//       waits for a message box CAPTION, prints its text, presses its button ID (OK when
+//       none is given) and waits until it has gone.
 // Exit code 0 on success, 1 when the window or the condition did not come, 2 for a wrong
 // command line.
 #include "RemoteWindows.h"
@@ -39,6 +42,18 @@ int Wait(const char* caption, const std::vector<const char*>& dismiss, double se
     return bShown ? 0 : Fail("no window shown in time:", caption);
 }
 
+// A message box is the window of that caption with a message text: a window of the same
+// caption before it (a progress window) is waited out.
+int Answer(const char* caption, int nButton, double seconds) {
+    HWND hBox = nullptr;
+    const auto shown = [&] { return (hBox = FindShownWindow(caption)) != nullptr && ::GetDlgItem(hBox, kMessageBoxTextId); };
+    if (!WaitUntil(shown, static_cast<DWORD>(seconds * 1000)))
+        return Fail("no message box shown in time:", caption);
+    std::printf("%s\n", MessageBoxText(hBox).c_str());
+    PressButton(hBox, nButton);
+    return WaitUntil([&] { return !::IsWindow(hBox) || !::IsWindowVisible(hBox); }) ? 0 : Fail("message box stays:", caption);
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: windriver wait CAPTION [--dismiss OTHER]... [--timeout SECONDS]\n"
                          "       windriver press CAPTION ID\n"
@@ -47,7 +62,8 @@ int Usage() {
                          "       windriver text CAPTION ID\n"
                          "       windriver close CAPTION\n"
                          "       windriver syscommand CAPTION ID\n"
-                         "       windriver rect CAPTION ID\n");
+                         "       windriver rect CAPTION ID\n"
+                         "       windriver answer CAPTION [ID] [--timeout SECONDS]\n");
     return 2;
 }
 }  // namespace
@@ -57,18 +73,25 @@ int main(int argc, char** argv) {
         return Usage();
     const char* command = argv[1];
     const char* caption = argv[2];
-    if (std::strcmp(command, "wait") == 0) {
+    if (std::strcmp(command, "wait") == 0 || std::strcmp(command, "answer") == 0) {
+        const bool bAnswer = command[0] == 'a';
+        int nButton = IDOK;
+        int i = 3;
+        if (bAnswer && i < argc && std::strcmp(argv[i], "--timeout") != 0)
+            nButton = std::atoi(argv[i++]);
         std::vector<const char*> dismiss;
         double seconds = 60;
-        for (int i = 3; i + 1 < argc; i += 2) {
-            if (std::strcmp(argv[i], "--dismiss") == 0)
+        for (; i < argc; i += 2) {
+            if (i + 1 == argc)
+                return Usage();
+            if (!bAnswer && std::strcmp(argv[i], "--dismiss") == 0)
                 dismiss.push_back(argv[i + 1]);
             else if (std::strcmp(argv[i], "--timeout") == 0)
                 seconds = std::atof(argv[i + 1]);
             else
                 return Usage();
         }
-        return Wait(caption, dismiss, seconds);
+        return bAnswer ? Answer(caption, nButton, seconds) : Wait(caption, dismiss, seconds);
     }
     HWND hWnd = FindShownWindow(caption);
     if (!hWnd)
