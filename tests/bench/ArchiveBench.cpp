@@ -1,6 +1,8 @@
 // Benchmark: archiving a full card of some 200 MB of recorded data with the session file
 // library (ArchiveCard: copy, flush, read back and compare, rename), against CopyFile of
-// the same card file into the same folder, as it is and flushed to the disk.
+// the same card file into the same folder, as it is and flushed to the disk; and the same
+// into a folder reached as a network share (a UNC path), run by run with the flushed copy
+// into that folder.
 #include "BenchSupport.h"
 
 #include "Archive.h"
@@ -59,6 +61,36 @@ void TakeAway(const std::string& path) {
         throw std::runtime_error("cannot remove " + path);
 }
 
+// Seconds that a copy of the file at from to the path to takes, flushed to the disk when
+// asked (CopyFile leaves the copy in the cache; ArchiveCard's file is on the disk when it
+// returns); the copy goes afterwards.
+double CopySeconds(const std::string& from, const std::string& to, bool flush) {
+    const double seconds = bench::SecondsOf([&] {
+        if (!::CopyFileA(from.c_str(), to.c_str(), TRUE))
+            throw std::runtime_error("cannot copy " + from + " to " + to);
+        if (flush) {
+            HANDLE h = ::CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            const bool flushed = h != INVALID_HANDLE_VALUE && ::FlushFileBuffers(h);
+            if (h == INVALID_HANDLE_VALUE || !::CloseHandle(h) || !flushed)
+                throw std::runtime_error("cannot flush " + to);
+        }
+    });
+    TakeAway(to);
+    return seconds;
+}
+
+// Seconds that ArchiveCard of the whole card into folder takes; the archive file goes
+// afterwards.
+double ArchiveSeconds(const std::string& card, const std::string& folder, const msf::ArchiveProgress& progress) {
+    msf::ArchiveResult result;
+    const double seconds =
+        bench::SecondsOf([&] { result = msf::ArchiveCard(card, folder, {2026, 12, 18, 9, 41, 7}, progress); });
+    if (result.archived != kSessions)
+        throw std::runtime_error(std::to_string(result.archived) + " sessions archived, not " + std::to_string(kSessions));
+    TakeAway(result.file);
+    return seconds;
+}
+
 int Run() {
     const bench::WorkFile card("archive_bench_card.msf");
     const bench::WorkFile copy("archive_bench_copy.msf");
@@ -68,37 +100,16 @@ int Run() {
     // The longest wait for a progress report in any run, from the start to the end.
     double longestGapSeconds = 0;
     const double archiveSeconds = bench::MedianOf(kRuns, [&] {
-        msf::ArchiveResult result;
         auto last = std::chrono::steady_clock::now();
-        const auto progress = [&](std::uint64_t, std::uint64_t) {
+        return ArchiveSeconds(card.path(), folder.path(), [&](std::uint64_t, std::uint64_t) {
             const auto now = std::chrono::steady_clock::now();
             longestGapSeconds = std::max(longestGapSeconds, std::chrono::duration<double>(now - last).count());
             last = now;
             return true;
-        };
-        const double seconds = bench::SecondsOf(
-            [&] { result = msf::ArchiveCard(card.path(), folder.path(), {2026, 12, 18, 9, 41, 7}, progress); });
-        if (result.archived != kSessions)
-            throw std::runtime_error(std::to_string(result.archived) + " sessions archived, not " + std::to_string(kSessions));
-        TakeAway(result.file);
-        return seconds;
-    });
-    // CopyFile leaves the copy in the cache; ArchiveCard's file is on the disk when it returns.
-    const auto copySeconds = [&](bool flush) {
-        return bench::MedianOf(kRuns, [&] {
-            const double seconds = bench::SecondsOf([&] {
-                if (!::CopyFileA(card.path().c_str(), copy.path().c_str(), TRUE))
-                    throw std::runtime_error("cannot copy " + card.path());
-                if (flush) {
-                    HANDLE h = ::CreateFileA(copy.path().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-                    const bool flushed = h != INVALID_HANDLE_VALUE && ::FlushFileBuffers(h);
-                    if (h == INVALID_HANDLE_VALUE || !::CloseHandle(h) || !flushed)
-                        throw std::runtime_error("cannot flush " + copy.path());
-                }
-            });
-            TakeAway(copy.path());
-            return seconds;
         });
+    });
+    const auto copySeconds = [&](bool flush) {
+        return bench::MedianOf(kRuns, [&] { return CopySeconds(card.path(), copy.path(), flush); });
     };
     const std::string measure = "archive a full card, " + std::to_string(dataBytes / 1000000) + " MB of sessions (ArchiveCard)";
     bench::PrintRow(measure, {archiveSeconds * 1e3, "ms"}, kRuns, "CopyFile of the card file", {copySeconds(false) * 1e3, "ms"});
@@ -107,6 +118,16 @@ int Run() {
     // What the progress window's bar moves with: it must move four times a second.
     bench::PrintRow("archive a full card, longest wait for a progress report", {longestGapSeconds * 1e3, "ms"}, kRuns,
                     "a quarter of a second", {250, "ms"});
+
+    // The two take turns, run by run, so that a change in the machine's load falls on both.
+    const ScratchFolder shared(bench::ThroughShare(bench::ProgramFolder() + "bench_files"));
+    std::vector<double> sharedArchive, sharedCopy;
+    for (int run = 0; run < kRuns; ++run) {
+        sharedCopy.push_back(CopySeconds(card.path(), shared.Path("copy.msf"), true));
+        sharedArchive.push_back(ArchiveSeconds(card.path(), shared.path(), nullptr));
+    }
+    bench::PrintRow(measure + " into a folder of \\\\BENCH-SRV\\tests (UNC)", {bench::Median(sharedArchive) * 1e3, "ms"}, kRuns,
+                    "CopyFile into that folder, then FlushFileBuffers", {bench::Median(sharedCopy) * 1e3, "ms"});
     return 0;
 }
 }  // namespace

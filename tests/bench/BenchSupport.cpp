@@ -56,6 +56,19 @@ std::string ProgramFolder() {
     return program.substr(0, program.find_last_of('\\') + 1);
 }
 
+std::string ThroughShare(const std::string& path) {
+    static const char kShare[] = "\\\\BENCH-SRV\\tests\\";
+    const std::string folder = ProgramFolder();
+    if (path.compare(0, folder.size(), folder) != 0)
+        throw std::logic_error(path + " is not under " + folder);
+    char program[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, program, sizeof program);
+    const std::string name = std::string(program).substr(folder.size());
+    if (::GetFileAttributesA((kShare + name).c_str()) == INVALID_FILE_ATTRIBUTES)
+        throw std::runtime_error(std::string(kShare) + " does not lead to " + folder + " (scripts/bench makes it so)");
+    return kShare + path.substr(folder.size());
+}
+
 WorkFile::WorkFile(const char* pszName) : m_folder(ProgramFolder() + "bench_files") {
     ::CreateDirectoryA(m_folder.c_str(), nullptr);
     m_path = m_folder + "\\" + pszName;

@@ -50,6 +50,11 @@ ISessionMgrPtr CreateStore();
 // The folder of the running program, with a trailing backslash.
 std::string ProgramFolder();
 
+// The path, under the program's folder, as a PC on the network reaches it: through the
+// share \\BENCH-SRV\tests, which scripts/bench makes that folder. Throws when the share
+// does not lead there.
+std::string ThroughShare(const std::string& path);
+
 // A file of the benchmarks' folder beside the programs (build/tests/bench_files): the
 // folder is made when missing, and the file starts absent (one an interrupted run left
 // goes); the file, and the folder once empty, go with the object.

@@ -1,7 +1,8 @@
 // Benchmark: the client history's table over an archive of 100 files of 1,000 sessions
 // each: ReadHistory against the session file library's bare reading of the same
-// records, SortRows of every row against the 200 ms a click on a heading may take, and
-// the table's memory against 30 MB.
+// records, in a local folder and in one reached as a network share (a UNC path); SortRows
+// of every row against the 200 ms a click on a heading may take, and the table's memory
+// against 30 MB.
 #include "BenchSupport.h"
 #include "HistoryBenchFiles.h"
 #include "ReportFixtures.h"
@@ -39,10 +40,11 @@ const char* const kColumnNames[] = {"Date", "Duration", "Client", "Type", "Scrip
                                     "Channel A work mean", "Channel A work max", "Channel A rest mean",
                                     "Channel B work mean", "Channel B work max", "Channel B rest mean"};
 
-int Run() {
-    const std::vector<std::string> files = bench::HistoryBenchFiles();
+// ReadHistory of the files and the bare reading of their records take turns, run by run,
+// so that a change in the machine's load falls on both; a row of their medians, and the
+// table read last.
+history::HistoryTable ReadAndCompare(const std::vector<std::string>& files, const std::string& where) {
     const SessionListTexts texts = report_test::EnglishListTexts();
-    // The two take turns, run by run, so that a change in the machine's load falls on both.
     std::vector<double> bare, read;
     history::HistoryTable table;
     for (int run = 0; run < kRuns; ++run) {
@@ -55,10 +57,19 @@ int Run() {
     }
     if (!table.unreadable.empty())
         throw std::runtime_error(table.unreadable.front());
-    const std::size_t sessions = std::size_t{bench::kHistoryFiles} * bench::kSessionsPerHistoryFile;
-    bench::PrintRow("ReadHistory of 100,000 sessions in 100 files (" + std::to_string(table.rows.size()) + " rows)",
+    bench::PrintRow("ReadHistory of 100,000 sessions in 100 files" + where + " (" + std::to_string(table.rows.size()) + " rows)",
                     {bench::Median(read) * 1e3, "ms"}, kRuns, "bare reading of the records (msf, every property)",
                     {bench::Median(bare) * 1e3, "ms"});
+    return table;
+}
+
+int Run() {
+    std::vector<std::string> files = bench::HistoryBenchFiles();
+    const history::HistoryTable table = ReadAndCompare(files, "");
+    for (std::string& file : files)
+        file = bench::ThroughShare(file);
+    ReadAndCompare(files, " of \\\\BENCH-SRV\\tests (UNC)");
+    const std::size_t sessions = std::size_t{bench::kHistoryFiles} * bench::kSessionsPerHistoryFile;
 
     // Each column both ways from the same shuffled order, the order a click meets being
     // anything; the slowest column's median is the row.
