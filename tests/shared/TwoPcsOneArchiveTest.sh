@@ -15,30 +15,25 @@ SHARED_FRONT="$WORK/FRONTDESK/Shared.msf" SHARED_ROOM="$WORK/ROOM1/Shared.msf"
 CARD_FRONT="$WORK/FRONTDESK/e/Front.msf" CARD_ROOM="$WORK/ROOM1/Room.msf"
 shared=() front=() room=()
 sessions=0
-# Each card takes a new session of 1,000 seconds (10 MB), the test's next.
-new_session() {
-    local -n to=$1
-    to+=("$(session_json "$sessions" 1000)")
-    sessions=$((sessions + 1))
-}
-
-for round in 1 2 3; do
-    new_session shared
-    new_session front
-    new_session room
+# Each card takes a new session of 1,000 seconds (10 MB), each the test's next, and is
+# written again.
+add_sessions() {
+    shared+=("$(session_json "$sessions" 1000)")
+    front+=("$(session_json $((sessions + 1)) 1000)")
+    room+=("$(session_json $((sessions + 2)) 1000)")
+    sessions=$((sessions + 3))
     make_card shared "$SHARED_FRONT" "$SHARED_ROOM"
     make_card front "$CARD_FRONT"
     make_card room "$CARD_ROOM"
+}
+
+for _ in 1 2 3; do
+    add_sessions
     archive_at_once FRONTDESK "$SHARED_FRONT" ROOM1 "$SHARED_ROOM"
     archive_at_once FRONTDESK "$CARD_FRONT" ROOM1 "$CARD_ROOM"
 done
 
-new_session shared
-new_session front
-new_session room
-make_card shared "$SHARED_FRONT" "$SHARED_ROOM"
-make_card front "$CARD_FRONT"
-make_card room "$CARD_ROOM"
+add_sessions
 start_utility_on FRONTDESK
 windriver_on FRONTDESK syscommand "$CAPTION" $ARCHIVE_COMMAND >/dev/null
 archive_at_once ROOM1 "$SHARED_ROOM" ROOM1 "$CARD_ROOM"
