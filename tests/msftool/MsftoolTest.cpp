@@ -186,7 +186,8 @@ TEST_F(MsftoolRun, ArchivesTheDemoCardIntoAFileThatListsAndVerifiesAsTheCard) {
     // Named after the time of the run and the computer: "YYYY-MM-DD HH-MM-SS COMPUTER.msf".
     const std::string name = file.substr(folder.size() + 1);
     EXPECT_EQ(name.substr(0, 19).find_first_not_of("0123456789- "), std::string::npos) << name;
-    EXPECT_EQ(name.substr(19), " " + msf::SafeNamePart(msf::ComputerName()) + ".msf");
+    EXPECT_EQ(name.substr(19, 1), " ") << name;
+    EXPECT_EQ(name.substr(20), msf::SafeNamePart(msf::ComputerName()) + ".msf");
 
     // Each copy a block longer, for its data checksum; listed as the card lists it but where it lies.
     EXPECT_EQ(Msftool({"verify", file}).out, "ok: 21 sessions, 209622 of 209622 blocks used\r\n");
