@@ -1,11 +1,22 @@
 #include "archive/ArchiveFolder.h"
 
+#include "archive/ArchiveRun.h"
+#include "framework/SystemFunction.h"
 #include "shell/CFUtilityApp.h"
 
+#include "Archive.h"
+#include "ArchiveName.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
 #include <optional>
 #include <utility>
 
 namespace {
+// The folder made for the archive in the user's Documents.
+constexpr char kDocumentsArchive[] = "Tenvora Orvexa Archive";
+
 // path and name joined by one backslash, also when path is a drive's root.
 CString JoinPath(const CString& strPath, const char* pszName) {
     CString joined = strPath;
@@ -39,20 +50,93 @@ std::optional<std::pair<DWORD, ULONGLONG>> FolderIdentity(const CString& strFold
     return std::make_pair(info.dwVolumeSerialNumber,
                           (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow);
 }
+
+// The computer's archive folder, set by an administrator or the installer; nothing when unset.
+std::optional<CString> MachineArchiveFolder() {
+    const CWinApp* pApp = AfxGetApp();
+    if (!pApp)
+        return std::nullopt;
+    const CString strKey = "Software\\" + pApp->m_strRegistryKey + "\\" + pApp->m_strAppName + "\\" + PROFILE_ARCHIVE_SECTION;
+    char value[32768];
+    DWORD size = sizeof value;
+    if (::RegGetValueA(HKEY_LOCAL_MACHINE, strKey, PROFILE_ARCHIVE_FOLDER, RRF_RT_REG_SZ, nullptr, value, &size) !=
+            ERROR_SUCCESS ||
+        value[0] == '\0')
+        return std::nullopt;
+    return CString(value);
+}
+
+CString UserArchiveFolder() { return AfxGetApp()->GetProfileString(PROFILE_ARCHIVE_SECTION, PROFILE_ARCHIVE_FOLDER, ""); }
+
+// The user's Documents folder, wherever the system keeps it; empty when it cannot tell.
+CString DocumentsFolder() {
+    using GetKnownFolderPath = HRESULT WINAPI(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    static auto* const pfnGet = SystemFunction<GetKnownFolderPath>("shell32.dll", "SHGetKnownFolderPath");
+    PWSTR pszPath = nullptr;
+    if (!pfnGet || FAILED(pfnGet(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &pszPath)) || !pszPath)
+        return CString();
+    const CString strPath(pszPath, static_cast<int>(::wcslen(pszPath)));
+    ::CoTaskMemFree(pszPath);
+    return strPath;
+}
+
+// Where the archive goes when nothing is set: where earlier versions kept it, the
+// application folder's "archive", when it holds archive files; else the user's Documents.
+CString FirstArchiveFolder() {
+    const CString strOld = JoinPath(g_strAppDir, "archive");
+    if (const auto names = msf::SystemFiles().ListFiles(Utf8Text(strOld), nullptr);
+        names && std::any_of(names->begin(), names->end(), msf::IsArchiveFileName))
+        return strOld;
+    const CString strDocuments = DocumentsFolder();
+    return strDocuments.IsEmpty() ? strOld : JoinPath(strDocuments, kDocumentsArchive);
+}
 }  // namespace
 
-CString ArchiveFolder() { return JoinPath(g_strAppDir, "archive"); }
+CString ArchiveFolder() {
+    if (std::optional<CString> machine = MachineArchiveFolder())
+        return *machine;
+    CString strFolder = UserArchiveFolder();
+    if (strFolder.IsEmpty()) {
+        strFolder = FirstArchiveFolder();
+        SetArchiveFolder(strFolder);  // not kept, it is chosen again the next time, the same way
+    }
+    return strFolder;
+}
+
+bool IsArchiveFolderMachineWide() { return MachineArchiveFolder().has_value(); }
+
+bool SetArchiveFolder(const CString& strFolder) {
+    return AfxGetApp()->WriteProfileString(PROFILE_ARCHIVE_SECTION, PROFILE_ARCHIVE_FOLDER, strFolder) != FALSE;
+}
+
+bool IsFolderNotMadeYet(const CString& strFolder) {
+    if (::GetFileAttributesA(strFolder) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD nError = ::GetLastError();
+    if (nError != ERROR_FILE_NOT_FOUND && nError != ERROR_PATH_NOT_FOUND)
+        return false;
+    const std::optional<CString> parent = ParentFolder(strFolder);
+    if (!parent)
+        return false;
+    const DWORD nAttributes = ::GetFileAttributesA(*parent);
+    return nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsSameFolder(const CString& strA, const CString& strB) {
+    const auto a = FolderIdentity(strA);
+    const auto b = FolderIdentity(strB);
+    if (a && b)
+        return *a == *b;
+    // A folder that cannot be opened is compared by its full name.
+    const std::optional<CString> fullA = ParentFolder(JoinPath(strA, "x"));
+    const std::optional<CString> fullB = ParentFolder(JoinPath(strB, "x"));
+    return fullA && fullB && ::lstrcmpiA(*fullA, *fullB) == 0;
+}
 
 bool IsInArchiveFolder(const CString& strPath) {
     const std::optional<CString> parent = ParentFolder(strPath);
     if (!parent)
         return false;
-    const auto archive = FolderIdentity(ArchiveFolder());
-    if (!archive)
-        return false;  // no archive folder, so no file in it
-    if (const auto folder = FolderIdentity(*parent))
-        return *folder == *archive;
-    // A folder that cannot be opened is compared by its name.
-    const std::optional<CString> archivePath = ParentFolder(JoinPath(ArchiveFolder(), "x"));
-    return archivePath && ::lstrcmpiA(*parent, *archivePath) == 0;
+    const CString strArchive = ArchiveFolder();
+    return FolderIdentity(strArchive) && IsSameFolder(*parent, strArchive);
 }

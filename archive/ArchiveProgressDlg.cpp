@@ -16,8 +16,8 @@ BEGIN_MESSAGE_MAP(CArchiveProgressDlg, CDialog)
     ON_MESSAGE(WM_ARCHIVE_FINISHED, &CArchiveProgressDlg::OnFinished)
 END_MESSAGE_MAP()
 
-CArchiveProgressDlg::CArchiveProgressDlg(Run run, UINT nText)
-    : CDialog(IDD_ARCHIVE_PROGRESS), m_run(std::move(run)), m_nText(nText) {
+CArchiveProgressDlg::CArchiveProgressDlg(Run run, UINT nText, UINT nTitle)
+    : CDialog(IDD_ARCHIVE_PROGRESS), m_run(std::move(run)), m_nText(nText), m_nTitle(nTitle) {
     m_outcome.strError = "the progress window could not be shown";
 }
 
@@ -28,7 +28,7 @@ CArchiveProgressDlg::~CArchiveProgressDlg() {
 
 BOOL CArchiveProgressDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetWindowText(LoadLangString(IDS_ARCHIVING));
+    SetWindowText(LoadLangString(m_nTitle));
     SetDlgItemText(IDC_ARCHIVE_TEXT, LoadLangString(m_nText));
     SetDlgItemText(IDCANCEL, LoadLangString(IDS_CANCEL));
     m_pcBar.m_hWnd = GetDlgItem(IDC_ARCHIVE_BAR);

@@ -14,8 +14,8 @@
 class CArchiveProgressDlg : public CDialog {
 public:
     using Run = std::function<msf::ArchiveResult(const msf::ArchiveProgress&)>;
-    // nText: the window's text, what the run does.
-    explicit CArchiveProgressDlg(Run run, UINT nText = IDS_ARCHIVING_TEXT);
+    // nText: the window's text, what the run does; nTitle its caption.
+    explicit CArchiveProgressDlg(Run run, UINT nText = IDS_ARCHIVING_TEXT, UINT nTitle = IDS_ARCHIVING);
     ~CArchiveProgressDlg() override;
 
     // What the run came to; Failed when the window could not be shown.
@@ -31,6 +31,7 @@ private:
 
     Run m_run;
     UINT m_nText;
+    UINT m_nTitle;
     ArchiveOutcome m_outcome;
     CProgressCtrl m_pcBar;
     std::thread m_worker;

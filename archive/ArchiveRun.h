@@ -2,6 +2,7 @@
 // progress window, and what it came to.
 #pragma once
 
+#include "archive/ArchiveFolder.h"
 #include "framework/CString.h"
 
 #include "Archive.h"
@@ -44,7 +45,6 @@ CString UnreadableFilesText(const msf::ArchiveResult& result);
 std::string Utf8Text(const CString& strText);
 CString AnsiText(const std::string& utf8);
 
-// Profile section and entry of the setting that archives before Delete All and Create
-// (1, the default) or not (0).
-inline constexpr const char* PROFILE_ARCHIVE_SECTION = "Archive";
+// Profile entry (in PROFILE_ARCHIVE_SECTION) of the setting that archives before Delete
+// All and Create (1, the default) or not (0).
 inline constexpr const char* PROFILE_ARCHIVE_BEFORE_DELETE = "ArchiveBeforeDelete";

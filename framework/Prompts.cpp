@@ -1,22 +1,16 @@
 #include "framework/Prompts.h"
 
 #include "framework/CWinApp.h"
+#include "framework/SystemFunction.h"
+
+#include "framework/ComSupport.h"
 
 #include <shellapi.h>
+#include <shobjidl.h>
 
 namespace {
 CPrompts g_realPrompts;
 CPrompts* g_pPrompts = &g_realPrompts;
-
-// The common dialogs and the shell are loaded, from the system folder only, when a prompt
-// first needs them: linked in, their libraries would load with the program and lengthen
-// its start-up. Null when the library or the function is missing.
-template <class Function>
-Function* SystemFunction(const char* pszLibrary, const char* pszName) {
-    HMODULE hLibrary = ::LoadLibraryExA(pszLibrary, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return hLibrary ? reinterpret_cast<Function*>(reinterpret_cast<void*>(::GetProcAddress(hLibrary, pszName)))
-                    : nullptr;
-}
 }  // namespace
 
 int CPrompts::MessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UINT nType) {
@@ -28,6 +22,38 @@ BOOL CPrompts::FileDialog(OPENFILENAMEA& ofn, bool bOpen) {
     static auto* const pfnSave = SystemFunction<decltype(::GetSaveFileNameA)>("comdlg32.dll", "GetSaveFileNameA");
     auto* const pfn = bOpen ? pfnOpen : pfnSave;
     return pfn ? pfn(&ofn) : FALSE;
+}
+
+BOOL CPrompts::ChooseFolder(HWND hOwner, const char* pszTitle, CString& strFolder) {
+    using CreateItem = HRESULT WINAPI(PCWSTR, IBindCtx*, REFIID, void**);
+    static auto* const pfnCreateItem = SystemFunction<CreateItem>("shell32.dll", "SHCreateItemFromParsingName");
+    IFileOpenDialog* pRaw = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                                  reinterpret_cast<void**>(&pRaw))))
+        return FALSE;
+    ComPtr<IFileOpenDialog> pDialog;
+    pDialog.Attach(pRaw);
+    FILEOPENDIALOGOPTIONS options = 0;
+    pDialog->GetOptions(&options);
+    pDialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+    pDialog->SetTitle(CBStr(pszTitle));
+    IShellItem* pStart = nullptr;
+    if (pfnCreateItem && SUCCEEDED(pfnCreateItem(CBStr(strFolder), nullptr, IID_IShellItem,
+                                                 reinterpret_cast<void**>(&pStart)))) {
+        pDialog->SetFolder(pStart);
+        pStart->Release();
+    }
+    IShellItem* pChosen = nullptr;
+    if (FAILED(pDialog->Show(hOwner)) || FAILED(pDialog->GetResult(&pChosen)))
+        return FALSE;
+    PWSTR pszPath = nullptr;
+    const HRESULT hr = pChosen->GetDisplayName(SIGDN_FILESYSPATH, &pszPath);
+    pChosen->Release();
+    if (FAILED(hr) || !pszPath)
+        return FALSE;
+    strFolder = CString(pszPath, static_cast<int>(::wcslen(pszPath)));
+    ::CoTaskMemFree(pszPath);
+    return TRUE;
 }
 
 HINSTANCE CPrompts::ShellOpen(HWND hOwner, const char* pszFile) {

@@ -1,5 +1,5 @@
-// The Session history command of the main window: its system menu item and the window
-// over the archive's files and the open card's file.
+// The Session history command of the main window: its system menu item, and the Archive
+// folder item after it, and the window over the archive's files and the open card's file.
 #include "Archive.h"
 #include "ArchiveName.h"
 #include "Folder.h"
@@ -14,14 +14,17 @@
 
 HistorySources HistoryFiles(const CString& strOpenFile) {
     HistorySources sources;
+    sources.strFolder = ArchiveFolder();
     std::vector<std::string>& files = sources.files;
-    const std::string folder = Utf8Text(ArchiveFolder());
-    // No archive folder yet, or one that cannot be read: no archive files.
-    if (std::optional<std::vector<std::string>> names = msf::SystemFiles().ListFiles(folder, nullptr)) {
+    const std::string folder = Utf8Text(sources.strFolder);
+    std::string reason;
+    if (std::optional<std::vector<std::string>> names = msf::SystemFiles().ListFiles(folder, &reason)) {
         std::sort(names->begin(), names->end());
         for (const std::string& name : *names)
             if (msf::IsArchiveFileName(name))
                 files.push_back(msf::JoinPath(folder, name));
+    } else if (!IsFolderNotMadeYet(sources.strFolder)) {
+        sources.strFolderError = AnsiText(folder + ": " + reason);
     }
     sources.archiveFiles = files.size();
     if (!strOpenFile.IsEmpty() && !IsInArchiveFolder(strOpenFile))
@@ -31,7 +34,10 @@ HistorySources HistoryFiles(const CString& strOpenFile) {
 
 void CCFUtilityDlg::AddHistoryMenuItem() {
     if (HMENU hSysMenu = GetSystemMenu(FALSE))
+    {
         ::AppendMenuA(hSysMenu, MF_STRING, IDM_HISTORY, LoadLangString(IDS_HISTORY));
+        ::AppendMenuA(hSysMenu, MF_STRING, IDM_ARCHIVE_FOLDER, LoadLangString(IDS_ARCHIVE_FOLDER_ITEM));
+    }
 }
 
 void CCFUtilityDlg::OnHistory() {

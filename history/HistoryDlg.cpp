@@ -1,11 +1,14 @@
 #include "history/HistoryDlg.h"
 
+#include "archive/ArchiveFolderCommand.h"
+#include "archive/ArchiveRun.h"
 #include "history/HistoryExports.h"
 #include "history/HistoryView.h"
 #include "report/ExportDlg.h"
 #include "res/resource.h"
 #include "sessions/SessionTexts.h"
 #include "shell/Language.h"
+#include "shell/SafeFormat.h"
 
 #include <oleauto.h>
 
@@ -26,7 +29,7 @@ const struct {
 } kLayout[] = {
     {IDC_HISTORY_LIST, 0, 2, 0, 1},    {IDC_HISTORY_CHART, 0, 2, 1, 2},   {IDC_HISTORY_COUNT, 0, 0, 2, 2},
     {IDC_HISTORY_NOTE, 0, 2, 2, 2},    {IDC_HISTORY_SUMMARY, 2, 2, 2, 2}, {IDC_HISTORY_PROGRESS, 2, 2, 2, 2},
-    {IDC_HISTORY_REPORTS, 2, 2, 2, 2},
+    {IDC_HISTORY_REPORTS, 2, 2, 2, 2}, {IDC_HISTORY_FOLDER, 0, 2, 2, 2},   {IDC_HISTORY_FOLDER_BUTTON, 2, 2, 2, 2},
 };
 
 // The rows measured for the columns' widths: enough to see the texts' lengths, few
@@ -75,6 +78,7 @@ BEGIN_MESSAGE_MAP(CHistoryDlg, CDialog)
     ON_BN_CLICKED(IDC_HISTORY_SUMMARY, &CHistoryDlg::OnSummary)
     ON_BN_CLICKED(IDC_HISTORY_PROGRESS, &CHistoryDlg::OnProgressReport)
     ON_BN_CLICKED(IDC_HISTORY_REPORTS, &CHistoryDlg::OnSessionReports)
+    ON_BN_CLICKED(IDC_HISTORY_FOLDER_BUTTON, &CHistoryDlg::OnArchiveFolder)
     ON_MESSAGE(WM_SIZE, &CHistoryDlg::OnSize)
     ON_MESSAGE(WM_GETMINMAXINFO, &CHistoryDlg::OnGetMinMaxInfo)
 END_MESSAGE_MAP()
@@ -101,6 +105,8 @@ void CHistoryDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_HISTORY_SUMMARY, m_btnSummary);
     DDX_Control(pDX, IDC_HISTORY_PROGRESS, m_btnProgress);
     DDX_Control(pDX, IDC_HISTORY_REPORTS, m_btnReports);
+    DDX_Control(pDX, IDC_HISTORY_FOLDER, m_stFolder);
+    DDX_Control(pDX, IDC_HISTORY_FOLDER_BUTTON, m_btnFolder);
 }
 
 BOOL CHistoryDlg::OnInitDialog() {
@@ -117,21 +123,7 @@ BOOL CHistoryDlg::OnInitDialog() {
     }
 
     SetTexts();
-    m_table = history::ReadHistory(m_sources.files, LoadListTexts(), AnsiFileText, msf::OpenBlockFile,
-                                   m_sources.archiveFiles);
-    for (history::Client& client : m_table.clients) {
-        // The export dialog proposes the initials when it knows no name: that is none.
-        const CString name = RememberedClientName(client.id.c_str(), client.initials.c_str());
-        client.name = name == client.initials.c_str() ? std::string() : name.str();
-    }
-    if (!m_table.unreadable.empty()) {
-        // Each file named with its reason; the control cuts what does not fit with an ellipsis.
-        CString strNote = LoadLangCount(IDS_HISTORY_UNREADABLE_ONE, IDS_HISTORY_UNREADABLE_MANY, m_table.unreadable.size());
-        for (std::size_t i = 0; i < m_table.unreadable.size(); ++i)
-            strNote += (i ? "; " : " ") + CString(AnsiFileText(m_table.unreadable[i]).c_str());
-        m_stNote.SetWindowText(strNote);
-    }
-    m_stNote.ShowWindow(m_table.unreadable.empty() ? SW_HIDE : SW_SHOW);
+    ReadSources();
 
     m_lcSessions.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     FillClients();
@@ -139,6 +131,30 @@ BOOL CHistoryDlg::OnInitDialog() {
     ProposeDates();
     Relist();
     return TRUE;
+}
+
+void CHistoryDlg::ReadSources() {
+    m_table = history::ReadHistory(m_sources.files, LoadListTexts(), AnsiFileText, msf::OpenBlockFile,
+                                   m_sources.archiveFiles);
+    for (history::Client& client : m_table.clients) {
+        // The export dialog proposes the initials when it knows no name: that is none.
+        const CString name = RememberedClientName(client.id.c_str(), client.initials.c_str());
+        client.name = name == client.initials.c_str() ? std::string() : name.str();
+    }
+    m_stFolder.SetWindowText(FormatChecked(LoadLangString(IDS_HISTORY_ARCHIVE_FOLDER), "s",
+                                           static_cast<const char*>(m_sources.strFolder)));
+    // Each file named with its reason; the control cuts what does not fit with an ellipsis.
+    CString strNote;
+    if (!m_sources.strFolderError.IsEmpty()) {
+        strNote = FormatChecked(LoadLangString(IDS_HISTORY_FOLDER_UNREADABLE), "s",
+                                static_cast<const char*>(m_sources.strFolderError));
+    } else if (!m_table.unreadable.empty()) {
+        strNote = LoadLangCount(IDS_HISTORY_UNREADABLE_ONE, IDS_HISTORY_UNREADABLE_MANY, m_table.unreadable.size());
+        for (std::size_t i = 0; i < m_table.unreadable.size(); ++i)
+            strNote += (i ? "; " : " ") + CString(AnsiFileText(m_table.unreadable[i]).c_str());
+    }
+    m_stNote.SetWindowText(strNote);
+    m_stNote.ShowWindow(strNote.IsEmpty() ? SW_HIDE : SW_SHOW);
 }
 
 void CHistoryDlg::SetTexts() {
@@ -149,6 +165,7 @@ void CHistoryDlg::SetTexts() {
     m_btnSummary.SetWindowText(LoadLangString(IDS_EXPORT_SUMMARY));
     m_btnProgress.SetWindowText(LoadLangString(IDS_EXPORT_PROGRESS));
     m_btnReports.SetWindowText(LoadLangString(IDS_EXPORT_ALL_REPORTS));
+    m_btnFolder.SetWindowText(LoadLangString(IDS_ARCHIVE_FOLDER_ITEM));
 }
 
 // "All clients", then each client's cell in the table's order of clients.
@@ -310,6 +327,21 @@ void CHistoryDlg::OnSummary() { ExportSummary(*this, Listing()); }
 void CHistoryDlg::OnProgressReport() { ExportProgressReport(*this, Listing()); }
 
 void CHistoryDlg::OnSessionReports() { ExportSessionReports(*this, Listing()); }
+
+void CHistoryDlg::OnArchiveFolder() {
+    if (!ChangeArchiveFolder(*this))
+        return;
+    // The open card, when the history reads one besides the archive, is read again with the
+    // new folder's files; the client chosen stays chosen.
+    const bool bOpenFile = m_sources.files.size() > m_sources.archiveFiles;
+    m_sources = HistoryFiles(bOpenFile ? AnsiText(m_sources.files.back()) : CString());
+    const int nClient = m_cbClient.GetCurSel();
+    ReadSources();
+    m_cbClient.ResetContent();
+    FillClients();
+    m_cbClient.SetCurSel(nClient >= 0 && nClient < m_cbClient.GetCount() ? nClient : 0);
+    Relist();
+}
 
 LRESULT CHistoryDlg::OnSize(WPARAM wParam, LPARAM lParam) {
     if (wParam == SIZE_MINIMIZED || m_initialRects.empty())

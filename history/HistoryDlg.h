@@ -18,6 +18,10 @@
 struct HistorySources {
     std::vector<std::string> files;
     std::size_t archiveFiles = 0;  // how many of files, the first, are the archive's
+    CString strFolder;             // the archive folder
+    // Why the archive folder could not be read, "FOLDER: reason"; empty when it was, or
+    // when it is not made yet.
+    CString strFolderError;
 };
 HistorySources HistoryFiles(const CString& strOpenFile);
 
@@ -43,6 +47,8 @@ public:
     CButton m_btnSummary;
     CButton m_btnProgress;
     CButton m_btnReports;
+    CStatic m_stFolder;
+    CButton m_btnFolder;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -50,6 +56,8 @@ protected:
 
 private:
     void SetTexts();
+    // Reads the sources into the table and shows what could not be read.
+    void ReadSources();
     void FillClients();
     void SetColumns();
     void ProposeDates();
@@ -71,6 +79,8 @@ private:
     void OnSummary();
     void OnProgressReport();
     void OnSessionReports();
+    // Moves the archive to another folder, then reads the history from there.
+    void OnArchiveFolder();
     LRESULT OnSize(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
 

@@ -58,6 +58,21 @@ ensure_wine_prefix() {
 
     fi
     map_arial_to_liberation_sans
+    keep_user_folders_in_prefix
+}
+
+# Wine links the prefix user's Documents, Desktop and the like to the Unix home: what the
+# programs keep in Documents (the archive's first folder) would land outside the build and
+# stay from one run to the next. Each link becomes a folder of the prefix's own.
+keep_user_folders_in_prefix() {
+    local link
+    for link in "$WINEPREFIX"/drive_c/users/*/*; do
+        [ -L "$link" ] || continue
+        case "$(readlink -f "$link")" in
+            "$WINEPREFIX"/*) ;;
+            *) rm "$link" && mkdir "$link" ;;
+        esac
+    done
 }
 
 # The dialogs are set in Arial, which Wine does not have: without it they would take

@@ -39,6 +39,8 @@ void CCFUtilityDlg::OnSysCommand(UINT nID, LPARAM lParam) {
         OnArchiveCard();
     } else if ((nID & 0xFFF0) == IDM_HISTORY) {
         OnHistory();
+    } else if ((nID & 0xFFF0) == IDM_ARCHIVE_FOLDER) {
+        OnArchiveFolder();
     } else if ((nID & 0xFFF0) == IDM_RECOVER) {
         OnRecover();
     } else {

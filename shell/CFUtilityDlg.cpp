@@ -131,6 +131,8 @@ void CCFUtilityDlg::SetLocalizedTexts() {
         ::ModifyMenuA(hSysMenu, IDM_ARCHIVE_CARD, MF_BYCOMMAND | MF_STRING, IDM_ARCHIVE_CARD,
                       LoadLangString(IDS_ARCHIVE_CARD));
         ::ModifyMenuA(hSysMenu, IDM_HISTORY, MF_BYCOMMAND | MF_STRING, IDM_HISTORY, LoadLangString(IDS_HISTORY));
+        ::ModifyMenuA(hSysMenu, IDM_ARCHIVE_FOLDER, MF_BYCOMMAND | MF_STRING, IDM_ARCHIVE_FOLDER,
+                      LoadLangString(IDS_ARCHIVE_FOLDER_ITEM));
         ::ModifyMenuA(hSysMenu, IDM_RECOVER, MF_BYCOMMAND | MF_STRING, IDM_RECOVER, LoadLangString(IDS_RECOVER));
     }
     for (const auto& t : kTexts)

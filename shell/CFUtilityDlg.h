@@ -94,6 +94,8 @@ public:
     void OnHistory();
     // The sessions of a damaged file that still check, saved into a new archive file.
     void OnRecover();
+    // Where the archive is, and moving it to another folder.
+    void OnArchiveFolder();
     // Before a command that would delete the sessions of strPath: false, with the user
     // told why, when the file is an archive file or its sessions could not be archived
     // first (unless the profile says not to archive them).

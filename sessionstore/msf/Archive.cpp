@@ -1,14 +1,16 @@
 #include "Archive.h"
 
+#include "ArchiveWriting.h"
 #include "Crc32.h"
 #include "Folder.h"
 #include "SessionIdentity.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 namespace msf {
+
+using namespace detail;
 
 std::unique_ptr<BlockFile> ArchiveFiles::Open(const std::string& path, Access access, std::string* pError) {
     return OpenBlockFile(path, access, pError);
@@ -35,35 +37,6 @@ ArchiveFiles& SystemFiles() {
 
 namespace {
 
-// What a progress callback's false throws, to leave the run wherever it is.
-struct Cancelled {};
-
-class Progress {
-public:
-    explicit Progress(const ArchiveProgress& report) : m_report(report) {}
-    // Counts anew, done of total.
-    void Restart(std::uint64_t total) {
-        m_done = 0;
-        m_total = total;
-        Check();
-    }
-    void Add(std::uint64_t bytes) {
-        m_done += bytes;
-        Check();
-    }
-    // Throws Cancelled when the run is to stop.
-    void Check() const {
-        if (m_report && !m_report(m_done, m_total))
-            throw Cancelled{};
-    }
-    std::uint64_t done() const { return m_done; }
-
-private:
-    const ArchiveProgress& m_report;
-    std::uint64_t m_total = 0;
-    std::uint64_t m_done = 0;
-};
-
 // The file at path opened for reading; Error without the path when it cannot be.
 SessionFile OpenForReading(ArchiveFiles& files, const std::string& path, Rollback rollback = Rollback::Allowed) {
     std::string reason;
@@ -83,23 +56,6 @@ SessionFile ReadArchiveFile(ArchiveFiles& files, const std::string& path, std::u
     if (!damage.empty() && unreadable)
         unreadable->push_back(DamageText(path, damage));
     return archive;
-}
-
-// Removes the temporaries an interrupted run left, and returns the names that stay. One
-// that another handle holds open is another run's at work (in this process or another,
-// on this computer or another): it stays, read-only if it is, and its name is taken.
-std::vector<std::string> RemoveStaleTemporaries(ArchiveFiles& files, const std::string& folder,
-                                                std::vector<std::string> names) {
-    std::erase_if(names, [&](const std::string& name) {
-        if (!IsTemporaryName(name))
-            return false;
-        const std::string path = JoinPath(folder, name);
-        if (!files.Open(path, Access::ReadAlone, nullptr))
-            return false;
-        files.SetReadOnly(path, false, nullptr);
-        return files.Remove(path, nullptr);
-    });
-    return names;
 }
 
 // The sessions of the folder's archive files by ContentLookup: a first look-up only.
@@ -161,20 +117,17 @@ std::optional<std::uint32_t> SameData(SessionFile& copies, std::size_t k, Sessio
     const std::uint64_t length = DataBytes(source.session(i));
     if (DataBytes(copies.session(k)) != length)
         return std::nullopt;
-    std::vector<unsigned char> copied(SessionFile::kCopyChunkBytes), original(SessionFile::kCopyChunkBytes);
+    const auto dataOf = [](SessionFile& file, std::size_t session, const std::string& name) -> ReadPiece {
+        return [&file, session, &name](std::uint64_t at, unsigned char* data, std::size_t n) {
+            Reading(name, [&] { file.ReadSessionData(session, at, data, n); });
+        };
+    };
     std::uint32_t crc = 0;
-    bool same = true;
-    for (std::uint64_t at = 0; at < length;) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(copied.size(), length - at));
-        Reading(copiesName, [&] { copies.ReadSessionData(k, at, copied.data(), n); });
-        Reading(sourceName, [&] { source.ReadSessionData(i, at, original.data(), n); });
-        same = same && std::memcmp(copied.data(), original.data(), n) == 0;
-        crc = Crc32(copied.data(), n, crc);
-        at += n;
-        progress.Add(2 * n);
-        if (!same)
-            break;
-    }
+    const bool same = SameBytes(length, dataOf(copies, k, copiesName), dataOf(source, i, sourceName),
+                                [&](const unsigned char* piece, std::size_t n) {
+                                    crc = Crc32(piece, n, crc);
+                                    progress.Add(2 * n);
+                                });
     return same ? std::optional(crc) : std::nullopt;
 }
 
@@ -293,25 +246,6 @@ void CompareWithCard(ArchiveFiles& files, const std::string& path, SessionFile& 
     }
 }
 
-// Renames the finished temporary to name in folder, durably, or, when another run into the
-// folder took that name since it was chosen, to the next free one (a few times); the path
-// it got.
-std::string PutInPlace(ArchiveFiles& files, const std::string& folder, const LocalTime& run, const std::string& temporary,
-                       std::string name) {
-    const std::string ownTemporary = TemporaryNameFor(name, WriterName());
-    std::string reason;
-    for (int attempt = 0; !files.RenameDurably(temporary, JoinPath(folder, name), &reason); ++attempt) {
-        std::optional<std::vector<std::string>> now = files.ListFiles(folder, nullptr);
-        if (now)
-            std::erase(*now, ownTemporary);
-        const std::string next = now ? FreeArchiveName(run, *now) : name;
-        if (attempt == 8 || next == name)
-            throw Error("cannot rename " + temporary + " to " + name + ": " + reason);
-        name = next;
-    }
-    return JoinPath(folder, name);
-}
-
 }  // namespace
 
 ArchiveResult ArchiveCard(const std::string& cardPath, const std::string& archiveFolder, const LocalTime& run,
@@ -383,17 +317,10 @@ ArchiveResult ArchiveSessions(SessionFile& card, const std::string& cardPath, co
     if (fileBytes > kMaxFileBytes)
         throw Error("the new sessions take " + std::to_string(fileBytes) + " bytes, more than the " +
                     std::to_string(kMaxFileBytes) + " a session file holds");
-    const std::string name = FreeArchiveName(run, names);
-    std::string path = JoinPath(archiveFolder, name);
+    const std::string computer = ComputerName();
+    const std::string name = FreeArchiveName(run, computer, names);
     const std::string temporary = JoinPath(archiveFolder, TemporaryNameFor(name, WriterName()));
-    // Said with a failed copy when the volume has filled up meanwhile.
-    const auto freeSpace = [&] {
-        const std::optional<std::uint64_t> free = files.FreeSpaceFor(temporary);
-        return free && *free < fileBytes ? " (its volume has " + std::to_string(*free) + " bytes free)" : std::string();
-    };
-    if (const std::optional<std::uint64_t> free = files.FreeSpaceFor(temporary); free && *free < fileBytes)
-        throw Error("the archive folder " + archiveFolder + " has too little free space: the archive file needs " +
-                    std::to_string(fileBytes) + " bytes, " + std::to_string(*free) + " are free");
+    CheckFreeSpace(files, archiveFolder, temporary, fileBytes, "the archive file needs");
 
     // Copying every block of the new sessions, then comparing their data with the card's.
     try {
@@ -406,35 +333,25 @@ ArchiveResult ArchiveSessions(SessionFile& card, const std::string& cardPath, co
     std::unique_ptr<BlockFile> file = files.Open(temporary, Access::CreateNew, &reason);
     if (!file)
         throw Error("cannot create " + temporary + ": " + reason);
-    // Nothing half-written stays: the temporary goes, or else the next run takes it away.
-    const auto discard = [&]() -> std::string {
-        files.SetReadOnly(temporary, false, nullptr);
-        if (files.Remove(temporary, &reason) || !files.Open(temporary, Access::Read, nullptr))
-            return "";
-        return "; the unfinished " + temporary + " stays until the next run: " + reason;
-    };
+    std::string path;
     try {
-        try {
-            WriteArchive(std::move(file), static_cast<std::uint32_t>(blocks), OleDateOf(run), card, fresh, meter);
-        } catch (const Error& e) {
-            throw Error("cannot copy the new sessions of " + cardPath + " into " + temporary + ": " + e.what() +
-                        freeSpace());
-        }
-        CompareWithCard(files, temporary, card, cardPath, fresh, meter);
-        if (!files.SetReadOnly(temporary, true, &reason))
-            throw Error("cannot make " + temporary + " read-only: " + reason);
-        path = PutInPlace(files, archiveFolder, run, temporary, name);
+        path = Discarding(files, temporary, [&] {
+            try {
+                WriteArchive(std::move(file), static_cast<std::uint32_t>(blocks), OleDateOf(run), card, fresh, meter);
+            } catch (const Error& e) {
+                throw Error("cannot copy the new sessions of " + cardPath + " into " + temporary + ": " + e.what() +
+                            FreeSpaceNote(files, temporary, fileBytes));
+            }
+            CompareWithCard(files, temporary, card, cardPath, fresh, meter);
+            if (!files.SetReadOnly(temporary, true, &reason))
+                throw Error("cannot make " + temporary + " read-only: " + reason);
+            return PutInPlace(files, archiveFolder, temporary, name, [&](const std::vector<std::string>& taken) {
+                return FreeArchiveName(run, computer, taken);
+            });
+        });
     } catch (const Cancelled&) {
-        const std::string left = discard();
-        if (!left.empty())
-            throw Error("cancelled" + left);
         result.cancelled = true;
         return result;
-    } catch (const Error& e) {
-        throw Error(e.what() + discard());
-    } catch (...) {
-        discard();
-        throw;
     }
     // A Cancel that came while the file went into place: the file is whole and stays, but
     // the run did not end as asked.

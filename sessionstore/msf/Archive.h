@@ -68,11 +68,11 @@ struct ArchiveResult {
 };
 
 // Archives the card's session file at cardPath into archiveFolder (made when missing), in
-// a file named after run. The card is only read. The new file is written under a
-// temporary name, flushed, read back and compared with the card, property by property and
-// byte by byte, made read-only, and only then renamed to its name, durably. A failure
-// anywhere throws Error with what happened and leaves no archive file and no temporary
-// (one a crash left is removed by the next run).
+// a file named after run and this computer (FreeArchiveName). The card is only read. The
+// new file is written under a temporary name, flushed, read back and compared with the
+// card, property by property and byte by byte, made read-only, and only then renamed to
+// its name, durably. A failure anywhere throws Error with what happened and leaves no
+// archive file and no temporary (one a crash left is removed by the next run).
 ArchiveResult ArchiveCard(const std::string& cardPath, const std::string& archiveFolder, const LocalTime& run,
                           const ArchiveProgress& progress = nullptr, ArchiveFiles& files = SystemFiles());
 

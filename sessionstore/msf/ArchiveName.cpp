@@ -12,13 +12,8 @@ constexpr char kTemporaryExtension[] = ".partial";
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 bool EndsWith(const std::string& name, const std::string& end) {
-    return name.size() > end.size() && SameName(name.substr(name.size() - end.size()), end);
+    return name.size() > end.size() && SameFileName(name.substr(name.size() - end.size()), end);
 }
 
 bool IsNamePart(char c) { return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'z') || c == '-' || c == '_'; }
@@ -49,6 +44,11 @@ std::string ArchiveNameOf(const std::string& temporary) {
 
 }  // namespace
 
+bool SameFileName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
 bool IsRunFileName(const std::string& name) {
     // "YYYY-MM-DD HH-MM-SS": digits but for the separators at 4, 7, 10, 13 and 16.
     constexpr char kPattern[] = "0000-00-00 00-00-00";
@@ -64,28 +64,49 @@ bool IsRunFileName(const std::string& name) {
 
 bool IsArchiveFileName(const std::string& name) { return EndsWith(name, kArchiveExtension); }
 
+std::string SafeNamePart(const std::string& text) {
+    std::string part;
+    for (const char c : text) {
+        // A character beyond ASCII is its UTF-8 lead byte and the bytes that continue it.
+        const bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        if (!continues)
+            part += IsNamePart(c) ? c : '_';
+    }
+    return part;
+}
+
 std::string TemporaryNameFor(const std::string& name, const std::string& writer) {
-    // Whatever a computer's name holds besides, a dot most, goes as '_'.
-    std::string part = writer;
-    std::replace_if(part.begin(), part.end(), [](char c) { return !IsNamePart(c); }, '_');
-    return name + "." + part + kTemporaryExtension;
+    return name + "." + SafeNamePart(writer) + kTemporaryExtension;
 }
 
 bool IsTemporaryName(const std::string& name) { return !ArchiveNameOf(name).empty(); }
 
-std::string FreeArchiveName(const LocalTime& run, const std::vector<std::string>& taken) {
-    const auto isTaken = [&taken](const std::string& name) {
-        return std::any_of(taken.begin(), taken.end(), [&name](const std::string& other) {
-            return SameName(other, name) || SameName(ArchiveNameOf(other), name);
-        });
-    };
-    char stem[80];
-    std::snprintf(stem, sizeof stem, "%04d-%02d-%02d %02d-%02d-%02d", run.year, run.month, run.day, run.hour,
+bool IsNameTaken(const std::string& name, const std::vector<std::string>& taken) {
+    return std::any_of(taken.begin(), taken.end(), [&name](const std::string& other) {
+        return SameFileName(other, name) || SameFileName(ArchiveNameOf(other), name);
+    });
+}
+
+std::string NumberedName(const std::string& name, int copy) {
+    if (copy < 2)
+        return name;
+    const std::size_t stem = name.size() - (IsArchiveFileName(name) ? std::strlen(kArchiveExtension) : 0);
+    return name.substr(0, stem) + " (" + std::to_string(copy) + ")" + name.substr(stem);
+}
+
+std::string FreeFileName(const std::string& name, const std::vector<std::string>& taken) {
+    std::string next = name;
+    for (int copy = 2; IsNameTaken(next, taken); ++copy)
+        next = NumberedName(name, copy);
+    return next;
+}
+
+std::string FreeArchiveName(const LocalTime& run, const std::string& computer, const std::vector<std::string>& taken) {
+    char when[80];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d-%02d-%02d", run.year, run.month, run.day, run.hour,
                   run.minute, run.second);
-    std::string name = std::string(stem) + kArchiveExtension;
-    for (int copy = 2; isTaken(name); ++copy)
-        name = std::string(stem) + " (" + std::to_string(copy) + ")" + kArchiveExtension;
-    return name;
+    const std::string part = SafeNamePart(computer);
+    return FreeFileName(when + (part.empty() ? "" : " " + part) + kArchiveExtension, taken);
 }
 
 }  // namespace msf

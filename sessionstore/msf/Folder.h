@@ -29,8 +29,11 @@ bool RenameDurably(const std::string& from, const std::string& to, std::string* 
 // anyone), or writable again, so that it can be removed where read-only files cannot.
 bool SetReadOnly(const std::string& path, bool readOnly, std::string* pError);
 
-// This process among the writers of a shared folder: the computer's name and the process
-// id, "FRONT-DESK-4242", which no other process running now has.
+// This computer's name, "FRONT-DESK" (UTF-8); empty when the system does not tell it.
+std::string ComputerName();
+
+// This process among the writers of a shared folder: ComputerName() and the process id,
+// "FRONT-DESK-4242", which no other process running now has.
 std::string WriterName();
 
 }  // namespace msf

@@ -100,11 +100,13 @@ bool SetReadOnly(const std::string& path, bool readOnly, std::string* pError) {
     return true;
 }
 
-std::string WriterName() {
+std::string ComputerName() {
     char host[256] = {};
     if (::gethostname(host, sizeof host - 1) != 0)
         host[0] = '\0';
-    return std::string(host) + "-" + std::to_string(::getpid());
+    return host;
 }
+
+std::string WriterName() { return ComputerName() + "-" + std::to_string(::getpid()); }
 
 }  // namespace msf

@@ -103,12 +103,14 @@ bool SetReadOnly(const std::string& path, bool readOnly, std::string* pError) {
     return true;
 }
 
-std::string WriterName() {
+std::string ComputerName() {
     wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
     DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
     if (!::GetComputerNameW(computer, &length))
         computer[0] = L'\0';
-    return Utf8FromWide(computer) + "-" + std::to_string(::GetCurrentProcessId());
+    return Utf8FromWide(computer);
 }
+
+std::string WriterName() { return ComputerName() + "-" + std::to_string(::GetCurrentProcessId()); }
 
 }  // namespace msf

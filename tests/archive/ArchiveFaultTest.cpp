@@ -141,7 +141,7 @@ TEST_F(ArchiveFaults, AnUnfinishedFileThatCannotGoIsNamedAndTheNextRunRemovesIt)
         msf::ArchiveCard(card, archive, RunTime(), nullptr, files);
         ADD_FAILURE() << "archived";
     } catch (const msf::Error& e) {
-        const std::string temporary = msf::JoinPath(archive, msf::TemporaryNameFor("2026-12-18 09-41-07.msf", msf::WriterName()));
+        const std::string temporary = msf::JoinPath(archive, msf::TemporaryNameFor(RunFileName(), msf::WriterName()));
         EXPECT_NE(std::string(e.what()).find("; the unfinished " + temporary + " stays until the next run: "),
                   std::string::npos)
             << e.what();
@@ -149,7 +149,7 @@ TEST_F(ArchiveFaults, AnUnfinishedFileThatCannotGoIsNamedAndTheNextRunRemovesIt)
     EXPECT_EQ(ArchiveFilesIn(archive), std::vector<std::string>{});
     const msf::ArchiveResult next = msf::ArchiveCard(card, archive, RunTime());
     EXPECT_EQ(next.archived, 3u);
-    EXPECT_EQ(FilesIn(archive), std::vector<std::string>{"2026-12-18 09-41-07.msf"});
+    EXPECT_EQ(FilesIn(archive), std::vector<std::string>{RunFileName()});
 }
 
 TEST_F(ArchiveFaults, CancellingAnywhereLeavesNothing) {

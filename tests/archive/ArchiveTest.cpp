@@ -28,8 +28,8 @@ TEST_F(ArchiveTest, TheDemoCardArchivedHoldsEverySessionWholeInAReadOnlyFileName
     EXPECT_EQ(r.alreadyArchived, 0u);
     EXPECT_FALSE(r.cancelled);
     EXPECT_TRUE(r.unreadable.empty());
-    EXPECT_EQ(r.file, msf::JoinPath(folder, "2026-12-18 09-41-07.msf"));
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"2026-12-18 09-41-07.msf"});
+    EXPECT_EQ(r.file, msf::JoinPath(folder, RunFileName()));
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{RunFileName()});
     ExpectArchiveOf(r.file, card, FirstSessions(21));
     EXPECT_TRUE(IsReadOnly(r.file));
 #ifdef _WIN32
@@ -53,7 +53,7 @@ TEST_F(ArchiveTest, ASecondRunArchivesNothingAndMakesNoFile) {
     EXPECT_EQ(again.archived, 0u);
     EXPECT_EQ(again.alreadyArchived, 21u);
     EXPECT_EQ(again.file, "");
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"2026-12-18 09-41-07.msf"});
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{RunFileName()});
     EXPECT_EQ(ContentDigest(first), firstDigest);
     EXPECT_EQ(ContentDigest(card), cardDigest);
 }
@@ -68,7 +68,7 @@ TEST_F(ArchiveTest, ThreeNewSessionsOnTheCardGoIntoANewFileOfTheirOwn) {
     const msf::ArchiveResult r = msf::ArchiveCard(card, folder, RunTime(8));
     EXPECT_EQ(r.archived, 3u);
     EXPECT_EQ(r.alreadyArchived, 2u);
-    EXPECT_EQ(r.file, msf::JoinPath(folder, "2026-12-18 09-41-08.msf"));
+    EXPECT_EQ(r.file, msf::JoinPath(folder, RunFileName(8)));
     ExpectArchiveOf(r.file, card, {2, 3, 4});
     ExpectArchiveOf(first, card, {0, 1});
     EXPECT_EQ(ContentDigest(first), firstDigest);
@@ -183,9 +183,9 @@ TEST_F(ArchiveTest, ANameTakenByAnotherRunMeanwhileGivesTheNextFreeOne) {
     BuildCard(card, CardJson(4000, {SessionJson(1, 2)}));
     NameTakenMeanwhile files;
     const msf::ArchiveResult r = msf::ArchiveCard(card, folder, RunTime(), nullptr, files);
-    EXPECT_EQ(r.file, msf::JoinPath(folder, "2026-12-18 09-41-07 (2).msf"));
+    EXPECT_EQ(r.file, msf::JoinPath(folder, RunFileName(7, 2)));
     ExpectArchiveOf(r.file, card, {0});
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"2026-12-18 09-41-07 (2).msf", "2026-12-18 09-41-07.msf"}));
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{RunFileName(7, 2), RunFileName()}));
 }
 
 TEST_F(ArchiveTest, TheScanReadsArchiveFilesOnlyAndTheNewFileTakesAFreeName) {
@@ -207,30 +207,55 @@ TEST_F(ArchiveTest, TheScanReadsArchiveFilesOnlyAndTheNewFileTakesAFreeName) {
     const msf::ArchiveResult r = msf::ArchiveCard(inFolder, folder, RunTime());
     EXPECT_EQ(r.archived, 2u);
     EXPECT_EQ(r.alreadyArchived, 0u);
-    EXPECT_EQ(r.file, msf::JoinPath(folder, "2026-12-18 09-41-07 (2).msf"));
+    EXPECT_EQ(r.file, msf::JoinPath(folder, RunFileName(7, 2)));
     ASSERT_EQ(r.unreadable.size(), 1u);
     EXPECT_EQ(r.unreadable[0].rfind(msf::JoinPath(folder, "notes.msf: "), 0), 0u) << r.unreadable[0];
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"2026-12-18 09-41-07 (2).msf", "2026-12-18 09-41-07.msf",
-                                                         "card.msf", "notes.msf", "readme.txt"}));
+    EXPECT_EQ(FilesIn(folder),
+              (std::vector<std::string>{RunFileName(7, 2), RunFileName(), "card.msf", "notes.msf", "readme.txt"}));
     ExpectArchiveOf(r.file, inFolder, {0, 1});
 }
 
-TEST(ArchiveName, TheFirstNameThatNeitherAFileNorItsTemporaryTakes) {
+TEST(ArchiveName, TheRunsTimeAndComputerThatNeitherAFileNorItsTemporaryTakes) {
     const struct {
+        const char* computer;
         std::vector<std::string> taken;
         const char* name;
     } cases[] = {
-        {{}, "2026-12-18 09-41-07.msf"},
-        {{"2026-12-18 09-41-08.msf", "2026-12-18 09-41-07.txt"}, "2026-12-18 09-41-07.msf"},
-        {{"2026-12-18 09-41-07.msf"}, "2026-12-18 09-41-07 (2).msf"},
-        {{"2026-12-18 09-41-07.MSF"}, "2026-12-18 09-41-07 (2).msf"},
-        {{"2026-12-18 09-41-07.msf.partial"}, "2026-12-18 09-41-07 (2).msf"},
-        {{"2026-12-18 09-41-07.msf.FRONT-DESK-4242.partial"}, "2026-12-18 09-41-07 (2).msf"},
-        {{"2026-12-18 09-41-07 (2).msf", "2026-12-18 09-41-07.msf"}, "2026-12-18 09-41-07 (3).msf"},
+        {"FRONTDESK", {}, "2026-12-18 09-41-07 FRONTDESK.msf"},
+        {"FRONTDESK", {"2026-12-18 09-41-07.msf", "2026-12-18 09-41-07 BACKOFFICE.msf", "2026-12-18 09-41-07 FRONTDESK.txt"},
+         "2026-12-18 09-41-07 FRONTDESK.msf"},
+        {"FRONTDESK", {"2026-12-18 09-41-07 frontdesk.MSF"}, "2026-12-18 09-41-07 FRONTDESK (2).msf"},
+        {"FRONTDESK", {"2026-12-18 09-41-07 FRONTDESK.msf.FRONTDESK-4242.partial"}, "2026-12-18 09-41-07 FRONTDESK (2).msf"},
+        {"FRONTDESK", {"2026-12-18 09-41-07 FRONTDESK.msf.partial"}, "2026-12-18 09-41-07 FRONTDESK (2).msf"},
+        {"FRONTDESK",
+         {"2026-12-18 09-41-07 FRONTDESK (2).msf", "2026-12-18 09-41-07 FRONTDESK.msf"},
+         "2026-12-18 09-41-07 FRONTDESK (3).msf"},
+        {"front desk.clinic", {}, "2026-12-18 09-41-07 front_desk_clinic.msf"},
+        // Without a name, as earlier versions named every file.
+        {"", {}, "2026-12-18 09-41-07.msf"},
+        {"", {"2026-12-18 09-41-07.MSF"}, "2026-12-18 09-41-07 (2).msf"},
+        {"", {"2026-12-18 09-41-07 (2).msf", "2026-12-18 09-41-07.msf.FRONT-DESK-4242.partial"}, "2026-12-18 09-41-07 (3).msf"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(msf::FreeArchiveName(RunTime(), c.taken), c.name) << (c.taken.empty() ? "" : c.taken[0]);
-    EXPECT_EQ(msf::FreeArchiveName({987, 1, 2, 3, 4, 5}, {}), "0987-01-02 03-04-05.msf");
+        EXPECT_EQ(msf::FreeArchiveName(RunTime(), c.computer, c.taken), c.name)
+            << c.computer << ", " << (c.taken.empty() ? "" : c.taken[0]);
+    EXPECT_EQ(msf::FreeArchiveName({987, 1, 2, 3, 4, 5}, "PC", {}), "0987-01-02 03-04-05 PC.msf");
+}
+
+TEST(ArchiveName, APartOfANameKeepsASCIILettersDigitsDashAndUnderscoreEachOtherCharacterAUnderscore) {
+    const struct {
+        const char* text;
+        const char* part;
+    } cases[] = {
+        {"FRONT-DESK_2", "FRONT-DESK_2"},
+        {"desk.clinic.example", "desk_clinic_example"},
+        {"Reception (1)", "Reception__1_"},
+        {"B\xC3\xBCro \xE2\x82\xAC\xF0\x9F\x98\x80", "B_ro___"},  // one '_' for each of a u with umlaut, a euro sign and an emoji
+        {"a/b\\c:d", "a_b_c_d"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(msf::SafeNamePart(c.text), c.part) << c.text;
 }
 
 TEST(ArchiveName, ATemporaryCarriesItsWriterAndIsKnownWhoeverWroteIt) {
@@ -257,7 +282,8 @@ TEST(ArchiveName, ATemporaryCarriesItsWriterAndIsKnownWhoeverWroteIt) {
 }
 
 TEST(ArchiveName, ARunsFileIsNamedAfterItsDateAndTime) {
-    for (const char* name : {"2026-12-18 09-41-07.msf", "2026-12-18 09-41-07 (2).MSF", "2026-12-18 09-41-07 FRONTDESK.msf"})
+    for (const char* name : {"2026-12-18 09-41-07.msf", "2026-12-18 09-41-07 (2).MSF", "2026-12-18 09-41-07 FRONTDESK.msf",
+                             "2026-12-18 09-41-07 FRONTDESK (2).msf"})
         EXPECT_TRUE(msf::IsRunFileName(name)) << name;
     for (const char* name : {"Flash.msf", "2026-12-18 09-41.msf", "2026-12-18_09-41-07.msf", "2026-12-18 09-41-07.txt", "x"})
         EXPECT_FALSE(msf::IsRunFileName(name)) << name;
@@ -276,7 +302,8 @@ TEST_F(ArchiveTest, ATemporaryThatAnotherHandleHoldsStaysUntilItIsLetGo) {
         const ScratchFolder run;
         const std::string archive = run.Path("archive");
         std::filesystem::create_directories(archive);
-        const std::string held = msf::JoinPath(archive, msf::TemporaryNameFor("2026-12-18 09-41-07.msf", "OTHER-PC-77"));
+        const std::string heldName = msf::TemporaryNameFor(RunFileName(), "OTHER-PC-77");
+        const std::string held = msf::JoinPath(archive, heldName);
         const std::string stale = msf::JoinPath(archive, msf::TemporaryNameFor("2026-12-01 10-00-00.msf", "OTHER-PC-78"));
         std::filesystem::copy_file(card, stale);
         ASSERT_TRUE(msf::SetReadOnly(stale, true, nullptr));
@@ -287,12 +314,11 @@ TEST_F(ArchiveTest, ATemporaryThatAnotherHandleHoldsStaysUntilItIsLetGo) {
         ASSERT_TRUE(handle) << reason;
 
         const msf::ArchiveResult r = msf::ArchiveCard(card, archive, RunTime());
-        EXPECT_EQ(r.file, msf::JoinPath(archive, "2026-12-18 09-41-07 (2).msf"));
-        EXPECT_EQ(FilesIn(archive), (std::vector<std::string>{"2026-12-18 09-41-07 (2).msf",
-                                                             "2026-12-18 09-41-07.msf.OTHER-PC-77.partial"}));
+        EXPECT_EQ(r.file, msf::JoinPath(archive, RunFileName(7, 2)));
+        EXPECT_EQ(FilesIn(archive), (std::vector<std::string>{RunFileName(7, 2), heldName}));
         handle.reset();
         EXPECT_EQ(msf::ArchiveCard(card, archive, RunTime(8)).alreadyArchived, 1u);
-        EXPECT_EQ(FilesIn(archive), std::vector<std::string>{"2026-12-18 09-41-07 (2).msf"});
+        EXPECT_EQ(FilesIn(archive), std::vector<std::string>{RunFileName(7, 2)});
     }
 }
 

@@ -22,7 +22,11 @@ public:
         : m_files(files), m_path(std::move(path)), m_file(std::move(file)) {}
 
     bool Read(std::uint64_t offset, void* data, std::size_t size) override {
-        return m_files.Look(Op::Read, m_path, offset) && m_file->Read(offset, data, size);
+        if (!m_files.Look(Op::Read, m_path, offset) || !m_file->Read(offset, data, size))
+            return false;
+        if (m_files.alterRead)
+            m_files.alterRead(m_path, offset, static_cast<unsigned char*>(data), size);
+        return true;
     }
     bool Write(std::uint64_t offset, const void* data, std::size_t size) override {
         const Fate fate = m_files.Change(Op::Write, m_path, offset);
@@ -110,5 +114,7 @@ bool FaultyFiles::SetReadOnly(const std::string& path, bool readOnly, std::strin
 }
 
 std::optional<std::uint64_t> FaultyFiles::FreeSpaceFor(const std::string& path) {
+    if (freeSpace)
+        return freeSpace;
     return freeSpaceKnown ? ArchiveFiles::FreeSpaceFor(path) : std::nullopt;
 }

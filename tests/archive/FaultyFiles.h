@@ -1,11 +1,14 @@
 // The system's file operations for an archiving run, with faults where a test puts them:
-// a power cut after any change, an operation that fails, bytes changed on their way.
+// a power cut after any change, an operation that fails, bytes changed on their way to the
+// file or from it, a volume with so much free space.
 #pragma once
 
 #include "Archive.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,12 @@ public:
     std::function<bool(Op op, const std::string& path, std::uint64_t offset)> fails;
     // Given each write's bytes before they go to the file, to change them.
     std::function<void(const std::string& path, std::uint64_t offset, std::vector<unsigned char>& bytes)> alter;
+    // Given each read's bytes once they came from the file, to change them.
+    std::function<void(const std::string& path, std::uint64_t offset, unsigned char* bytes, std::size_t size)> alterRead;
     // False: the free space of every volume is unknown.
     bool freeSpaceKnown = true;
+    // Set: the free space of every volume, whatever it has.
+    std::optional<std::uint64_t> freeSpace;
 
     // The power goes during the change after this many (creating, writing, flushing,
     // sizing, removing, renaming, making folders, setting attributes).

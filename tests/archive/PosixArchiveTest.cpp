@@ -37,7 +37,7 @@ TEST_F(PosixArchive, AFifoOrADeviceNamedLikeAnArchiveFileIsSkippedAtOnceWithWhat
     std::sort(r.unreadable.begin(), r.unreadable.end());
     EXPECT_EQ(r.unreadable, (std::vector<std::string>{device + ": not a regular file: a device",
                                                       fifo + ": not a regular file: a FIFO"}));
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"2026-12-18 09-41-07.msf", "device.msf", "fifo.msf"}));
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{RunFileName(), "device.msf", "fifo.msf"}));
     ExpectArchiveOf(r.file, card, {0, 1});
 }
 
@@ -75,7 +75,7 @@ TEST_F(PosixArchive, TwoRunsAtOnceInTwoProcessesBothFinishEachWithItsOwnFile) {
         SCOPED_TRACE("the first run stopped while " + std::string(c.name) + " its temporary");
         std::filesystem::remove_all(folder);
         const Pipe stopped, resume;
-        const std::string first = msf::JoinPath(folder, "2026-12-18 09-41-07.msf");
+        const std::string first = msf::JoinPath(folder, RunFileName());
         ChildProcess firstRun([&] {
             bool waited = false;
             const msf::ArchiveResult r =
@@ -91,11 +91,11 @@ TEST_F(PosixArchive, TwoRunsAtOnceInTwoProcessesBothFinishEachWithItsOwnFile) {
 
         const msf::ArchiveResult second = msf::ArchiveCard(other, folder, RunTime());
         EXPECT_EQ(second.archived, 3u);
-        EXPECT_EQ(second.file, msf::JoinPath(folder, "2026-12-18 09-41-07 (2).msf"));
+        EXPECT_EQ(second.file, msf::JoinPath(folder, RunFileName(7, 2)));
         ASSERT_TRUE(resume.Signal());
         EXPECT_EQ(firstRun.Wait(), 0);
 
-        EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"2026-12-18 09-41-07 (2).msf", "2026-12-18 09-41-07.msf"}));
+        EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{RunFileName(7, 2), RunFileName()}));
         ExpectArchiveOf(first, card, {0, 1, 2});
         ExpectArchiveOf(second.file, other, {0, 1, 2});
     }
@@ -116,8 +116,8 @@ TEST_F(PosixArchive, TheTemporaryOfAWriterThatDiedIsRemovedByTheNextRun) {
     EXPECT_NE(left[0], msf::TemporaryNameFor("2026-12-18 09-41-06.msf", msf::WriterName())) << "another writer's";
 
     const msf::ArchiveResult r = msf::ArchiveCard(card, folder, RunTime());
-    EXPECT_EQ(r.file, msf::JoinPath(folder, "2026-12-18 09-41-07.msf"));
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"2026-12-18 09-41-07.msf"});
+    EXPECT_EQ(r.file, msf::JoinPath(folder, RunFileName()));
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{RunFileName()});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "DemoCardFolderTest.h"
 
 #include "CardDrives.h"
+#include "StageHold.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,57 +14,6 @@ namespace {
 constexpr char kArchiveCaption[] = "Archive this card";
 constexpr char kDeleteCaption[] = "Delete All Sessions";
 constexpr char kNothingChanged[] = "\n\nNothing was deleted or replaced.";
-
-// File operations that hold the run where it reads the archive folder until released.
-class HeldFiles : public msf::ArchiveFiles {
-public:
-    HeldFiles() : released(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
-    ~HeldFiles() override { ::CloseHandle(released); }
-    std::optional<std::vector<std::string>> ListFiles(const std::string& folder, std::string* pError) override {
-        ::WaitForSingleObject(released, 20000);
-        return msf::ArchiveFiles::ListFiles(folder, pError);
-    }
-    HANDLE released;
-};
-
-// File operations that stop the run at the first operation a test names, tell the test it
-// is there, and go on once released: so that Cancel comes at that very stage.
-class StageHold : public msf::ArchiveFiles {
-public:
-    using Stage = std::function<bool(const char* op, const std::string& path, msf::Access access)>;
-    explicit StageHold(Stage stage)
-        : reached(::CreateEventA(nullptr, TRUE, FALSE, nullptr)), released(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-          m_stage(std::move(stage)) {}
-    ~StageHold() override {
-        ::CloseHandle(reached);
-        ::CloseHandle(released);
-    }
-    std::unique_ptr<msf::BlockFile> Open(const std::string& path, msf::Access access, std::string* pError) override {
-        Hold("open", path, access);
-        return msf::ArchiveFiles::Open(path, access, pError);
-    }
-    std::optional<std::vector<std::string>> ListFiles(const std::string& folder, std::string* pError) override {
-        Hold("list", folder, msf::Access::Read);
-        return msf::ArchiveFiles::ListFiles(folder, pError);
-    }
-    bool RenameDurably(const std::string& from, const std::string& to, std::string* pError) override {
-        Hold("rename", from, msf::Access::ReadWrite);
-        return msf::ArchiveFiles::RenameDurably(from, to, pError);
-    }
-    HANDLE reached;
-    HANDLE released;
-
-private:
-    void Hold(const char* op, const std::string& path, msf::Access access) {
-        if (m_held || !m_stage(op, path, access))
-            return;
-        m_held = true;
-        ::SetEvent(reached);
-        ::WaitForSingleObject(released, 20000);
-    }
-    Stage m_stage;
-    bool m_held = false;
-};
 
 class ArchiveCommandTest : public DemoCardFolderTest {
 protected:
@@ -94,8 +44,8 @@ protected:
 
 TEST_F(ArchiveCommandTest, TheSystemMenuItemFollowsAboutAndIsEnabledWhileAFileIsOpen) {
     HMENU hMenu = ::GetSystemMenu(dlg().m_hWnd, FALSE);
-    // The session history's item and the recovery's come after it.
-    const int nLast = ::GetMenuItemCount(hMenu) - 3;
+    // The session history's item, the archive folder's and the recovery's come after it.
+    const int nLast = ::GetMenuItemCount(hMenu) - 4;
     EXPECT_EQ(::GetMenuItemID(hMenu, nLast), static_cast<UINT>(IDM_ARCHIVE_CARD));
     EXPECT_EQ(::GetMenuItemID(hMenu, nLast - 1), static_cast<UINT>(IDM_ABOUTBOX));
     char text[64] = "";
@@ -399,7 +349,7 @@ TEST_F(ArchiveCommandTest, AFullArchiveVolumeLeavesNoFileAndDeletesNothing) {
     std::filesystem::remove(card);
     BuildCard(card, CardJson(70000, {SessionJson(1, 1500), SessionJson(2, 1600)}));  // some 31 MiB
     const std::uint64_t digest = ContentDigest(card);
-    g_strAppDir = "F:\\";
+    SetArchiveFolder("F:\\archive");
     DeleteAll();
     EXPECT_FALSE(StoreAskedToDelete());
     ASSERT_EQ(prompts.messages.size(), 2u);

@@ -1,9 +1,11 @@
 // The main window over the fake store with a scratch folder for its application folder,
-// holding the demo card's file: the archive's commands write into its "archive" folder.
+// holding the demo card's file and set as the archive folder's place: the archive's
+// commands write into its "archive" folder.
 #pragma once
 
 #include "ArchiveFixture.h"
 #include "CardFileTest.h"
+#include "archive/ArchiveFolder.h"
 #include "archive/ArchiveRun.h"
 
 #include <string>
@@ -14,6 +16,7 @@ protected:
         CardFileTest::SetUp();
         savedAppDir = g_strAppDir;
         g_strAppDir = scratch.path().c_str();
+        SetArchiveFolder(archive.c_str());
         sessions = BuildCard(card, DemoCardDescription());
     }
     void TearDown() override {

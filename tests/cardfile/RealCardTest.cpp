@@ -7,6 +7,7 @@
 #include "SessionFile.h"
 #include "ShellTest.h"
 #include "Win32Text.h"
+#include "archive/ArchiveFolder.h"
 #include "res/resource.h"
 
 namespace {
@@ -40,6 +41,7 @@ protected:
         EmptyCard("E:\\");
         savedAppDir = g_strAppDir;
         g_strAppDir = appFolder.path().c_str();
+        SetArchiveFolder((appFolder.path() + "\\archive").c_str());
         ChooseInterfaceLanguage();
         window = std::make_unique<MainWindow>();
         ASSERT_TRUE(g_pSessionMgr) << "the session store is not registered";

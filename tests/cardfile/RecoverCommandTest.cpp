@@ -29,11 +29,12 @@ protected:
     }
 };
 
-TEST_F(RecoverCommandTest, TheSystemMenuItemComesAfterTheSessionHistory) {
+TEST_F(RecoverCommandTest, TheSystemMenuItemComesAfterTheSessionHistoryAndTheArchiveFolder) {
     HMENU hMenu = ::GetSystemMenu(dlg().m_hWnd, FALSE);
     const int nLast = ::GetMenuItemCount(hMenu) - 1;
     EXPECT_EQ(::GetMenuItemID(hMenu, nLast), static_cast<UINT>(IDM_RECOVER));
-    EXPECT_EQ(::GetMenuItemID(hMenu, nLast - 1), static_cast<UINT>(IDM_HISTORY));
+    EXPECT_EQ(::GetMenuItemID(hMenu, nLast - 1), static_cast<UINT>(IDM_ARCHIVE_FOLDER));
+    EXPECT_EQ(::GetMenuItemID(hMenu, nLast - 2), static_cast<UINT>(IDM_HISTORY));
     char text[64] = "";
     ::GetMenuStringA(hMenu, IDM_RECOVER, text, sizeof text, MF_BYCOMMAND);
     EXPECT_EQ(std::string(text), "Recover sessions from a file\x85");

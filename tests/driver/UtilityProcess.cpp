@@ -30,6 +30,8 @@ int RunCommand(const std::string& commandLine) {
 namespace {
 const std::string kLanguageKey = std::string(kUtilityProfileKey) + "\\Language";
 const char kLanguageValue[] = "LanguageIndex";
+const std::string kArchiveKey = std::string(kUtilityProfileKey) + "\\Archive";
+const char kArchiveFolderValue[] = "Folder";
 }  // namespace
 
 std::optional<DWORD> UtilityLanguageIndex() {
@@ -46,6 +48,23 @@ void SetUtilityLanguageIndex(std::optional<DWORD> nIndex) {
         ::RegSetKeyValueA(HKEY_CURRENT_USER, kLanguageKey.c_str(), kLanguageValue, REG_DWORD, &*nIndex, sizeof *nIndex);
     else
         ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kLanguageKey.c_str(), kLanguageValue);
+}
+
+std::optional<std::string> UtilityArchiveFolder() {
+    char folder[MAX_PATH * 4];
+    DWORD nSize = sizeof folder;
+    if (::RegGetValueA(HKEY_CURRENT_USER, kArchiveKey.c_str(), kArchiveFolderValue, RRF_RT_REG_SZ, nullptr, folder,
+                       &nSize) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::string(folder);
+}
+
+void SetUtilityArchiveFolder(const std::optional<std::string>& folder) {
+    if (folder)
+        ::RegSetKeyValueA(HKEY_CURRENT_USER, kArchiveKey.c_str(), kArchiveFolderValue, REG_SZ, folder->c_str(),
+                          static_cast<DWORD>(folder->size() + 1));
+    else
+        ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kArchiveKey.c_str(), kArchiveFolderValue);
 }
 
 bool RemoveSessionFiles(const std::string& root) {

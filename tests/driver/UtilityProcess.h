@@ -20,6 +20,10 @@ constexpr char kUtilityProfileKey[] = "Software\\Quillmark Ltd\\CFUtility";
 // The stored interface language, nothing when none is stored; and storing or removing it.
 std::optional<DWORD> UtilityLanguageIndex();
 void SetUtilityLanguageIndex(std::optional<DWORD> nIndex);
+// The user's archive folder as the utility keeps it, nothing when none is set; and setting
+// or removing it.
+std::optional<std::string> UtilityArchiveFolder();
+void SetUtilityArchiveFolder(const std::optional<std::string>& folder);
 
 // Removes the session files (*.msf) in a card's root, root ending with a backslash: the
 // utility's open command takes the first one it finds. False when one stays.

@@ -29,17 +29,6 @@ std::vector<Rows> EverySessionShown(HWND hMain) {
     return shown;
 }
 
-// Answers the message box of this caption that comes next; its text.
-std::string AnswerMessage(const std::string& caption, DWORD pid, int nAnswer) {
-    HWND hBox = WaitForWindowWith(caption.c_str(), pid, kMessageBoxTextId);
-    if (!hBox)
-        return "(no message " + caption + ")";
-    const std::string text = MessageBoxText(hBox);
-    PressButton(hBox, nAnswer);
-    EXPECT_TRUE(WaitUntilGone(hBox));
-    return text;
-}
-
 TEST_F(EndToEndTest, DeleteAllArchivesTheCardAndTheArchiveOpensWithTheSameSessions) {
     HWND hMain = StartOnTheClinicCard();
     ASSERT_TRUE(hMain) << "the utility did not come up with the clinic card's sessions";

@@ -71,6 +71,16 @@ void ChooseInFileDialog(HWND hDialog, const std::string& path) {
     PressButton(hDialog, IDOK);
 }
 
+std::string AnswerMessage(const std::string& caption, DWORD pid, int nAnswer) {
+    HWND hBox = WaitForWindowWith(caption.c_str(), pid, kMessageBoxTextId);
+    if (!hBox)
+        return "(no message " + caption + ")";
+    const std::string text = MessageBoxText(hBox);
+    PressButton(hBox, nAnswer);
+    EXPECT_TRUE(WaitUntilGone(hBox));
+    return text;
+}
+
 void EndToEndTest::SetUp() {
     if (::GetDriveTypeA("E:\\") != DRIVE_REMOVABLE)
         GTEST_SKIP() << "E: is not a removable drive in this prefix (scripts/test sets it up)";
@@ -78,6 +88,7 @@ void EndToEndTest::SetUp() {
     for (const char* root : {"E:\\", "F:\\"})
         RemoveSessionFiles(root);
     ::RegDeleteTreeA(HKEY_CURRENT_USER, kUtilityProfileKey);
+    SetUtilityArchiveFolder(m_app.path() + "\\archive");
 }
 
 void EndToEndTest::TearDown() {
@@ -85,8 +96,10 @@ void EndToEndTest::TearDown() {
     ::RegDeleteTreeA(HKEY_CURRENT_USER, kUtilityProfileKey);
 }
 
-HWND EndToEndTest::StartUtility() {
-    m_utility = std::make_unique<UtilityProcess>(m_app);
+HWND EndToEndTest::StartUtility() { return StartUtility(m_app); }
+
+HWND EndToEndTest::StartUtility(const AppFolder& folder) {
+    m_utility = std::make_unique<UtilityProcess>(folder);
     if (!m_utility->started())
         return nullptr;
     return WaitForShownWindow(ModuleString(0, IDS_APP_TITLE).c_str(), m_utility->pid());

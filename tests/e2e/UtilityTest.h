@@ -35,14 +35,18 @@ HWND WaitForWindowWith(const char* caption, DWORD pid, int nId);
 bool WaitUntilGone(HWND hWnd);
 // Types a path into a shown common file dialog and presses its OK button.
 void ChooseInFileDialog(HWND hDialog, const std::string& path);
+// Answers the message box of this caption that comes next; its text.
+std::string AnswerMessage(const std::string& caption, DWORD pid, int nAnswer);
 
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the utility and waits for its main window.
+    // Starts the utility, from its application folder or another, and waits for its main
+    // window.
     HWND StartUtility();
+    HWND StartUtility(const AppFolder& folder);
     // Makes E:\\Clinic.msf from card_clinic.json, starts the utility in English and opens
     // the card's file as the scan finds it; the main window once its three sessions are
     // listed, null when they did not come.

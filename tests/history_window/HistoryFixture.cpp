@@ -3,6 +3,7 @@
 #include "ArchiveFixture.h"
 #include "Card.h"
 #include "Folder.h"
+#include "archive/ArchiveFolder.h"
 #include "res/resource.h"
 #include "sessions/SessionFileRecords.h"
 #include "sessions/SessionTexts.h"
@@ -40,6 +41,7 @@ void HistoryTest::SetUp() {
     ChooseInterfaceLanguage();
     savedAppDir = g_strAppDir;
     g_strAppDir = folder.path().c_str();
+    SetArchiveFolder(archive.c_str());
     ASSERT_TRUE(::CreateDirectoryA(archive.c_str(), nullptr));
     WriteDemoSessions(msf::JoinPath(archive, "2026-11-02 09-00-00.msf"), Range(0, 9));
     WriteDemoSessions(msf::JoinPath(archive, "2026-12-01 17-30-00.msf"), Range(6, 14));

@@ -5,6 +5,7 @@
 
 #include "ArchiveFixture.h"
 #include "Folder.h"
+#include "archive/ArchiveFolder.h"
 #include "res/resource.h"
 #include "sessions/SessionFileRecords.h"
 #include "shell/SessionListColumns.h"
@@ -93,8 +94,9 @@ protected:
 
 TEST_F(HistoryWindowTest, BothMenusOpenItOverTheMainWindowWithOrWithoutAFile) {
     HMENU hMenu = ::GetSystemMenu(window->dlg.m_hWnd, FALSE);
-    const int nLast = ::GetMenuItemCount(hMenu) - 2;  // the recovery's item is last
+    const int nLast = ::GetMenuItemCount(hMenu) - 3;  // the archive folder's item and the recovery's follow
     EXPECT_EQ(::GetMenuItemID(hMenu, nLast), static_cast<UINT>(IDM_HISTORY));
+    EXPECT_EQ(::GetMenuItemID(hMenu, nLast + 1), static_cast<UINT>(IDM_ARCHIVE_FOLDER));
     EXPECT_EQ(::GetMenuItemID(hMenu, nLast - 1), static_cast<UINT>(IDM_ARCHIVE_CARD));
     char text[64] = "";
     ::GetMenuStringA(hMenu, IDM_HISTORY, text, sizeof text, MF_BYCOMMAND);
@@ -288,6 +290,48 @@ TEST_F(HistoryWindowTest, UnreadableFilesAreNotedAndAnEmptyHistoryListsNothing) 
     EXPECT_FALSE(::GetWindowLongA(history->m_stNote, GWL_STYLE) & WS_VISIBLE);
     for (const CButton* button : {&history->m_btnSummary, &history->m_btnProgress, &history->m_btnReports})
         EXPECT_FALSE(::IsWindowEnabled(*button));
+}
+
+TEST_F(HistoryWindowTest, ShowsTheArchiveFolderItReadsAndNotesOneThatCannotBeReached) {
+    OpenHistory();
+    EXPECT_EQ(Text(IDC_HISTORY_FOLDER), "Archive folder: " + archive);
+    EXPECT_TRUE(::GetWindowLongA(history->m_stFolder, GWL_STYLE) & SS_PATHELLIPSIS);
+    history.reset();
+
+    // A folder that is only not made yet is no fault: the open card alone is listed.
+    SetArchiveFolder(folder.Path("not yet").c_str());
+    OpenHistory();
+    EXPECT_FALSE(::GetWindowLongA(history->m_stNote, GWL_STYLE) & WS_VISIBLE);
+    const std::vector<std::vector<std::string>> cardAlone = ListCells();
+    EXPECT_FALSE(cardAlone.empty());
+    history.reset();
+
+    // A share that is gone: the open card is listed, and the note names the folder.
+    const std::string gone = "\\\\NO-SUCH-SERVER\\orvexa\\archive";
+    SetArchiveFolder(gone.c_str());
+    OpenHistory();
+    EXPECT_EQ(Text(IDC_HISTORY_FOLDER), "Archive folder: " + gone);
+    EXPECT_EQ(ListCells(), cardAlone);
+    EXPECT_TRUE(::GetWindowLongA(history->m_stNote, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(Text(IDC_HISTORY_NOTE).rfind("The archive could not be read, so only the open card is listed: " + gone + ": ", 0),
+              0u)
+        << Text(IDC_HISTORY_NOTE);
+}
+
+TEST_F(HistoryWindowTest, ItsArchiveFolderButtonMovesTheArchiveAndReadsItFromThere) {
+    OpenHistory();
+    const std::vector<std::vector<std::string>> before = ListCells();
+    const std::string moved = folder.Path("moved");
+    prompts.answers = {IDYES};
+    prompts.folderAnswers = {moved};
+    EXPECT_EQ(Text(IDC_HISTORY_FOLDER_BUTTON), "Archive folder\x85");
+    PressButton(history->m_hWnd, IDC_HISTORY_FOLDER_BUTTON);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text.rfind("The archive is now in this folder:\n" + moved, 0), 0u) << prompts.messages[1].text;
+    EXPECT_EQ(Text(IDC_HISTORY_FOLDER), "Archive folder: " + moved);
+    EXPECT_EQ(ListCells(), before);
+    EXPECT_EQ(history->Table().unreadable, std::vector<std::string>{});
+    EXPECT_EQ(ArchiveFilesIn(moved), ArchiveFilesIn(archive));
 }
 
 TEST_F(HistoryWindowTest, GrowsFromItsLeastSizeMovingItsControls) {

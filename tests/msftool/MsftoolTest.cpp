@@ -1,4 +1,5 @@
 // The real msftool.exe, run as a child process: exit codes, and what it says where.
+#include "ArchiveName.h"
 #include "BuiltFiles.h"
 #include "CardDrives.h"
 #include "Folder.h"
@@ -182,11 +183,11 @@ TEST_F(MsftoolRun, ArchivesTheDemoCardIntoAFileThatListsAndVerifiesAsTheCard) {
     EXPECT_EQ(lines[0], "21 sessions archived, 0 already were");
     ASSERT_EQ(lines[1].rfind("made " + folder + "\\", 0), 0u) << lines[1];
     const std::string file = lines[1].substr(5);
-    // Named after the time of the run: "YYYY-MM-DD HH-MM-SS.msf".
+    // Named after the time of the run and the computer: "YYYY-MM-DD HH-MM-SS COMPUTER.msf".
     const std::string name = file.substr(folder.size() + 1);
-    EXPECT_EQ(name.size(), 23u) << name;
-    EXPECT_EQ(name.find_first_not_of("0123456789- "), 19u) << name;
-    EXPECT_EQ(name.substr(19), ".msf");
+    EXPECT_EQ(name.substr(0, 19).find_first_not_of("0123456789- "), std::string::npos) << name;
+    EXPECT_EQ(name.substr(19, 1), " ") << name;
+    EXPECT_EQ(name.substr(20), msf::SafeNamePart(msf::ComputerName()) + ".msf");
 
     // Each copy a block longer, for its data checksum; listed as the card lists it but where it lies.
     EXPECT_EQ(Msftool({"verify", file}).out, "ok: 21 sessions, 209622 of 209622 blocks used\r\n");
@@ -360,7 +361,7 @@ TEST_F(MsftoolRun, VerifyTellsACardOpenedFromItsPreviousGenerationAndSalvageKeep
                                    "record checksum mismatch",
                                    "20 sessions, " + std::to_string(last) + " of 400000 blocks used"}));
     // Named as an archive file it is damaged, though a card would open as its previous generation.
-    const Outcome named = Msftool({"verify", Damaged(card, Path("2026-12-18 09-41-07.msf"), tear)});
+    const Outcome named = Msftool({"verify", Damaged(card, Path("2026-12-18 09-41-07 FRONTDESK.msf"), tear)});
     EXPECT_EQ(named.exitCode, 1u);
     EXPECT_TRUE(Contains(named.out, "its previous generation, which a card would open as, holds 20 sessions\r\n"))
         << named.out;

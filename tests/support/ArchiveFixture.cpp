@@ -1,5 +1,6 @@
 #include "ArchiveFixture.h"
 
+#include "ArchiveName.h"
 #include "Card.h"
 #include "Folder.h"
 
@@ -315,3 +316,9 @@ std::vector<std::size_t> FirstSessions(std::size_t count) {
 }
 
 msf::LocalTime RunTime(int second) { return {2026, 12, 18, 9, 41, second}; }
+
+std::string RunFileName(int second, int copy) {
+    const std::string computer = msf::SafeNamePart(msf::ComputerName());
+    return "2026-12-18 09-41-" + std::string(second < 10 ? "0" : "") + std::to_string(second) +
+           (computer.empty() ? "" : " " + computer) + (copy > 1 ? " (" + std::to_string(copy) + ")" : "") + ".msf";
+}

@@ -55,3 +55,7 @@ void FlipSessionByte(const std::string& path, std::size_t index, SessionPart par
 
 // A fixed run time: 2026-12-18 09:41:07.
 msf::LocalTime RunTime(int second = 7);
+// The name of the archive file that a run at RunTime(second) on this computer makes, the
+// copy'th of that time: "2026-12-18 09-41-07 FRONTDESK.msf", "2026-12-18 09-41-07
+// FRONTDESK (2).msf" (the computer's name, under Wine the prefix's, as it is safe in a name).
+std::string RunFileName(int second = 7, int copy = 1);

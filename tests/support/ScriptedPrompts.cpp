@@ -43,6 +43,19 @@ BOOL ScriptedPrompts::FileDialog(OPENFILENAMEA& ofn, bool bOpen) {
     return TRUE;
 }
 
+BOOL ScriptedPrompts::ChooseFolder(HWND, const char* pszTitle, CString& strFolder) {
+    folderDialogs.push_back(std::string(pszTitle) + "|" + strFolder.str());
+    std::string answer;
+    if (!folderAnswers.empty()) {
+        answer = folderAnswers.front();
+        folderAnswers.pop_front();
+    }
+    if (answer.empty())
+        return FALSE;
+    strFolder = answer.c_str();
+    return TRUE;
+}
+
 HINSTANCE ScriptedPrompts::ShellOpen(HWND, const char* pszFile) {
     opened.emplace_back(pszFile);
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));

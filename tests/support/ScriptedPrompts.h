@@ -42,8 +42,14 @@ public:
     // system's dialog gives it.
     std::deque<std::string> fileAnswers;
 
+    // The folder pickers shown, "title|folder it opened on", and their answers in order:
+    // the folder chosen, or "" to cancel; cancel once they run out.
+    std::vector<std::string> folderDialogs;
+    std::deque<std::string> folderAnswers;
+
     int MessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UINT nType) override;
     BOOL FileDialog(OPENFILENAMEA& ofn, bool bOpen) override;
+    BOOL ChooseFolder(HWND hOwner, const char* pszTitle, CString& strFolder) override;
     HINSTANCE ShellOpen(HWND hOwner, const char* pszFile) override;
 
 private:
