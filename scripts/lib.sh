@@ -115,8 +115,8 @@ setup_card_drives() {
 # when a prefix's server starts, so each PC's server starts in a UTS namespace of its own
 # whose host name is the PC's (unshare, as root); every process it serves then has that
 # computer name, wherever it runs. The utility can run there too: null graphics driver,
-# E: a removable drive, Arial as Liberation Sans, and the build's store, registered when
-# the prefix is made (regsvr32 takes seconds).
+# E: a removable drive, Arial as Liberation Sans, the user's folders the prefix's own, and
+# the build's store, registered when the prefix is made (regsvr32 takes seconds).
 pc_prefix() { echo "$BUILD/pcs/$1"; }
 on_pc() { local name=$1; shift; WINEPREFIX="$(pc_prefix "$name")" "$@"; }
 stop_pc() { on_pc "$1" wineserver -k 2>/dev/null || true; on_pc "$1" wineserver -w 2>/dev/null || true; }
@@ -139,6 +139,7 @@ start_pc() {
         stop_pc "$name"  # drive types are read when the server starts
         boot_pc "$name"
     fi
+    on_pc "$name" keep_user_folders_in_prefix
     local computer
     computer="$(on_pc "$name" wine cmd /c 'echo %COMPUTERNAME%' </dev/null 2>/dev/null | tr -d '\r')"
     [ "$computer" = "$name" ] || { echo "PC $name started with the computer name \"$computer\"" >&2; return 1; }

@@ -130,6 +130,12 @@ close_utility_on() {
     APP_PID=
 }
 
+# msftool summary of the FILES into the host path CSV.
+summary_of() {
+    wine "$MSFTOOL" summary "${@:2}" --out "$(windows_path_of "$1")" </dev/null >"$WORK/summary.log" 2>&1 ||
+        { cat "$WORK/summary.log" >&2; fail "msftool summary of $*"; }
+}
+
 # The third look, from the test prefix: the archive folder holds exactly the files the runs
 # made, each named with its run's date and time and its PC, none a temporary, each a
 # verifying archive file; and its sessions, each once, are exactly the COUNT sessions of
@@ -150,10 +156,8 @@ $(diff <(cut -f2 "$MADE" | LC_ALL=C sort) <(echo "$listed") || true)"
     local archives=() cards=()
     for file in "$ARCHIVE"/*; do archives+=("$(windows_path_of "$file")"); done
     for file in "$@"; do cards+=("$(windows_path_of "$file")"); done
-    wine "$MSFTOOL" summary "${archives[@]}" --out "$(windows_path_of "$WORK/archived.csv")" </dev/null >/dev/null 2>&1 ||
-        fail "msftool summary of the archive files"
-    wine "$MSFTOOL" summary "${cards[@]}" --out "$(windows_path_of "$WORK/carded.csv")" </dev/null >/dev/null 2>&1 ||
-        fail "msftool summary of the cards"
+    summary_of "$WORK/archived.csv" "${archives[@]}"
+    summary_of "$WORK/carded.csv" "${cards[@]}"
     cmp -s "$WORK/archived.csv" "$WORK/carded.csv" ||
         fail "the archive's sessions are not the cards' (< cards, > archive):
 $(diff "$WORK/carded.csv" "$WORK/archived.csv" || true)"
