@@ -83,7 +83,7 @@ record_made() {
 }
 
 # msftool archive on PC of the card at host path CARD into the shared folder; its output
-# in WORK/PC-archive-N.log. Fails the test when the run fails.
+# in a log of its own in WORK. Fails the test when the run fails.
 archive_on() {
     local pc=$1 card=$2 log
     log="$(mktemp "$WORK/$pc-archive-XXXX.log")"
@@ -107,9 +107,11 @@ archive_at_once() {
     [ "$status" -eq 0 ] || fail "a run of those started together failed"
 }
 
+# windriver on PC, its output without the C runtime's CRs.
+windriver_on() { on_pc "$1" wine "$WINDRIVER" "${@:2}" </dev/null 2>>"$WORK/windriver.log" | tr -d '\r'; }
+
 # The utility on PC: started from an application folder of the test's, in English, its
 # archive folder the shared one; it opens the card its E: holds.
-windriver_on() { on_pc "$1" wine "$WINDRIVER" "${@:2}" </dev/null 2>>"$WORK/windriver.log" | tr -d '\r'; }
 start_utility_on() {
     local pc=$1 app="$WORK/$1/app"
     mkdir -p "$app/export"
