@@ -123,6 +123,13 @@ stop_pc() { on_pc "$1" wineserver -k 2>/dev/null || true; on_pc "$1" wineserver 
 boot_pc() {
     on_pc "$1" unshare --uts sh -c 'hostname "$1" && wineserver -p && wineboot -i' sh "$1" </dev/null >/dev/null 2>&1
 }
+# A drive is seen only when its link is there as the server starts: E: is the prefix's
+# folder "card" until a test links it to a card of its own.
+pc_card_reader() {
+    [ -d "$1/dosdevices" ] || return 0
+    mkdir -p "$1/card"
+    ln -sfn ../card "$1/dosdevices/e:"
+}
 # Starts PC NAME, making its prefix first when needed. A server of the prefix that runs
 # already is stopped first: it may have started under another name.
 start_pc() {
@@ -130,13 +137,15 @@ start_pc() {
     prefix="$(pc_prefix "$name")"
     stop_pc "$name"
     mkdir -p "$prefix"
+    pc_card_reader "$prefix"
     boot_pc "$name" || { echo "cannot start the Wine server of PC $name in $prefix" >&2; return 1; }
     if ! grep -q '"e:"="floppy"' "$prefix/system.reg" 2>/dev/null; then
         on_pc "$name" set_graphics_driver null
         on_pc "$name" map_arial_to_liberation_sans
         on_pc "$name" wine regsvr32 /s "$BUILD/sessionstore/com/SessionStore.dll" </dev/null >/dev/null 2>&1
         on_pc "$name" wine reg add 'HKLM\Software\Wine\Drives' /v 'e:' /d floppy /f </dev/null >/dev/null 2>&1
-        stop_pc "$name"  # drive types are read when the server starts
+        stop_pc "$name"  # drives and their types are read when the server starts
+        pc_card_reader "$prefix"
         boot_pc "$name"
     fi
     on_pc "$name" keep_user_folders_in_prefix
