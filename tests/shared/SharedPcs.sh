@@ -94,7 +94,14 @@ archive_on() {
     [ -z "$made" ] || record_made "$pc" "$made"
 }
 
-# Archive runs, "PC CARD" after "PC CARD", started at the same moment; waits for them all.
+# Waits for the runs of these process ids; fails when one failed.
+wait_for_runs() {
+    local pid status=0
+    for pid in "$@"; do wait "$pid" || status=1; done
+    [ "$status" -eq 0 ] || fail "a run of those started together failed"
+}
+
+# Archive runs, "PC CARD" after "PC CARD", started at the same moment.
 archive_at_once() {
     local pids=()
     while [ $# -ge 2 ]; do
@@ -102,9 +109,20 @@ archive_at_once() {
         pids+=($!)
         shift 2
     done
-    local pid status=0
-    for pid in "${pids[@]}"; do wait "$pid" || status=1; done
-    [ "$status" -eq 0 ] || fail "a run of those started together failed"
+    wait_for_runs "${pids[@]}"
+}
+
+# PC1 archives CARD1, and PC2 starts archiving CARD2 the moment PC1's temporary is in the
+# folder: PC2 reads the folder while PC1 writes into it.
+archive_while_writing() {
+    archive_on "$1" "$2" &
+    local first=$!
+    until compgen -G "$ARCHIVE/*.msf.$1-*.partial" >/dev/null; do
+        kill -0 "$first" 2>/dev/null || { wait_for_runs "$first"; fail "$1's run ended before its temporary was seen"; }
+        sleep 0.005
+    done
+    archive_on "$3" "$4" &
+    wait_for_runs "$first" $!
 }
 
 # windriver on PC, its output without the C runtime's CRs.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Two PCs, one archive: FRONTDESK and ROOM1 archive into the folder \\ORVEXA-SRV\archive\Orvexa
-# of one server at the same moment, round after round, each time with new sessions on the
-# cards: both the same card (a copy on each PC), then each its own card. Last, the utility
-# on FRONTDESK archives its card from its window while msftool on ROOM1 runs twice at once.
-# Afterwards every session of every card is in the archive, each once, in verifying files
-# named with their PC, and no temporary stays.
+# of one server, round after round, each time with new sessions on the cards: both the same
+# card (a copy on each PC) at the same moment, then each its own card, ROOM1 starting while
+# FRONTDESK writes its archive file. Last, the utility on FRONTDESK archives its card from
+# its window while msftool on ROOM1 runs twice at once. Afterwards every session of every
+# card is in the archive, each once, in verifying files named with their PC, and no
+# temporary stays.
 #   TwoPcsOneArchiveTest.sh BUILD_DIR
 source "$(dirname "$0")/SharedPcs.sh"
 
@@ -15,22 +16,23 @@ SHARED_FRONT="$WORK/FRONTDESK/Shared.msf" SHARED_ROOM="$WORK/ROOM1/Shared.msf"
 CARD_FRONT="$WORK/FRONTDESK/e/Front.msf" CARD_ROOM="$WORK/ROOM1/Room.msf"
 shared=() front=() room=()
 sessions=0
-# Each card takes a new session of 1,000 seconds (10 MB), each the test's next, and is
-# written again.
+# Each card takes a new session, each the test's next, and is written again: 1,000 seconds
+# (10 MB) of data, on FRONTDESK's own card 10,000 (100 MB), which it writes long enough for
+# ROOM1 to start meanwhile.
 add_sessions() {
     shared+=("$(session_json "$sessions" 1000)")
-    front+=("$(session_json $((sessions + 1)) 1000)")
+    front+=("$(session_json $((sessions + 1)) 10000)")
     room+=("$(session_json $((sessions + 2)) 1000)")
     sessions=$((sessions + 3))
     make_card shared "$SHARED_FRONT" "$SHARED_ROOM"
-    make_card front "$CARD_FRONT"
+    CARD_BLOCKS=820000 make_card front "$CARD_FRONT"
     make_card room "$CARD_ROOM"
 }
 
 for _ in 1 2 3; do
     add_sessions
     archive_at_once FRONTDESK "$SHARED_FRONT" ROOM1 "$SHARED_ROOM"
-    archive_at_once FRONTDESK "$CARD_FRONT" ROOM1 "$CARD_ROOM"
+    archive_while_writing FRONTDESK "$CARD_FRONT" ROOM1 "$CARD_ROOM"
 done
 
 add_sessions
