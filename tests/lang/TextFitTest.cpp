@@ -234,7 +234,8 @@ TEST_P(TextFitTest, ArchiveProgressTextAndMenuItemFit) {
 }
 
 // The session history's labels, buttons and filter, its count and its note with
-// five-digit numbers, and its menu item (held to the archive item's room).
+// five-digit numbers, and its menu items, its own and the archive folder's (held to the
+// archive item's room).
 TEST_P(TextFitTest, HistoryWindowTextsAndMenuItemFit) {
     CHistoryDlg history({}, &dlg());
     ASSERT_TRUE(history.Create());
@@ -246,13 +247,16 @@ TEST_P(TextFitTest, HistoryWindowTextsAndMenuItemFit) {
         {IDC_HISTORY_TO_LABEL, "to label"},         {IDC_HISTORY_COUNT, "session count"},
         {IDC_HISTORY_NOTE, "unreadable files note"}, {IDC_HISTORY_SUMMARY, "summary button"},
         {IDC_HISTORY_PROGRESS, "progress report button"}, {IDC_HISTORY_REPORTS, "all reports button"},
+        {IDC_HISTORY_FOLDER_BUTTON, "archive folder button"},
     };
     for (const auto& control : controls)
         fit.CheckControl(control.id, control.name);
     fit.CheckComboEntries(IDC_HISTORY_CLIENT, "client filter");
     ExpectAllFit(fit);
-    const std::string item = LoadLangString(IDS_HISTORY).str();
-    EXPECT_LE(MenuTextWidth(item), 300) << "\"" << AnsiToUtf8(item) << "\" in " << MenuFontFace();
+    for (const UINT nItem : {IDS_HISTORY, IDS_ARCHIVE_FOLDER_ITEM}) {
+        const std::string item = LoadLangString(nItem).str();
+        EXPECT_LE(MenuTextWidth(item), 300) << "\"" << AnsiToUtf8(item) << "\" in " << MenuFontFace();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::ValuesIn(kLanguageParams), LanguageParamName);
