@@ -81,6 +81,13 @@ std::string TemporaryNameFor(const std::string& name, const std::string& writer)
 
 bool IsTemporaryName(const std::string& name) { return !ArchiveNameOf(name).empty(); }
 
+std::string TemporaryWriter(const std::string& name) {
+    const std::string archive = ArchiveNameOf(name);
+    if (archive.empty() || archive.size() + 1 + std::strlen(kTemporaryExtension) >= name.size())
+        return {};
+    return name.substr(archive.size() + 1, name.size() - archive.size() - 1 - std::strlen(kTemporaryExtension));
+}
+
 bool IsNameTaken(const std::string& name, const std::vector<std::string>& taken) {
     return std::any_of(taken.begin(), taken.end(), [&name](const std::string& other) {
         return SameFileName(other, name) || SameFileName(ArchiveNameOf(other), name);

@@ -27,6 +27,9 @@ std::string SafeNamePart(const std::string& text);
 // writer, or of none as "2026-12-18 09-41-07.msf.partial" that earlier versions wrote.
 std::string TemporaryNameFor(const std::string& name, const std::string& writer);
 bool IsTemporaryName(const std::string& name);
+// The writer in a temporary's name, "FRONT-DESK-4242" of "X.msf.FRONT-DESK-4242.partial";
+// empty for one of no writer and for a name that is no temporary.
+std::string TemporaryWriter(const std::string& name);
 
 // Whether the two are the name of one file: compared without case, as Windows compares
 // names (ASCII letters).

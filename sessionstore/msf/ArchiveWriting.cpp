@@ -3,14 +3,37 @@
 #include "Folder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace msf::detail {
 
+namespace {
+// Whether no one may still be writing the temporary of this name: one of no writer, which
+// earlier versions wrote, one of this process, whose runs come one after the other, or one
+// of a process of this computer that has ended. Another computer's may be in the middle of
+// its run, also when nothing holds it open (between its writing and its reading back, and
+// always as Wine shows the files of another prefix), so it is never taken for a leftover:
+// that computer's own next run removes it.
+bool IsLeftOver(const std::string& name) {
+    if (!IsTemporaryName(name))
+        return false;
+    const std::string writer = TemporaryWriter(name);
+    if (writer.empty() || SameFileName(writer, SafeNamePart(WriterName())))
+        return true;
+    const std::size_t dash = writer.find_last_of('-');
+    if (!SameFileName(writer.substr(0, dash), SafeNamePart(ComputerName())))
+        return false;
+    std::uint64_t pid = 0;
+    const std::errc error = std::from_chars(writer.data() + dash + 1, writer.data() + writer.size(), pid).ec;
+    return error != std::errc() || !IsProcessRunning(pid);  // a number no process id reaches
+}
+}  // namespace
+
 std::vector<std::string> RemoveStaleTemporaries(ArchiveFiles& files, const std::string& folder,
                                                 std::vector<std::string> names) {
     std::erase_if(names, [&](const std::string& name) {
-        if (!IsTemporaryName(name))
+        if (!IsLeftOver(name))
             return false;
         const std::string path = JoinPath(folder, name);
         if (!files.Open(path, Access::ReadAlone, nullptr))

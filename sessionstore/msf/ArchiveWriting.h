@@ -49,9 +49,10 @@ private:
 };
 
 // Removes the temporaries an interrupted run left among the names of the folder, and
-// returns the names that stay. One that another handle holds open is another run's at
-// work (in this process or another, on this computer or another): it stays, read-only if
-// it is, and its name is taken.
+// returns the names that stay. Only one of no writer or of an ended process of this
+// computer is left over, and only when no handle holds it open; any other is another
+// run's at work (in this process or another, on this computer or another): it stays,
+// read-only if it is, and its name is taken.
 std::vector<std::string> RemoveStaleTemporaries(ArchiveFiles& files, const std::string& folder,
                                                 std::vector<std::string> names);
 

@@ -3,6 +3,7 @@
 // file read-only. Paths are UTF-8, as for BlockFile.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ bool SetReadOnly(const std::string& path, bool readOnly, std::string* pError);
 
 // This computer's name, "FRONT-DESK" (UTF-8); empty when the system does not tell it.
 std::string ComputerName();
+
+// Whether a process of this id runs on this computer now.
+bool IsProcessRunning(std::uint64_t pid);
 
 // This process among the writers of a shared folder: ComputerName() and the process id,
 // "FRONT-DESK-4242", which no other process running now has.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,11 @@ std::string ComputerName() {
     if (::gethostname(host, sizeof host - 1) != 0)
         host[0] = '\0';
     return host;
+}
+
+bool IsProcessRunning(std::uint64_t pid) {
+    const auto id = static_cast<pid_t>(pid);
+    return id > 0 && static_cast<std::uint64_t>(id) == pid && (::kill(id, 0) == 0 || errno == EPERM);
 }
 
 std::string WriterName() { return ComputerName() + "-" + std::to_string(::getpid()); }

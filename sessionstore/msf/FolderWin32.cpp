@@ -20,10 +20,25 @@ bool Fail(DWORD error, std::string* pError) {
     return false;
 }
 
-// Makes full (absolute, without a trailing separator) after the folders above it.
+// Whether full is the share of a UNC path, "\\server\share", which is reached, never made.
+bool IsShareRoot(const std::wstring& full) {
+    if (full.size() < 5 || !IsSeparator(full[0]) || !IsSeparator(full[1]) || full[2] == L'?' || full[2] == L'.')
+        return false;
+    const std::size_t server = full.find_first_of(L"\\/", 2);
+    return server != std::wstring::npos && server > 2 && server + 1 < full.size() &&
+           full.find_first_of(L"\\/", server + 1) == std::wstring::npos;
+}
+
+// Makes full (absolute, without a trailing separator) after the folders above it. A share
+// that is not there fails with the reason it cannot be reached (the server off, the share
+// gone, no rights).
 bool CreateFull(const std::wstring& full, std::string* pError) {
     if (IsFolder(full))
         return true;
+    if (IsShareRoot(full)) {
+        const DWORD attributes = ::GetFileAttributesW(full.c_str());
+        return Fail(attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_DIRECTORY, pError);
+    }
     const std::size_t last = full.find_last_of(L"\\/");
     if (last != std::wstring::npos && last > 0 && !IsSeparator(full[last - 1])) {
         std::wstring parent = full.substr(0, last);
@@ -109,6 +124,17 @@ std::string ComputerName() {
     if (!::GetComputerNameW(computer, &length))
         computer[0] = L'\0';
     return Utf8FromWide(computer);
+}
+
+bool IsProcessRunning(std::uint64_t pid) {
+    if (pid > 0xFFFFFFFFu)
+        return false;
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;  // one that is not ours to open runs all the same
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
 }
 
 std::string WriterName() { return ComputerName() + "-" + std::to_string(::GetCurrentProcessId()); }

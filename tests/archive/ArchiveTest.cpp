@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <tlhelp32.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -215,6 +223,50 @@ TEST_F(ArchiveTest, TheScanReadsArchiveFilesOnlyAndTheNewFileTakesAFreeName) {
     ExpectArchiveOf(r.file, inFolder, {0, 1});
 }
 
+// The id of a process that runs now besides this one.
+std::uint64_t AnotherRunningProcess() {
+#ifdef _WIN32
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry{sizeof entry};
+    std::uint64_t other = 0;
+    for (BOOL more = ::Process32First(snapshot, &entry); more && !other; more = ::Process32Next(snapshot, &entry))
+        if (entry.th32ProcessID != 0 && entry.th32ProcessID != ::GetCurrentProcessId())
+            other = entry.th32ProcessID;
+    ::CloseHandle(snapshot);
+    return other;
+#else
+    return static_cast<std::uint64_t>(::getppid());
+#endif
+}
+
+// Several computers write into one folder: a temporary is removed as a crash's leftover
+// only when no one may still be writing it, whether or not a handle holds it open (another
+// computer's closes its handle between writing and reading back, and under Wine no
+// computer sees another's handles at all).
+TEST_F(ArchiveTest, ARunRemovesOnlyTemporariesNoOneMayStillBeWriting) {
+    std::filesystem::create_directories(folder);
+    const std::string computer = msf::SafeNamePart(msf::ComputerName());
+    const struct {
+        const char* whose;
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"an earlier version's", "2026-12-01 10-00-00.msf.partial", true},
+        {"an ended process of this computer's", "2026-12-01 10-00-01.msf." + computer + "-999999999.partial", true},
+        {"another running process of this computer's",
+         "2026-12-01 10-00-02.msf." + computer + "-" + std::to_string(AnotherRunningProcess()) + ".partial", false},
+        {"another computer's", "2026-12-01 10-00-03 ROOM1.msf.ROOM1-12.partial", false},
+    };
+    for (const auto& c : cases)
+        std::ofstream(msf::JoinPath(folder, c.name)) << "what a run was writing";
+    BuildCard(card, CardJson(1000, {SessionJson(1, 1)}));
+    msf::ArchiveCard(card, folder, RunTime());
+    const std::vector<std::string> left = FilesIn(folder);
+    for (const auto& c : cases)
+        EXPECT_EQ(std::find(left.begin(), left.end(), c.name) == left.end(), c.removed) << c.whose;
+    EXPECT_NE(std::find(left.begin(), left.end(), RunFileName()), left.end());
+}
+
 TEST(ArchiveName, TheRunsTimeAndComputerThatNeitherAFileNorItsTemporaryTakes) {
     const struct {
         const char* computer;
@@ -266,19 +318,22 @@ TEST(ArchiveName, ATemporaryCarriesItsWriterAndIsKnownWhoeverWroteIt) {
     const struct {
         const char* name;
         bool temporary;
+        const char* writer;
     } cases[] = {
-        {"2026-12-18 09-41-07.msf.FRONT-DESK-4242.partial", true},
-        {"2026-12-18 09-41-07 (2).MSF.front_desk-7.PARTIAL", true},
-        {"2026-12-18 09-41-07.msf.-7.partial", true},
-        {"2026-12-18 09-41-07.msf.partial", true},
-        {"2026-12-18 09-41-07.msf", false},
-        {"2026-12-18 09-41-07.msf.backup.partial", false},
-        {"2026-12-18 09-41-07.msf.FRONT-DESK-.partial", false},
-        {"2026-12-18 09-41-07.txt.FRONT-DESK-4242.partial", false},
-        {"notes.partial", false},
+        {"2026-12-18 09-41-07.msf.FRONT-DESK-4242.partial", true, "FRONT-DESK-4242"},
+        {"2026-12-18 09-41-07 (2).MSF.front_desk-7.PARTIAL", true, "front_desk-7"},
+        {"2026-12-18 09-41-07.msf.-7.partial", true, "-7"},
+        {"2026-12-18 09-41-07.msf.partial", true, ""},
+        {"2026-12-18 09-41-07.msf", false, ""},
+        {"2026-12-18 09-41-07.msf.backup.partial", false, ""},
+        {"2026-12-18 09-41-07.msf.FRONT-DESK-.partial", false, ""},
+        {"2026-12-18 09-41-07.txt.FRONT-DESK-4242.partial", false, ""},
+        {"notes.partial", false, ""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(msf::IsTemporaryName(c.name), c.temporary) << c.name;
+        EXPECT_EQ(msf::TemporaryWriter(c.name), c.writer) << c.name;
+    }
 }
 
 TEST(ArchiveName, ARunsFileIsNamedAfterItsDateAndTime) {
@@ -302,9 +357,11 @@ TEST_F(ArchiveTest, ATemporaryThatAnotherHandleHoldsStaysUntilItIsLetGo) {
         const ScratchFolder run;
         const std::string archive = run.Path("archive");
         std::filesystem::create_directories(archive);
-        const std::string heldName = msf::TemporaryNameFor(RunFileName(), "OTHER-PC-77");
+        // This process's own, which only a handle keeps from being a leftover, and an earlier
+        // version's.
+        const std::string heldName = msf::TemporaryNameFor(RunFileName(), msf::WriterName());
         const std::string held = msf::JoinPath(archive, heldName);
-        const std::string stale = msf::JoinPath(archive, msf::TemporaryNameFor("2026-12-01 10-00-00.msf", "OTHER-PC-78"));
+        const std::string stale = msf::JoinPath(archive, "2026-12-01 10-00-00.msf.partial");
         std::filesystem::copy_file(card, stale);
         ASSERT_TRUE(msf::SetReadOnly(stale, true, nullptr));
         if (c.access == msf::Access::Read)
