@@ -1,12 +1,10 @@
 #include "framework/Prompts.h"
 
 #include "framework/CWinApp.h"
+#include "framework/FolderPicker.h"
 #include "framework/SystemFunction.h"
 
-#include "framework/ComSupport.h"
-
 #include <shellapi.h>
-#include <shobjidl.h>
 
 namespace {
 CPrompts g_realPrompts;
@@ -25,35 +23,7 @@ BOOL CPrompts::FileDialog(OPENFILENAMEA& ofn, bool bOpen) {
 }
 
 BOOL CPrompts::ChooseFolder(HWND hOwner, const char* pszTitle, CString& strFolder) {
-    using CreateItem = HRESULT WINAPI(PCWSTR, IBindCtx*, REFIID, void**);
-    static auto* const pfnCreateItem = SystemFunction<CreateItem>("shell32.dll", "SHCreateItemFromParsingName");
-    IFileOpenDialog* pRaw = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
-                                  reinterpret_cast<void**>(&pRaw))))
-        return FALSE;
-    ComPtr<IFileOpenDialog> pDialog;
-    pDialog.Attach(pRaw);
-    FILEOPENDIALOGOPTIONS options = 0;
-    pDialog->GetOptions(&options);
-    pDialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-    pDialog->SetTitle(CBStr(pszTitle));
-    IShellItem* pStart = nullptr;
-    if (pfnCreateItem && SUCCEEDED(pfnCreateItem(CBStr(strFolder), nullptr, IID_IShellItem,
-                                                 reinterpret_cast<void**>(&pStart)))) {
-        pDialog->SetFolder(pStart);
-        pStart->Release();
-    }
-    IShellItem* pChosen = nullptr;
-    if (FAILED(pDialog->Show(hOwner)) || FAILED(pDialog->GetResult(&pChosen)))
-        return FALSE;
-    PWSTR pszPath = nullptr;
-    const HRESULT hr = pChosen->GetDisplayName(SIGDN_FILESYSPATH, &pszPath);
-    pChosen->Release();
-    if (FAILED(hr) || !pszPath)
-        return FALSE;
-    strFolder = CString(pszPath, static_cast<int>(::wcslen(pszPath)));
-    ::CoTaskMemFree(pszPath);
-    return TRUE;
+    return ShowFolderPicker(hOwner, pszTitle, strFolder);
 }
 
 HINSTANCE CPrompts::ShellOpen(HWND hOwner, const char* pszFile) {
