@@ -70,6 +70,12 @@ protected:
         EXPECT_EQ(Bytes(path), original[source]) << path;
         EXPECT_TRUE(IsReadOnly(path)) << path;
     }
+    // `to` gone, read-only files and all, for the next case.
+    void RemoveTarget() const {
+        for (const std::string& name : FilesIn(to))
+            msf::SetReadOnly(msf::JoinPath(to, name), false, nullptr);
+        std::filesystem::remove_all(to);
+    }
     void ExpectNoTemporaryIn(const std::string& folder) const {
         for (const std::string& name : FilesIn(folder))
             EXPECT_FALSE(msf::IsTemporaryName(name)) << name;
@@ -198,7 +204,7 @@ TEST_F(ArchiveCopy, CancelledAnywhereTheTemporaryGoesAndTheFilesCopiedBeforeStay
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(to);
+        RemoveTarget();
         bool stopped = false;
         const msf::ArchiveCopyResult r = msf::CopyArchiveFiles(from, to, [&](std::uint64_t done, std::uint64_t) {
             stopped = stopped || c.stops(done);
@@ -211,8 +217,6 @@ TEST_F(ArchiveCopy, CancelledAnywhereTheTemporaryGoesAndTheFilesCopiedBeforeStay
         ExpectNoTemporaryIn(to);
         for (const std::string& name : made)
             ExpectCopyOf(name, name);
-        for (const std::string& name : FilesIn(to))
-            msf::SetReadOnly(msf::JoinPath(to, name), false, nullptr);
     }
 }
 
@@ -231,7 +235,7 @@ TEST_F(ArchiveCopy, AFullTargetIsNamedAndLeavesNoTemporary) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(to);
+        RemoveTarget();
         FaultyFiles files;
         files.freeSpace = c.freeSpace;
         const std::string second = msf::JoinPath(to, msf::TemporaryNameFor(names[1], msf::WriterName()));
@@ -255,8 +259,6 @@ TEST_F(ArchiveCopy, AFullTargetIsNamedAndLeavesNoTemporary) {
         EXPECT_EQ(FilesIn(to), made);
         for (const std::string& name : made)
             ExpectCopyOf(name, name);
-        for (const std::string& name : FilesIn(to))
-            msf::SetReadOnly(msf::JoinPath(to, name), false, nullptr);
     }
 }
 
@@ -291,7 +293,7 @@ TEST_F(ArchiveCopy, ACopyThatDoesNotReadBackAsTheSourceIsRefusedAndGoes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(to);
+        RemoveTarget();
         FaultyFiles files;
         c.spoil(files);
         try {
@@ -302,7 +304,6 @@ TEST_F(ArchiveCopy, ACopyThatDoesNotReadBackAsTheSourceIsRefusedAndGoes) {
         }
         EXPECT_EQ(FilesIn(to), std::vector<std::string>{names[0]});
         ExpectCopyOf(names[0], names[0]);
-        msf::SetReadOnly(msf::JoinPath(to, names[0]), false, nullptr);
     }
 }
 
@@ -327,7 +328,7 @@ TEST_F(ArchiveCopy, WhatCannotBeReadOrMadeIsNamedWithItsReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(to);
+        RemoveTarget();
         FaultyFiles files;
         if (c.fails)
             files.fails = [&](Op op, const std::string& path, std::uint64_t) { return c.fails(op, path); };
@@ -338,8 +339,6 @@ TEST_F(ArchiveCopy, WhatCannotBeReadOrMadeIsNamedWithItsReason) {
             EXPECT_EQ(std::string(e.what()).rfind(c.says, 0), 0u) << e.what();
         }
         ExpectNoTemporaryIn(to);
-        for (const std::string& name : FilesIn(to))
-            msf::SetReadOnly(msf::JoinPath(to, name), false, nullptr);
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
