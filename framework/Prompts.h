@@ -1,6 +1,6 @@
 // The one seam for modal prompts and the shell's open: message boxes, the common file
-// dialogs, the folder picker and ShellExecute go through the installed CPrompts, the real calls by default.
-// Tests install a scripted one that answers and records.
+// dialogs, the folder picker and ShellExecute go through the installed CPrompts, the real
+// calls by default. Tests install a scripted one that answers and records.
 #pragma once
 
 #include "framework/CString.h"

@@ -33,8 +33,7 @@ HistorySources HistoryFiles(const CString& strOpenFile) {
 }
 
 void CCFUtilityDlg::AddHistoryMenuItem() {
-    if (HMENU hSysMenu = GetSystemMenu(FALSE))
-    {
+    if (HMENU hSysMenu = GetSystemMenu(FALSE)) {
         ::AppendMenuA(hSysMenu, MF_STRING, IDM_HISTORY, LoadLangString(IDS_HISTORY));
         ::AppendMenuA(hSysMenu, MF_STRING, IDM_ARCHIVE_FOLDER, LoadLangString(IDS_ARCHIVE_FOLDER_ITEM));
     }
