@@ -133,10 +133,9 @@ bool IsSameFolder(const CString& strA, const CString& strB) {
     return fullA && fullB && ::lstrcmpiA(*fullA, *fullB) == 0;
 }
 
-bool IsInArchiveFolder(const CString& strPath) {
+bool IsInFolder(const CString& strPath, const CString& strFolder) {
     const std::optional<CString> parent = ParentFolder(strPath);
-    if (!parent)
-        return false;
-    const CString strArchive = ArchiveFolder();
-    return FolderIdentity(strArchive) && IsSameFolder(*parent, strArchive);
+    return parent && FolderIdentity(strFolder) && IsSameFolder(*parent, strFolder);
 }
+
+bool IsInArchiveFolder(const CString& strPath) { return IsInFolder(strPath, ArchiveFolder()); }

@@ -27,7 +27,9 @@ bool IsFolderNotMadeYet(const CString& strFolder);
 // (another case, a short name, a mapped drive and its UNC path).
 bool IsSameFolder(const CString& strA, const CString& strB);
 
-// Whether the file at strPath is in the archive folder.
+// Whether the file at strPath is in the folder strFolder (one that is there), or in the
+// archive folder.
+bool IsInFolder(const CString& strPath, const CString& strFolder);
 bool IsInArchiveFolder(const CString& strPath);
 
 // Profile section of the archive's settings and the archive folder's entry, the same under

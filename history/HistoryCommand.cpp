@@ -27,7 +27,7 @@ HistorySources HistoryFiles(const CString& strOpenFile) {
         sources.strFolderError = AnsiText(folder + ": " + reason);
     }
     sources.archiveFiles = files.size();
-    if (!strOpenFile.IsEmpty() && !IsInArchiveFolder(strOpenFile))
+    if (!strOpenFile.IsEmpty() && !IsInFolder(strOpenFile, sources.strFolder))
         files.push_back(Utf8Text(strOpenFile));
     return sources;
 }
