@@ -206,13 +206,7 @@ TEST_F(ArchiveCommandTest, CancelAtAnyStageOfTheArchiveDeletesNothing) {
         archiveOpens = 0;
         StageHold hold(c.stage);
         SetArchiveFileOps(&hold);
-        WhenDialogShows(
-            [&](HWND hDlg) {
-                EXPECT_EQ(::WaitForSingleObject(hold.reached, 20000), WAIT_OBJECT_0) << "the run never came there";
-                PressButton(hDlg, IDCANCEL);
-                ::SetEvent(hold.released);
-            },
-            "Archiving sessions");
+        hold.CancelWhenHeld("Archiving sessions");
         DeleteAll();
         SetArchiveFileOps(nullptr);
         EXPECT_TRUE(DialogActionRan());

@@ -182,13 +182,7 @@ TEST_F(ArchiveFolderTest, CancelAndAFullTargetLeaveTheSettingAsItWas) {
             return access == msf::Access::CreateNew && ++copies == 2;
         });
         SetArchiveFileOps(&hold);
-        WhenDialogShows(
-            [&](HWND hDlg) {
-                EXPECT_EQ(::WaitForSingleObject(hold.reached, 20000), WAIT_OBJECT_0) << "the copy never came there";
-                PressButton(hDlg, IDCANCEL);
-                ::SetEvent(hold.released);
-            },
-            kCaption);
+        hold.CancelWhenHeld(kCaption);
         MoveTo(target);
         EXPECT_TRUE(DialogActionRan());
         EXPECT_EQ(LastMessage(), "Moving the archive was cancelled. The archive folder is still:\n" + archive +

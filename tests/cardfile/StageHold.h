@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Archive.h"
+#include "DialogDriver.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <functional>
@@ -48,6 +50,17 @@ public:
     bool RenameDurably(const std::string& from, const std::string& to, std::string* pError) override {
         Hold("rename", from, msf::Access::ReadWrite);
         return msf::ArchiveFiles::RenameDurably(from, to, pError);
+    }
+    // Presses Cancel in the next progress window of this caption once the run is held,
+    // then lets the run go on.
+    void CancelWhenHeld(const char* pszCaption) {
+        WhenDialogShows(
+            [this](HWND hDlg) {
+                EXPECT_EQ(::WaitForSingleObject(reached, 20000), WAIT_OBJECT_0) << "the run never came where it is held";
+                PressButton(hDlg, IDCANCEL);
+                ::SetEvent(released);
+            },
+            pszCaption);
     }
     HANDLE reached;
     HANDLE released;
