@@ -1,13 +1,11 @@
 #include "archive/ArchiveFolder.h"
 
 #include "archive/ArchiveRun.h"
-#include "framework/SystemFunction.h"
+#include "framework/KnownFolder.h"
 #include "shell/CFUtilityApp.h"
 
 #include "Archive.h"
 #include "ArchiveName.h"
-
-#include <shlobj.h>
 
 #include <algorithm>
 #include <optional>
@@ -68,18 +66,6 @@ std::optional<CString> MachineArchiveFolder() {
 
 CString UserArchiveFolder() { return AfxGetApp()->GetProfileString(PROFILE_ARCHIVE_SECTION, PROFILE_ARCHIVE_FOLDER, ""); }
 
-// The user's Documents folder, wherever the system keeps it; empty when it cannot tell.
-CString DocumentsFolder() {
-    using GetKnownFolderPath = HRESULT WINAPI(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
-    static auto* const pfnGet = SystemFunction<GetKnownFolderPath>("shell32.dll", "SHGetKnownFolderPath");
-    PWSTR pszPath = nullptr;
-    if (!pfnGet || FAILED(pfnGet(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &pszPath)) || !pszPath)
-        return CString();
-    const CString strPath(pszPath, static_cast<int>(::wcslen(pszPath)));
-    ::CoTaskMemFree(pszPath);
-    return strPath;
-}
-
 // Where the archive goes when nothing is set: where earlier versions kept it, the
 // application folder's "archive", when it holds archive files; else the user's Documents.
 CString FirstArchiveFolder() {
@@ -87,7 +73,7 @@ CString FirstArchiveFolder() {
     if (const auto names = msf::SystemFiles().ListFiles(Utf8Text(strOld), nullptr);
         names && std::any_of(names->begin(), names->end(), msf::IsArchiveFileName))
         return strOld;
-    const CString strDocuments = DocumentsFolder();
+    const CString strDocuments = KnownFolderPath(FOLDERID_Documents);
     return strDocuments.IsEmpty() ? strOld : JoinPath(strDocuments, kDocumentsArchive);
 }
 }  // namespace

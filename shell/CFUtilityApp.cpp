@@ -1,5 +1,6 @@
 #include "shell/CFUtilityApp.h"
 
+#include "shell/AppDirectory.h"
 #include "shell/CFUtilityDlg.h"
 #include "shell/Language.h"
 
@@ -27,7 +28,7 @@ CString CurrentDirectory() {
 BOOL CCFUtilityApp::InitInstance() {
     AfxEnableControlContainer();
     SetRegistryKey("Quillmark Ltd");
-    g_strAppDir = CurrentDirectory();
+    g_strAppDir = ApplicationDirectory(CurrentDirectory());
     Enable3dControls();
     ChooseInterfaceLanguage();
 

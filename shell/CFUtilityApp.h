@@ -14,7 +14,7 @@ protected:
 };
 
 extern CCFUtilityApp theApp;
-extern CString g_strAppDir;           // the current directory at start-up
+extern CString g_strAppDir;           // where the export folder is (shell/AppDirectory.h)
 extern ISessionMgrPtr g_pSessionMgr;  // the session store, once the main window connected
 
 // The process's current directory, whatever its length.
