@@ -142,7 +142,6 @@ start_pc() {
     if ! grep -q '"e:"="floppy"' "$prefix/system.reg" 2>/dev/null; then
         on_pc "$name" set_graphics_driver null
         on_pc "$name" map_arial_to_liberation_sans
-        on_pc "$name" wine regsvr32 /s "$BUILD/sessionstore/com/SessionStore.dll" </dev/null >/dev/null 2>&1
         on_pc "$name" wine reg add 'HKLM\Software\Wine\Drives' /v 'e:' /d floppy /f </dev/null >/dev/null 2>&1
         stop_pc "$name"  # drives and their types are read when the server starts
         pc_card_reader "$prefix"

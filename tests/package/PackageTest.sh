@@ -40,7 +40,8 @@ registered_server() {
 }
 
 # 1. The zip holds one folder with exactly the package's files.
-ZIP="$("$ROOT/scripts/package" --no-build)" || fail "scripts/package --no-build"
+PACKAGES="$("$ROOT/scripts/package" --no-build --dist "$WORK/dist")" || fail "scripts/package --no-build"
+ZIP="${PACKAGES%%$'\n'*}"
 [[ "$(basename "$ZIP")" =~ ^CFUtility-[0-9]+\.[0-9]+\.[0-9]+-win64\.zip$ ]] || fail "package name: $ZIP"
 [ -f "$ZIP" ] || fail "scripts/package printed $ZIP, which does not exist"
 TOP="$(basename "$ZIP" .zip)"

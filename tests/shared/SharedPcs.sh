@@ -44,6 +44,8 @@ start_shared_pc() {
     local pc=$1
     STARTED_PCS+=("$pc")
     start_pc "$pc" || fail "PC $pc did not start"
+    on_pc "$pc" wine regsvr32 /s "$BUILD_DIR/sessionstore/com/SessionStore.dll" </dev/null >/dev/null 2>&1 ||
+        fail "registering the session store on $pc"
     link_unc_share "$(pc_prefix "$pc")" "$SERVER" "$SHARE_NAME" "$SHARE"
     mkdir -p "$WORK/$pc/e"
     ln -sfn "$WORK/$pc/e" "$(pc_prefix "$pc")/dosdevices/e:"
