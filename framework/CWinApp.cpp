@@ -50,7 +50,9 @@ void AfxSetResourceHandle(HINSTANCE hResource) { g_hResource = hResource; }
 void CWinApp::SetRegistryKey(const char* pszCompany) { m_strRegistryKey = pszCompany; }
 
 UniqueRegKey CWinApp::OpenSectionKey(const char* pszSection, bool bCreate) {
-    CString path = CString("Software\\") + m_strRegistryKey + "\\" + m_strAppName + "\\" + pszSection;
+    CString path = CString("Software\\") + m_strRegistryKey + "\\" + m_strAppName;
+    if (pszSection)
+        path += CString("\\") + pszSection;
     UniqueRegKey key;
     LONG rc = bCreate ? ::RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE | KEY_READ,
                                           nullptr, key.Put(), nullptr)

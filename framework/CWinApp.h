@@ -24,6 +24,9 @@ public:
     BOOL WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue);
     CString GetProfileString(const char* pszSection, const char* pszEntry, const char* pszDefault = nullptr);
     BOOL WriteProfileString(const char* pszSection, const char* pszEntry, const char* pszValue);
+    // The profile's own key, whose subkeys are its sections; created when missing, closed by
+    // the caller, null when it cannot be opened.
+    HKEY GetAppRegistryKey() { return OpenSectionKey(nullptr, true).Release(); }
 
     // Controls are drawn in 3D by the system itself; kept so start-up reads as it always has.
     BOOL Enable3dControls() { return TRUE; }
@@ -38,6 +41,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A section's key, or with no section the profile's own.
     UniqueRegKey OpenSectionKey(const char* pszSection, bool bCreate);
 };
 

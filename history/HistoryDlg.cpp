@@ -5,10 +5,13 @@
 #include "history/HistoryExports.h"
 #include "history/HistoryView.h"
 #include "report/ExportDlg.h"
+#include "report/RememberedClientNames.h"
 #include "res/resource.h"
 #include "sessions/SessionTexts.h"
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
+
+#include "Win32Text.h"
 
 #include <oleauto.h>
 
@@ -68,6 +71,7 @@ void ProposeDay(CDateTimeCtrl& picker, double date) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CHistoryDlg, CDialog)
+    ON_WM_SYSCOMMAND()
     ON_CBN_SELCHANGE(IDC_HISTORY_CLIENT, &CHistoryDlg::OnFilterChanged)
     ON_NOTIFY(DTN_DATETIMECHANGE, IDC_HISTORY_FROM, &CHistoryDlg::OnRangeChanged)
     ON_NOTIFY(DTN_DATETIMECHANGE, IDC_HISTORY_TO, &CHistoryDlg::OnRangeChanged)
@@ -122,6 +126,10 @@ BOOL CHistoryDlg::OnInitDialog() {
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&at), 2);
     }
 
+    if (HMENU hSysMenu = GetSystemMenu(FALSE)) {
+        ::AppendMenuA(hSysMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuA(hSysMenu, MF_STRING, IDM_FORGET_CLIENT_NAMES, LoadLangString(IDS_FORGET_NAMES_ITEM));
+    }
     SetTexts();
     ReadSources();
 
@@ -136,11 +144,7 @@ BOOL CHistoryDlg::OnInitDialog() {
 void CHistoryDlg::ReadSources() {
     m_table = history::ReadHistory(m_sources.files, LoadListTexts(), AnsiFileText, msf::OpenBlockFile,
                                    m_sources.archiveFiles);
-    for (history::Client& client : m_table.clients) {
-        // The export dialog proposes the initials when it knows no name: that is none.
-        const CString name = RememberedClientName(client.id.c_str(), client.initials.c_str());
-        client.name = name == client.initials.c_str() ? std::string() : name.str();
-    }
+    ReadClientNames();
     m_stFolder.SetWindowText(FormatChecked(LoadLangString(IDS_HISTORY_ARCHIVE_FOLDER), "s",
                                            static_cast<const char*>(m_sources.strFolder)));
     // Each file named with its reason; the control cuts what does not fit with an ellipsis.
@@ -155,6 +159,14 @@ void CHistoryDlg::ReadSources() {
     }
     m_stNote.SetWindowText(strNote);
     m_stNote.ShowWindow(strNote.IsEmpty() ? SW_HIDE : SW_SHOW);
+}
+
+void CHistoryDlg::ReadClientNames() {
+    for (history::Client& client : m_table.clients) {
+        // The export dialog proposes the initials when it knows no name: that is none.
+        const CString name = RememberedClientName(client.id.c_str(), client.initials.c_str());
+        client.name = name == client.initials.c_str() ? std::string() : name.str();
+    }
 }
 
 void CHistoryDlg::SetTexts() {
@@ -174,6 +186,13 @@ void CHistoryDlg::FillClients() {
     for (const history::Client& client : m_table.clients)
         m_cbClient.AddString(history::ClientCell(client).c_str());
     m_cbClient.SetCurSel(0);
+}
+
+void CHistoryDlg::RefillClients() {
+    const int nClient = m_cbClient.GetCurSel();
+    m_cbClient.ResetContent();
+    FillClients();
+    m_cbClient.SetCurSel(nClient >= 0 && nClient < m_cbClient.GetCount() ? nClient : 0);
 }
 
 // Each column as wide as its heading or the widest of the first rows' cells and every
@@ -335,12 +354,37 @@ void CHistoryDlg::OnArchiveFolder() {
     // new folder's files; the client chosen stays chosen.
     const bool bOpenFile = m_sources.files.size() > m_sources.archiveFiles;
     m_sources = HistoryFiles(bOpenFile ? AnsiText(m_sources.files.back()) : CString());
-    const int nClient = m_cbClient.GetCurSel();
     ReadSources();
-    m_cbClient.ResetContent();
-    FillClients();
-    m_cbClient.SetCurSel(nClient >= 0 && nClient < m_cbClient.GetCount() ? nClient : 0);
+    RefillClients();
     Relist();
+}
+
+void CHistoryDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+    if ((nID & 0xFFF0) == IDM_FORGET_CLIENT_NAMES)
+        OnForgetClientNames();
+    else
+        CDialog::OnSysCommand(nID, lParam);
+}
+
+void CHistoryDlg::OnForgetClientNames() {
+    const CString strCaption = LoadLangString(IDS_FORGET_NAMES_TITLE);
+    const std::size_t nNames = CountRememberedClientNames();
+    if (nNames == 0) {
+        MessageBox(LoadLangString(IDS_NO_CLIENT_NAMES), strCaption, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (MessageBox(LoadLangCount(IDS_FORGET_NAMES_ONE, IDS_FORGET_NAMES_MANY, nNames), strCaption,
+                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    const LONG rc = ForgetRememberedClientNames();
+    // What the profile still holds is shown, should a name have stayed.
+    ReadClientNames();
+    RefillClients();
+    Relist();
+    if (rc != ERROR_SUCCESS)
+        MessageBox(FormatChecked(LoadLangString(IDS_FORGET_NAMES_FAILED), "s",
+                                 msf::SystemMessage(static_cast<DWORD>(rc)).c_str()),
+                   strCaption, MB_OK | MB_ICONERROR);
 }
 
 LRESULT CHistoryDlg::OnSize(WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 // The session history: every session of the archive and of the open card in one list,
 // filtered by client and dates, sorted by any column, with the progress chart of the
-// sessions listed and their exports. Resizable; modal over the main window.
+// sessions listed and their exports. Resizable; modal over the main window. Its system
+// menu forgets the client names the export dialog remembers.
 #pragma once
 
 #include "framework/framework.h"
@@ -58,7 +59,11 @@ private:
     void SetTexts();
     // Reads the sources into the table and shows what could not be read.
     void ReadSources();
+    // The name the export dialog remembers for each client of the table.
+    void ReadClientNames();
     void FillClients();
+    // Fills the client filter again, the entry chosen staying chosen where there still is one.
+    void RefillClients();
     void SetColumns();
     void ProposeDates();
     history::HistoryFilter Filter() const;
@@ -81,6 +86,10 @@ private:
     void OnSessionReports();
     // Moves the archive to another folder, then reads the history from there.
     void OnArchiveFolder();
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    // Forgets the remembered client names once the user agrees; the clients are then shown
+    // by their initials.
+    void OnForgetClientNames();
     LRESULT OnSize(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
 

@@ -20,6 +20,8 @@
 #define IDM_HISTORY                 0x0030
 #define IDM_RECOVER                 0x0040
 #define IDM_ARCHIVE_FOLDER          0x0050
+// The session history window's own system menu: forgetting the remembered client names
+#define IDM_FORGET_CLIENT_NAMES     0x0060
 
 // IDD_MAIN controls
 #define IDC_OPEN_BUTTON             20
@@ -241,3 +243,9 @@
 #define IDS_ARCHIVE_SETTING_FAILED  241
 #define IDS_HISTORY_ARCHIVE_FOLDER  242
 #define IDS_HISTORY_FOLDER_UNREADABLE 243
+#define IDS_FORGET_NAMES_ITEM       244
+#define IDS_FORGET_NAMES_TITLE      245
+#define IDS_NO_CLIENT_NAMES         246
+#define IDS_FORGET_NAMES_ONE        247
+#define IDS_FORGET_NAMES_MANY       248
+#define IDS_FORGET_NAMES_FAILED     249

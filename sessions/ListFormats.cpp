@@ -3,6 +3,7 @@
 #include "shell/TextFormat.h"
 #include "store/SessionProperties.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -98,6 +99,14 @@ std::string FormatSessionDuration(float fSeconds) {
 bool IsShownSessionDuration(float fSeconds) { return ShownDurationSeconds(fSeconds).has_value(); }
 
 std::string FormatClientId(std::int32_t nId) { return FormatText("%02d", static_cast<int>(nId)); }
+
+bool IsClientIdText(std::string_view text) {
+    if (text == kClientIdPlaceholder)
+        return true;
+    if (text.starts_with('-'))
+        text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 const std::string& SessionTypeCell(std::int32_t nType, const SessionListTexts& texts) {
     static const std::string unknown(kUnknownKind);

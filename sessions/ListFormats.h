@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 inline constexpr const char* kDatePlaceholder = "????????????";   // COL_DATE
 inline constexpr const char* kDurationPlaceholder = "????????";   // COL_DURATION
@@ -53,6 +54,11 @@ bool IsShownSessionDuration(float fSeconds);
 
 // A client ID, at least two digits ("05", "123").
 std::string FormatClientId(std::int32_t nId);
+// Whether a text is taken for a client ID cell's: ASCII digits, with a '-' before them or
+// not, or kClientIdPlaceholder. The export dialog names a profile section after the cell's
+// text; any run of digits counts ("7", "007" too), so that no remembered name stays
+// behind, and the program's own sections never look like one.
+bool IsClientIdText(std::string_view text);
 
 // The texts of the language that the type and script cells show, loaded once for a fill.
 struct SessionListTexts {

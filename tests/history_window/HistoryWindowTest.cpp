@@ -1,6 +1,6 @@
 // The session history window: opened from both menus, the union of the archive's and the
-// card's sessions once and newest first, the filters, the sort, the chart's selection, and
-// what it says of files it cannot read.
+// card's sessions once and newest first, the filters, the sort, the chart's selection, what
+// it says of files it cannot read, and its system menu's forgetting of client names.
 #include "HistoryFixture.h"
 
 #include "ArchiveFixture.h"
@@ -13,8 +13,10 @@
 #include <oleauto.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace {
@@ -32,6 +34,36 @@ std::string StartDay(const msf::Session& session) {
     char day[16];
     std::snprintf(day, sizeof day, "%04d-%02d-%02d", time.wYear, time.wMonth, time.wDay);
     return day;
+}
+
+// The profile under a key as it is stored: each section's entries and their values, a
+// number as its digits.
+using Profile = std::map<std::string, std::map<std::string, std::string>>;
+Profile StoredProfile(const std::string& key) {
+    Profile profile;
+    UniqueRegKey hProfile;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, hProfile.Put()) != ERROR_SUCCESS)
+        return profile;
+    char section[256];
+    for (DWORD i = 0, n = sizeof section;
+         ::RegEnumKeyExA(hProfile.Get(), i, section, &n, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+         ++i, n = sizeof section) {
+        std::map<std::string, std::string>& entries = profile[section];
+        UniqueRegKey hSection;
+        EXPECT_EQ(::RegOpenKeyExA(hProfile.Get(), section, 0, KEY_READ, hSection.Put()), ERROR_SUCCESS) << section;
+        char entry[256];
+        BYTE data[1024];
+        DWORD type = 0;
+        for (DWORD j = 0, nEntry = sizeof entry, nData = sizeof data;
+             ::RegEnumValueA(hSection.Get(), j, entry, &nEntry, nullptr, &type, data, &nData) == ERROR_SUCCESS;
+             ++j, nEntry = sizeof entry, nData = sizeof data) {
+            DWORD number = 0;
+            std::memcpy(&number, data, std::min<DWORD>(nData, sizeof number));
+            const char* text = reinterpret_cast<const char*>(data);
+            entries[entry] = type == REG_DWORD ? std::to_string(number) : std::string(text, nData ? nData - 1 : 0);
+        }
+    }
+    return profile;
 }
 
 // Picks the item of the tracked popup menu this many places down, with the keys a user presses.
@@ -332,6 +364,89 @@ TEST_F(HistoryWindowTest, ItsArchiveFolderButtonMovesTheArchiveAndReadsItFromThe
     EXPECT_EQ(ListCells(), before);
     EXPECT_EQ(history->Table().unreadable, std::vector<std::string>{});
     EXPECT_EQ(ArchiveFilesIn(moved), ArchiveFilesIn(archive));
+}
+
+TEST_F(HistoryWindowTest, ItsSystemMenuForgetsTheClientNamesAndNoOtherSettingOnceAnsweredYes) {
+    // Names typed in the export dialog: clients of two initials, the ID and the initials that
+    // could not be read, a negative ID and a client of the history; beside them the
+    // program's own settings and sections that only look like a client's.
+    const std::vector<std::string> first = DemoListRow(0);
+    CWinApp* app = AfxGetApp();
+    const struct {
+        const char* section;
+        const char* entry;
+        const char* value;
+    } names[] = {
+        {"07", "JD", "Jane Doe"}, {"07", "KL", "Kim Lee"}, {"123", "AB", "Al Brook"}, {"??", "??", "Unread"},
+        {"-5", "XY", "Xavier Young"}, {first[COL_CLIENT_ID].c_str(), first[COL_INITIALS].c_str(), "Anna Marsh"},
+    };
+    for (const auto& name : names)
+        app->WriteProfileString(name.section, name.entry, name.value);
+    app->WriteProfileString("Export", "ClinicInfo", "Clinic of the Bay\r\nRoom 4");
+    app->WriteProfileInt("Export", "ExportFormatIndex", 1);
+    app->WriteProfileInt("Language", "LanguageIndex", 0);
+    app->WriteProfileString("7a", "JD", "not a client's");
+    app->WriteProfileString("Clinic", "AB", "nor this");
+    const Profile before = StoredProfile(ProfileKey());
+    Profile kept = before;
+    for (const auto& name : names)
+        kept.erase(name.section);
+    ASSERT_EQ(kept.size(), 5u);  // Export, Language, Archive (its folder), 7a, Clinic
+    ASSERT_EQ(kept.count("Archive"), 1u);
+
+    OpenHistory();
+    const std::string named = ClientCell(first) + " (Anna Marsh)";
+    PickClient(named.c_str());
+    const int nChosen = history->m_cbClient.GetCurSel();
+    ASSERT_GT(nChosen, 0);
+    HMENU hMenu = ::GetSystemMenu(history->m_hWnd, FALSE);
+    const int nLast = ::GetMenuItemCount(hMenu) - 1;
+    EXPECT_EQ(::GetMenuItemID(hMenu, nLast), static_cast<UINT>(IDM_FORGET_CLIENT_NAMES));
+    EXPECT_TRUE(::GetMenuState(hMenu, static_cast<UINT>(nLast - 1), MF_BYPOSITION) & MF_SEPARATOR);
+    char text[64] = "";
+    ::GetMenuStringA(hMenu, IDM_FORGET_CLIENT_NAMES, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "Forget client names\x85");
+
+    // The question counts the names, not the clients; No, its default, keeps them all.
+    const std::string question =
+        "6 client names will be forgotten: the names typed in the Export window are removed from this computer's "
+        "settings for this Windows user.\n\nSessions, the archive and exported reports are not changed.\n\n"
+        "Do you want to forget them?";
+    prompts.answers = {IDNO};
+    history->SendMessage(WM_SYSCOMMAND, IDM_FORGET_CLIENT_NAMES);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, question);
+    EXPECT_EQ(prompts.messages[0].caption, "Forget client names");
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+    EXPECT_EQ(StoredProfile(ProfileKey()), before);
+    EXPECT_EQ(history->m_cbClient.GetLBText(nChosen).str(), named);
+
+    // Yes: the client sections go, nothing else; the client chosen is shown by its initials.
+    prompts.answers = {IDYES};
+    history->SendMessage(WM_SYSCOMMAND, IDM_FORGET_CLIENT_NAMES);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, question);
+    EXPECT_EQ(StoredProfile(ProfileKey()), kept);
+    EXPECT_EQ(history->m_cbClient.GetCurSel(), nChosen);
+    EXPECT_EQ(history->m_cbClient.GetLBText(nChosen).str(), ClientCell(first));
+    const std::vector<std::string> clients = Column(HistoryColumn::Client);
+    ASSERT_FALSE(clients.empty());
+    EXPECT_EQ(std::set<std::string>(clients.begin(), clients.end()), std::set<std::string>{ClientCell(first)});
+
+    // With none left it says so and changes nothing; one name is counted in the singular.
+    history->SendMessage(WM_SYSCOMMAND, IDM_FORGET_CLIENT_NAMES);
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_EQ(prompts.messages[2].text, "No client names are remembered on this computer for this Windows user.");
+    EXPECT_EQ(prompts.messages[2].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(StoredProfile(ProfileKey()), kept);
+    app->WriteProfileString("07", "JD", "Jane Doe");
+    prompts.answers = {IDNO};
+    history->SendMessage(WM_SYSCOMMAND, IDM_FORGET_CLIENT_NAMES);
+    ASSERT_EQ(prompts.messages.size(), 4u);
+    EXPECT_EQ(prompts.messages[3].text,
+              "1 client name will be forgotten: the name typed in the Export window is removed from this computer's "
+              "settings for this Windows user.\n\nSessions, the archive and exported reports are not changed.\n\n"
+              "Do you want to forget it?");
 }
 
 TEST_F(HistoryWindowTest, GrowsFromItsLeastSizeMovingItsControls) {

@@ -234,8 +234,8 @@ TEST_P(TextFitTest, ArchiveProgressTextAndMenuItemFit) {
 }
 
 // The session history's labels, buttons and filter, its count and its note with
-// five-digit numbers, and its menu items, its own and the archive folder's (held to the
-// archive item's room).
+// five-digit numbers, and the menu items: its own and the archive folder's on the main
+// window's menu, the forgetting of client names on its own (held to the archive item's room).
 TEST_P(TextFitTest, HistoryWindowTextsAndMenuItemFit) {
     CHistoryDlg history({}, &dlg());
     ASSERT_TRUE(history.Create());
@@ -253,7 +253,7 @@ TEST_P(TextFitTest, HistoryWindowTextsAndMenuItemFit) {
         fit.CheckControl(control.id, control.name);
     fit.CheckComboEntries(IDC_HISTORY_CLIENT, "client filter");
     ExpectAllFit(fit);
-    for (const UINT nItem : {IDS_HISTORY, IDS_ARCHIVE_FOLDER_ITEM}) {
+    for (const UINT nItem : {IDS_HISTORY, IDS_ARCHIVE_FOLDER_ITEM, IDS_FORGET_NAMES_ITEM}) {
         const std::string item = LoadLangString(nItem).str();
         EXPECT_LE(MenuTextWidth(item), 300) << "\"" << AnsiToUtf8(item) << "\" in " << MenuFontFace();
     }

@@ -107,3 +107,23 @@ TEST(SessionListClientId, HasAtLeastTwoDigits) {
     for (const auto& c : cases)
         EXPECT_EQ(FormatClientId(c.id), c.text) << c.id;
 }
+
+// What the export dialog's profile sections are named after, and nothing that only looks
+// like it: the program's own sections, or the profile's key itself (an empty name).
+TEST(SessionListClientId, IsClientIdTextTakesTheCellsTextsAlone) {
+    const struct {
+        const char* text;
+        bool isId;
+    } cases[] = {
+        {"05", true},     {"123", true},     {"-5", true},     {"-2147483648", true}, {"??", true},
+        {"7", true},      {"007", true},     {"", false},      {"-", false},          {"--5", false},
+        {"5-", false},    {"1-2", false},    {"+5", false},    {" 07", false},        {"07 ", false},
+        {"7a", false},    {"0x1F", false},   {"?", false},     {"???", false},        {"-??", false},
+        {"Export", false}, {"Language", false}, {"Archive", false}, {"Clinic", false}, {"0\xb2", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsClientIdText(c.text), c.isId) << '"' << c.text << '"';
+    // Every ID the cell can show, the extremes too.
+    for (const std::int32_t id : {0, 9, 10, -1, -10, 2147483647, std::numeric_limits<std::int32_t>::min()})
+        EXPECT_TRUE(IsClientIdText(FormatClientId(id))) << id;
+}
