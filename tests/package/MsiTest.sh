@@ -64,6 +64,8 @@ msi_of() {
 }
 MSI="$(msi_of "$VERSION")" MSI_NEWER="$(msi_of "$NEWER")" MSI_NEWEST="$(msi_of "$NEWEST")"
 [ "$(basename "$MSI")" = "CFUtility-$VERSION-x64.msi" ] || fail "the package is named $(basename "$MSI")"
+msiinfo export "$MSI" Property | tr -d '\r' | grep -q $'^SecureCustomProperties\t\\(.*;\\)*ARCHIVEFOLDER\\(;\\|$\\)' ||
+    fail "ARCHIVEFOLDER is no secure property: an elevated install would not see it"
 product_code() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
 msiexec() { local rc=0; on_pc "$PC" wine msiexec "$@" /qn </dev/null >/dev/null 2>&1 || rc=$?; echo "$rc"; }
 
