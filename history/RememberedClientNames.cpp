@@ -1,4 +1,4 @@
-#include "report/RememberedClientNames.h"
+#include "history/RememberedClientNames.h"
 
 #include "framework/CWinApp.h"
 #include "sessions/ListFormats.h"
