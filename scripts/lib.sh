@@ -11,6 +11,9 @@ PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix b
           wine wine64 googletest xvfb imagemagick x11-apps xauth zip unzip python3 fonts-liberation
           chromium wixl msitools)
 
+# The version that project() gives in CMakeLists.txt.
+project_version() { sed -n 's/^[[:space:]]*project(CFUtility VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt" | head -n 1; }
+
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 install_missing_packages() {

@@ -54,7 +54,7 @@ reg_value() {
 has_key() { on_pc "$PC" wine reg query "$1" </dev/null >/dev/null 2>&1; }
 
 # The packages: this version's, two newer ones (a minor version up, and up again).
-VERSION="$(sed -n 's/^[[:space:]]*project(CFUtility VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt" | head -n 1)"
+VERSION="$(project_version)"
 IFS=. read -r MAJOR MINOR _ <<<"$VERSION"
 NEWER="$MAJOR.$((MINOR + 1)).0" NEWEST="$MAJOR.$((MINOR + 2)).0"
 msi_of() {
@@ -67,6 +67,9 @@ MSI="$(msi_of "$VERSION")" MSI_NEWER="$(msi_of "$NEWER")" MSI_NEWEST="$(msi_of "
 msiinfo export "$MSI" Property | tr -d '\r' | grep -q $'^SecureCustomProperties\t\\(.*;\\)*ARCHIVEFOLDER\\(;\\|$\\)' ||
     fail "ARCHIVEFOLDER is no secure property: an elevated install would not see it"
 product_code() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
+# The entry of Apps & features of the package MSI.
+uninstall_entry() { echo "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(product_code "$1")"; }
+installed_files() { (cd "$INSTALL" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort); }
 msiexec() { local rc=0; on_pc "$PC" wine msiexec "$@" /qn </dev/null >/dev/null 2>&1 || rc=$?; echo "$rc"; }
 
 # 1. A fresh PC, its card reader holding the demo card; the utility in English there, its
@@ -83,7 +86,7 @@ DOCUMENTS="$USER_PROFILE/Documents"
     { cat "$WORK/install.log" >&2; fail "msiexec /i $(basename "$MSI") /qn"; }
 EXPECTED="$(printf '%s\n' CFUtility.exe GUIDE.txt SessionStore.dll tools tools/msftool.exe \
     HvkTnvCFUtilityLang{,DE,ES,FR,IT,PT}.dll | LC_ALL=C sort)"
-INSTALLED="$(cd "$INSTALL" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort)"
+INSTALLED="$(installed_files)"
 [ "$INSTALLED" = "$EXPECTED" ] || fail "the installed files differ from the expected ones (< expected, > installed):
 $(diff <(echo "$EXPECTED") <(echo "$INSTALLED") || true)"
 ! grep -qv $'\r$' "$INSTALL/GUIDE.txt" || fail "the installed GUIDE.txt has lines without CRLF endings"
@@ -115,15 +118,18 @@ LINKED="$(strings "$SHORTCUT"; strings -el "$SHORTCUT")"
 grep -qxF "$INSTALL_WIN\\CFUtility.exe" <<<"$LINKED" || fail "the shortcut does not start $INSTALL_WIN\\CFUtility.exe"
 grep -qF "$INSTALL_WIN\\" <<<"$(grep -vF CFUtility.exe <<<"$LINKED")" || fail "the shortcut does not start in $INSTALL_WIN"
 
-# The entry of Apps & features: name, publisher, version, and the product's icon.
-CODE="$(product_code "$MSI")"
-UNINSTALL="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$CODE"
+# The entry of Apps & features of package MSI, of VERSION: name, publisher, version, and
+# the product's icon.
 check_entry() {
-    [ "$(reg_value "$1" DisplayName)" = "$PRODUCT" ] && [ "$(reg_value "$1" Publisher)" = "Quillmark Ltd" ] &&
-        [ "$(reg_value "$1" DisplayVersion)" = "$2" ] || fail "the uninstall entry $1 does not show $PRODUCT $2 of Quillmark Ltd"
-    [ -f "$PREFIX/drive_c/windows/Installer/$3/CFUtility.ico" ] || fail "the product's icon was not kept for Apps & features"
+    local entry
+    entry="$(uninstall_entry "$1")"
+    [ "$(reg_value "$entry" DisplayName)" = "$PRODUCT" ] && [ "$(reg_value "$entry" Publisher)" = "Quillmark Ltd" ] &&
+        [ "$(reg_value "$entry" DisplayVersion)" = "$2" ] ||
+        fail "the uninstall entry $entry does not show $PRODUCT $2 of Quillmark Ltd"
+    [ -f "$PREFIX/drive_c/windows/Installer/$(product_code "$1")/CFUtility.ico" ] ||
+        fail "the product's icon was not kept for Apps & features"
 }
-check_entry "$UNINSTALL" "$VERSION" "$CODE"
+check_entry "$MSI" "$VERSION"
 [ -z "$(reg_value "$ARCHIVE_KEY" Folder)" ] || fail "an install without ARCHIVEFOLDER set the computer's archive folder"
 
 # 3. The utility as the shortcut starts it: the card opened, a report exported, the card
@@ -156,7 +162,7 @@ windriver close "$CAPTION" >/dev/null || fail "closing the utility"
 timeout 30 tail --pid="$APP_PID" -f /dev/null || fail "the utility still runs 30 s after its window was closed"
 APP_PID=
 [ -n "$(find "$DOCUMENTS/Tenvora Orvexa/export" -name '*.html')" ] || fail "no report in Documents\\Tenvora Orvexa\\export"
-[ "$(cd "$INSTALL" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort)" = "$EXPECTED" ] ||
+[ "$(installed_files)" = "$EXPECTED" ] ||
     fail "the utility wrote into its install folder"
 
 # What is the clinic's and never the installer's: the archive, the exports, the settings.
@@ -175,16 +181,15 @@ $(diff "$WORK/data.before" "$WORK/data.after" || true)"
 #    given none, keeps it.
 [ "$(msiexec /i "$(windows_path_of "$MSI_NEWER")" "ARCHIVEFOLDER=$SERVER_FOLDER")" -eq 0 ] ||
     fail "msiexec /i $(basename "$MSI_NEWER") ARCHIVEFOLDER=$SERVER_FOLDER /qn"
-! has_key "$UNINSTALL" || fail "the upgrade left the uninstall entry of $VERSION"
-check_entry "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(product_code "$MSI_NEWER")" "$NEWER" \
-    "$(product_code "$MSI_NEWER")"
+! has_key "$(uninstall_entry "$MSI")" || fail "the upgrade left the uninstall entry of $VERSION"
+check_entry "$MSI_NEWER" "$NEWER"
 [ "$(reg_value "$ARCHIVE_KEY" Folder)" = "$SERVER_FOLDER" ] || fail "ARCHIVEFOLDER did not set the computer's archive folder"
 [ "$(msiexec /i "$(windows_path_of "$MSI_NEWEST")")" -eq 0 ] || fail "msiexec /i $(basename "$MSI_NEWEST") /qn"
 [ "$(reg_value "$ARCHIVE_KEY" Folder)" = "$SERVER_FOLDER" ] || fail "an upgrade without ARCHIVEFOLDER lost the archive folder"
-[ "$(cd "$INSTALL" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort)" = "$EXPECTED" ] ||
+[ "$(installed_files)" = "$EXPECTED" ] ||
     fail "after the upgrades the install folder holds other files"
 check_data "the upgrades"
-LATEST_ENTRY="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(product_code "$MSI_NEWEST")"
+LATEST_ENTRY="$(uninstall_entry "$MSI_NEWEST")"
 
 # 5. An older package is refused, with the message Windows shows (Wine's installer only
 #    ends, so the message is read from the package), and changes nothing.
@@ -193,7 +198,7 @@ msiinfo export "$MSI" LaunchCondition | tr -d '\r' |
     fail "the package has no message for a refused downgrade"
 [ "$(msiexec /i "$(windows_path_of "$MSI")")" -ne 0 ] || fail "the older package $(basename "$MSI") installed over $NEWEST"
 [ "$(reg_value "$LATEST_ENTRY" DisplayVersion)" = "$NEWEST" ] || fail "the older package changed the installed version"
-[ "$(cd "$INSTALL" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort)" = "$EXPECTED" ] ||
+[ "$(installed_files)" = "$EXPECTED" ] ||
     fail "the older package changed the install folder"
 
 # 6. The silent uninstall removes the program and leaves the clinic's data.
