@@ -55,7 +55,8 @@ protected:
         for (const int nItem : items)
             history->m_lcSessions.SetItemState(nItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
-    // The list's menu from the keyboard, its item this many places down picked.
+    // The list's menu from the keyboard, its item this many places down picked (the first
+    // one down).
     void PickFromMenu(int nDowns) {
         PickMenuItemSoon(history->m_hWnd, nDowns);
         history->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(history->m_lcSessions.m_hWnd), LPARAM{-1});
@@ -73,6 +74,7 @@ protected:
     // dialog's proposals taken: the file it opened and its bytes.
     std::pair<std::string, std::string> ExportedByTheExportDialog(int n) {
         window->dlg.ShowSessionDetails(n);
+        ::CreateDirectoryA(exportDir.c_str(), nullptr);  // as the program makes it when it starts
         prompts.opened.clear();
         WhenDialogShows([](HWND hDlg) { PressButton(hDlg, IDOK); });
         window->dlg.OnExport();
@@ -211,12 +213,13 @@ TEST_F(HistoryConventionsTest, ADoubleClickedRowsReportIsTheExportDialogsOwnOpen
     }
     EXPECT_TRUE(prompts.opened.empty());
 
-    // A double-click below the rows does nothing.
+    // A double-click where no row is does nothing.
+    PickDay(IDC_HISTORY_FROM, "2027-01-01");
+    ASSERT_EQ(history->m_lcSessions.GetItemCount(), 0);
     prompts.messages.clear();
-    RECT rc{};
-    ::GetClientRect(history->m_lcSessions, &rc);
-    ::SendMessageA(history->m_lcSessions, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, rc.bottom - 2));
+    ::SendMessageA(history->m_lcSessions, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 30));
     EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.opened.empty());
 }
 
 TEST_F(HistoryConventionsTest, TheListsMenuExportsTheSelectedRowsReportAndCopiesTheSelectedRows) {
@@ -227,7 +230,7 @@ TEST_F(HistoryConventionsTest, TheListsMenuExportsTheSelectedRowsReportAndCopies
     const int nItem = ItemOfCardSession(n);
     ASSERT_GE(nItem, 0);
     Select({nItem});
-    PickFromMenu(0);
+    PickFromMenu(1);
     EXPECT_EQ(prompts.opened, std::vector<std::string>{path});
     EXPECT_EQ(ReadBytes(path), expected);
 
@@ -238,7 +241,7 @@ TEST_F(HistoryConventionsTest, TheListsMenuExportsTheSelectedRowsReportAndCopies
     EXPECT_EQ(history->m_chart.Selected(), history->Listed()[2]);
     PressCtrlC();
     EXPECT_EQ(ClipboardText(), ShownRows({2, 7}));
-    PickFromMenu(1);
+    PickFromMenu(2);
     EXPECT_EQ(ClipboardText(), ShownRows({2, 7}));
     EXPECT_TRUE(prompts.messages.empty());
 }

@@ -344,7 +344,7 @@ TEST_F(HistoryWindowTest, ItsArchiveFolderButtonMovesTheArchiveAndReadsItFromThe
     const std::string moved = folder.Path("moved");
     prompts.answers = {IDYES};
     prompts.folderAnswers = {moved};
-    EXPECT_EQ(Text(IDC_HISTORY_FOLDER_BUTTON), "Archive folder\x85");
+    EXPECT_EQ(Text(IDC_HISTORY_FOLDER_BUTTON), "&Archive folder\x85");
     PressButton(history->m_hWnd, IDC_HISTORY_FOLDER_BUTTON);
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].text.rfind("The archive is now in this folder:\n" + moved, 0), 0u) << prompts.messages[1].text;
