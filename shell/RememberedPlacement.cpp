@@ -3,6 +3,7 @@
 #include "framework/CWinApp.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr const char* kEntries[] = {"Left", "Top", "Right", "Bottom"};
@@ -39,7 +40,7 @@ void RestoreWindowPlacement(HWND hWnd, const char* pszSection, SIZE minSize) {
     CWinApp* pApp = AfxGetApp();
     RECT rc{};
     for (int i = 0; i < 4; ++i) {
-        constexpr int kNone = static_cast<int>(0x80000000);  // below any coordinate a window takes
+        constexpr int kNone = std::numeric_limits<int>::min();  // below any coordinate a window takes
         const int nValue = static_cast<int>(pApp->GetProfileInt(pszSection, kEntries[i], kNone));
         if (nValue == kNone)
             return;

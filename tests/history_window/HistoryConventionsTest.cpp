@@ -1,15 +1,18 @@
 // The session history as Windows users expect it: its size and place kept from one opening
 // to the next, maximized too, and brought back onto the screen; a row's report from a
 // double-click or the list's menu, byte for byte the export dialog's and opened as it
-// opens it; the selected rows copied as tab-separated text, from Ctrl+C or the menu.
+// opens it; the selected rows copied as tab-separated text, from Ctrl+C or the menu, and
+// a clipboard another program holds.
 #include "HistoryFixture.h"
 
+#include "Win32Text.h"
 #include "report/ExportDlg.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
 #include "shell/SessionListColumns.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -244,6 +247,25 @@ TEST_F(HistoryConventionsTest, TheListsMenuExportsTheSelectedRowsReportAndCopies
     PickFromMenu(2);
     EXPECT_EQ(ClipboardText(), ShownRows({2, 7}));
     EXPECT_TRUE(prompts.messages.empty());
+
+    // Another program holding the clipboard open: nothing copied, and the user told why.
+    HANDLE hOpened = ::CreateEventA(nullptr, TRUE, FALSE, nullptr), hRelease = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        const BOOL bOpened = ::OpenClipboard(nullptr);
+        ::SetEvent(hOpened);
+        ::WaitForSingleObject(hRelease, 10000);
+        if (bOpened)
+            ::CloseClipboard();
+    });
+    ::WaitForSingleObject(hOpened, 10000);
+    PressCtrlC();
+    ::SetEvent(hRelease);
+    holder.join();
+    ::CloseHandle(hOpened);
+    ::CloseHandle(hRelease);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, "The rows could not be copied:\n" + msf::SystemMessage(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
 }
 
 }  // namespace
