@@ -57,6 +57,21 @@ void ClearSelection(CListCtrl& list) {
         list.SetItemState(nItem, 0, LVIS_FOCUSED);
 }
 
+// Where the list's menu opens from the keyboard (screen coordinates): under the focused
+// selected row's first cell, or at the list's corner; inside the list either way.
+POINT KeyboardMenuPoint(const CListCtrl& list) {
+    RECT rc{};
+    rc.left = LVIR_BOUNDS;
+    const int nItem = list.GetNextItem(-1, LVNI_FOCUSED | LVNI_SELECTED);
+    if (nItem < 0 || !list.SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&rc)))
+        rc = {0, 0, 0, 0};
+    RECT client{};
+    list.GetClientRect(&client);
+    POINT pt{std::clamp(rc.left + 8, client.left, client.right), std::clamp(rc.bottom, client.top, client.bottom)};
+    ::ClientToScreen(list, &pt);
+    return pt;
+}
+
 // The whole day of a picker's date as an OLE date; nothing when unchecked.
 std::optional<double> PickedDay(const CDateTimeCtrl& picker) {
     SYSTEMTIME time{};
@@ -379,16 +394,8 @@ LRESULT CHistoryDlg::OnContextMenu(WPARAM wParam, LPARAM lParam) {
     if (reinterpret_cast<HWND>(wParam) != m_lcSessions.m_hWnd)
         return Default();
     POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    if (lParam == -1) {
-        // From the keyboard: under the selected row's first cell, or at the list's corner.
-        RECT rc{};
-        rc.left = LVIR_BOUNDS;
-        const int nItem = m_lcSessions.GetNextItem(-1, LVNI_FOCUSED | LVNI_SELECTED);
-        if (nItem < 0 || !m_lcSessions.SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&rc)))
-            rc = {0, 0, 0, 0};
-        pt = {rc.left + 8, rc.bottom};
-        ::ClientToScreen(m_lcSessions, &pt);
-    }
+    if (lParam == -1)
+        pt = KeyboardMenuPoint(m_lcSessions);
     HMENU hMenu = ::CreatePopupMenu();
     if (!hMenu)
         return 0;
