@@ -11,6 +11,7 @@
 #include "res/resource.h"
 #include "sessions/SessionTexts.h"
 #include "shell/ClipboardText.h"
+#include "shell/CommandMenu.h"
 #include "shell/Language.h"
 #include "shell/RememberedPlacement.h"
 #include "shell/SafeFormat.h"
@@ -396,17 +397,12 @@ LRESULT CHistoryDlg::OnContextMenu(WPARAM wParam, LPARAM lParam) {
     POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     if (lParam == -1)
         pt = KeyboardMenuPoint(m_lcSessions);
-    HMENU hMenu = ::CreatePopupMenu();
-    if (!hMenu)
-        return 0;
-    const UINT nState = SelectedRow() ? MF_ENABLED : MF_GRAYED;
-    ::AppendMenuA(hMenu, MF_STRING | nState, IDM_HISTORY_EXPORT_REPORT, LoadLangString(IDS_HISTORY_EXPORT_REPORT_ITEM));
-    ::AppendMenuA(hMenu, MF_STRING | nState, IDM_HISTORY_COPY, LoadLangString(IDS_HISTORY_COPY_ITEM));
+    const bool bSelected = SelectedRow().has_value();
+    const CString strExport = LoadLangString(IDS_HISTORY_EXPORT_REPORT_ITEM), strCopy = LoadLangString(IDS_HISTORY_COPY_ITEM);
     // In bold: what a double-click does.
-    ::SetMenuDefaultItem(hMenu, IDM_HISTORY_EXPORT_REPORT, FALSE);
-    const UINT nCommand = static_cast<UINT>(
-        ::TrackPopupMenu(hMenu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, 0, m_hWnd, nullptr));
-    ::DestroyMenu(hMenu);
+    const UINT nCommand = TrackCommandMenu(
+        m_hWnd, pt, {{IDM_HISTORY_EXPORT_REPORT, strExport, bSelected}, {IDM_HISTORY_COPY, strCopy, bSelected}},
+        IDM_HISTORY_EXPORT_REPORT);
     if (nCommand == IDM_HISTORY_EXPORT_REPORT)
         OnExportReport();
     else if (nCommand == IDM_HISTORY_COPY)
