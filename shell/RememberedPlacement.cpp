@@ -15,12 +15,12 @@ LONG& Edge(RECT& rc, int i) {
     return *edges[i];
 }
 
-// The span [from, from + size) at least minSize long, moved (and shortened to no less
-// than minSize) into [low, high).
+// The span [from, to) at least minSize long, moved (and shortened to no less than
+// minSize) into [low, high). Reckoned wide: the profile may hold any number.
 void FitSpan(LONG& from, LONG& to, LONG minSize, LONG low, LONG high) {
-    const LONG size = std::max(minSize, std::min(to - from, high - low));
-    from = std::max(low, std::min(from, high - size));
-    to = from + size;
+    const long long size = std::max<long long>(minSize, std::min<long long>(1LL * to - from, 1LL * high - low));
+    from = static_cast<LONG>(std::max<long long>(low, std::min<long long>(from, high - size)));
+    to = static_cast<LONG>(from + size);
 }
 }  // namespace
 
