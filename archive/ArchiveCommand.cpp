@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
+#include "shell/CommandMenu.h"
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
 
@@ -89,15 +90,9 @@ LRESULT CCFUtilityDlg::OnContextMenu(WPARAM wParam, LPARAM lParam) {
         ::GetWindowRect(m_lcSessions, &rc);
         pt = {rc.left + 8, rc.top + 8};
     }
-    HMENU hMenu = ::CreatePopupMenu();
-    if (!hMenu)
-        return 0;
-    ::AppendMenuA(hMenu, MF_STRING | (m_bFileOpen ? MF_ENABLED : MF_GRAYED), IDM_ARCHIVE_CARD,
-                  LoadLangString(IDS_ARCHIVE_CARD));
-    ::AppendMenuA(hMenu, MF_STRING, IDM_HISTORY, LoadLangString(IDS_HISTORY));
-    const UINT nCommand = static_cast<UINT>(
-        ::TrackPopupMenu(hMenu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, 0, m_hWnd, nullptr));
-    ::DestroyMenu(hMenu);
+    const CString strArchive = LoadLangString(IDS_ARCHIVE_CARD), strHistory = LoadLangString(IDS_HISTORY);
+    const UINT nCommand =
+        TrackCommandMenu(m_hWnd, pt, {{IDM_ARCHIVE_CARD, strArchive, m_bFileOpen}, {IDM_HISTORY, strHistory}});
     if (nCommand == IDM_ARCHIVE_CARD)
         OnArchiveCard();
     else if (nCommand == IDM_HISTORY)

@@ -30,7 +30,7 @@ BOOL CArchiveProgressDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(LoadLangString(m_nTitle));
     SetDlgItemText(IDC_ARCHIVE_TEXT, LoadLangString(m_nText));
-    SetDlgItemText(IDCANCEL, LoadLangString(IDS_CANCEL));
+    SetDlgItemText(IDCANCEL, LoadLangString(IDS_PROGRESS_CANCEL));
     m_pcBar.m_hWnd = GetDlgItem(IDC_ARCHIVE_BAR);
     m_pcBar.SetRange(0, kBarRange);
     m_worker = std::thread(&CArchiveProgressDlg::Work, this);

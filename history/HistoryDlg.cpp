@@ -2,13 +2,18 @@
 
 #include "archive/ArchiveFolderCommand.h"
 #include "archive/ArchiveRun.h"
+#include "history/CopiedRows.h"
 #include "history/HistoryExports.h"
 #include "history/HistoryView.h"
 #include "history/RememberedClientNames.h"
+#include "history/SessionReportCommand.h"
 #include "report/ExportDlg.h"
 #include "res/resource.h"
 #include "sessions/SessionTexts.h"
+#include "shell/ClipboardText.h"
+#include "shell/CommandMenu.h"
 #include "shell/Language.h"
+#include "shell/RememberedPlacement.h"
 #include "shell/SafeFormat.h"
 
 #include "Win32Text.h"
@@ -41,12 +46,31 @@ constexpr std::uint32_t kMeasuredRows = 200;
 // What a report list leaves around a cell's text.
 constexpr int kCellMargin = 14;
 
-// No item selected or focused: only the one of each there may be is changed, where -1 would
-// visit every item of the list (Wine's list view does).
+// The profile's section of the window's size and place.
+constexpr const char* kPlacementSection = "HistoryWindow";
+
+// No item selected or focused: only the items that are are changed, where -1 would visit
+// every item of the list (Wine's list view does).
 void ClearSelection(CListCtrl& list) {
-    for (const int flag : {LVNI_SELECTED, LVNI_FOCUSED})
-        if (const int nItem = list.GetNextItem(-1, flag); nItem >= 0)
-            list.SetItemState(nItem, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (int nItem = list.GetNextItem(-1, LVNI_SELECTED); nItem >= 0; nItem = list.GetNextItem(nItem, LVNI_SELECTED))
+        list.SetItemState(nItem, 0, LVIS_SELECTED);
+    if (const int nItem = list.GetNextItem(-1, LVNI_FOCUSED); nItem >= 0)
+        list.SetItemState(nItem, 0, LVIS_FOCUSED);
+}
+
+// Where the list's menu opens from the keyboard (screen coordinates): under the focused
+// selected row's first cell, or at the list's corner; inside the list either way.
+POINT KeyboardMenuPoint(const CListCtrl& list) {
+    RECT rc{};
+    rc.left = LVIR_BOUNDS;
+    const int nItem = list.GetNextItem(-1, LVNI_FOCUSED | LVNI_SELECTED);
+    if (nItem < 0 || !list.SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&rc)))
+        rc = {0, 0, 0, 0};
+    RECT client{};
+    list.GetClientRect(&client);
+    POINT pt{std::clamp(rc.left + 8, client.left, client.right), std::clamp(rc.bottom, client.top, client.bottom)};
+    ::ClientToScreen(list, &pt);
+    return pt;
 }
 
 // The whole day of a picker's date as an OLE date; nothing when unchecked.
@@ -79,12 +103,16 @@ BEGIN_MESSAGE_MAP(CHistoryDlg, CDialog)
     ON_NOTIFY(LVN_COLUMNCLICK, IDC_HISTORY_LIST, &CHistoryDlg::OnColumnClick)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_HISTORY_LIST, &CHistoryDlg::OnItemChanged)
     ON_CONTROL(CHN_SELCHANGE, IDC_HISTORY_CHART, &CHistoryDlg::OnChartSelChange)
+    ON_NOTIFY(NM_DBLCLK, IDC_HISTORY_LIST, &CHistoryDlg::OnListDoubleClick)
+    ON_NOTIFY(LVN_KEYDOWN, IDC_HISTORY_LIST, &CHistoryDlg::OnListKeyDown)
+    ON_MESSAGE(WM_CONTEXTMENU, &CHistoryDlg::OnContextMenu)
     ON_BN_CLICKED(IDC_HISTORY_SUMMARY, &CHistoryDlg::OnSummary)
     ON_BN_CLICKED(IDC_HISTORY_PROGRESS, &CHistoryDlg::OnProgressReport)
     ON_BN_CLICKED(IDC_HISTORY_REPORTS, &CHistoryDlg::OnSessionReports)
     ON_BN_CLICKED(IDC_HISTORY_FOLDER_BUTTON, &CHistoryDlg::OnArchiveFolder)
     ON_MESSAGE(WM_SIZE, &CHistoryDlg::OnSize)
     ON_MESSAGE(WM_GETMINMAXINFO, &CHistoryDlg::OnGetMinMaxInfo)
+    ON_MESSAGE(WM_DESTROY, &CHistoryDlg::OnDestroy)
 END_MESSAGE_MAP()
 
 CHistoryDlg::CHistoryDlg(HistorySources sources, CWnd* pParent)
@@ -130,6 +158,7 @@ BOOL CHistoryDlg::OnInitDialog() {
         ::AppendMenuA(hSysMenu, MF_SEPARATOR, 0, nullptr);
         ::AppendMenuA(hSysMenu, MF_STRING, IDM_FORGET_CLIENT_NAMES, LoadLangString(IDS_FORGET_NAMES_ITEM));
     }
+    RestoreWindowPlacement(m_hWnd, kPlacementSection, {m_minTrack.x, m_minTrack.y});
     SetTexts();
     ReadSources();
 
@@ -171,13 +200,13 @@ void CHistoryDlg::ReadClientNames() {
 
 void CHistoryDlg::SetTexts() {
     SetWindowText(LoadLangString(IDS_HISTORY));
-    m_stClientLabel.SetWindowText(LoadLangString(IDS_CLIENT));
-    m_stFromLabel.SetWindowText(LoadLangString(IDS_HISTORY_FROM));
-    m_stToLabel.SetWindowText(LoadLangString(IDS_HISTORY_TO));
-    m_btnSummary.SetWindowText(LoadLangString(IDS_EXPORT_SUMMARY));
-    m_btnProgress.SetWindowText(LoadLangString(IDS_EXPORT_PROGRESS));
-    m_btnReports.SetWindowText(LoadLangString(IDS_EXPORT_ALL_REPORTS));
-    m_btnFolder.SetWindowText(LoadLangString(IDS_ARCHIVE_FOLDER_ITEM));
+    m_stClientLabel.SetWindowText(LoadLangString(IDS_HISTORY_CLIENT_LABEL));
+    m_stFromLabel.SetWindowText(LoadLangString(IDS_HISTORY_FROM_LABEL));
+    m_stToLabel.SetWindowText(LoadLangString(IDS_HISTORY_TO_LABEL));
+    m_btnSummary.SetWindowText(LoadLangString(IDS_HISTORY_SUMMARY_BUTTON));
+    m_btnProgress.SetWindowText(LoadLangString(IDS_HISTORY_PROGRESS_BUTTON));
+    m_btnReports.SetWindowText(LoadLangString(IDS_HISTORY_REPORTS_BUTTON));
+    m_btnFolder.SetWindowText(LoadLangString(IDS_HISTORY_FOLDER_BUTTON));
 }
 
 // "All clients", then each client's cell in the table's order of clients.
@@ -275,17 +304,28 @@ void CHistoryDlg::ShowSortArrow() {
 }
 
 std::optional<std::uint32_t> CHistoryDlg::SelectedRow() const {
-    const int nItem = m_lcSessions.GetNextItem(-1, LVNI_SELECTED);
+    int nItem = m_lcSessions.GetNextItem(-1, LVNI_FOCUSED);
+    if (nItem < 0 || !(m_lcSessions.GetItemState(nItem, LVIS_SELECTED) & LVIS_SELECTED))
+        nItem = m_lcSessions.GetNextItem(-1, LVNI_SELECTED);
     if (nItem < 0 || static_cast<std::size_t>(nItem) >= m_listed.size())
         return std::nullopt;
     return m_listed[static_cast<std::size_t>(nItem)];
 }
 
+std::vector<std::uint32_t> CHistoryDlg::SelectedRows() const {
+    std::vector<std::uint32_t> rows;
+    for (int nItem = m_lcSessions.GetNextItem(-1, LVNI_SELECTED);
+         nItem >= 0 && static_cast<std::size_t>(nItem) < m_listed.size();
+         nItem = m_lcSessions.GetNextItem(nItem, LVNI_SELECTED))
+        rows.push_back(m_listed[static_cast<std::size_t>(nItem)]);
+    return rows;
+}
+
 // Selects the row's item (none when it is not listed) and shows it; the chart follows.
 void CHistoryDlg::SelectRow(std::optional<std::uint32_t> row) {
     const auto found = row ? std::find(m_listed.begin(), m_listed.end(), *row) : m_listed.end();
+    ClearSelection(m_lcSessions);
     if (found == m_listed.end()) {
-        ClearSelection(m_lcSessions);
         m_chart.Select(std::nullopt);
         return;
     }
@@ -335,6 +375,54 @@ void CHistoryDlg::OnChartSelChange() {
     m_bSettingSelection = true;
     SelectRow(m_chart.Selected());
     m_bSettingSelection = false;
+}
+
+// A double-click on a row exports its report; elsewhere it does nothing.
+void CHistoryDlg::OnListDoubleClick(NMHDR* pNMHDR, LRESULT* pResult) {
+    const int nItem = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR)->iItem;
+    *pResult = 0;
+    if (nItem >= 0 && static_cast<std::size_t>(nItem) < m_listed.size())
+        ExportSessionReport(*this, m_table, m_listed[static_cast<std::size_t>(nItem)]);
+}
+
+void CHistoryDlg::OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult) {
+    *pResult = 0;
+    if (reinterpret_cast<NMLVKEYDOWN*>(pNMHDR)->wVKey == 'C' && ::GetKeyState(VK_CONTROL) < 0)
+        OnCopy();
+}
+
+LRESULT CHistoryDlg::OnContextMenu(WPARAM wParam, LPARAM lParam) {
+    if (reinterpret_cast<HWND>(wParam) != m_lcSessions.m_hWnd)
+        return Default();
+    POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (lParam == -1)
+        pt = KeyboardMenuPoint(m_lcSessions);
+    const bool bSelected = SelectedRow().has_value();
+    const CString strExport = LoadLangString(IDS_HISTORY_EXPORT_REPORT_ITEM), strCopy = LoadLangString(IDS_HISTORY_COPY_ITEM);
+    // In bold: what a double-click does.
+    const UINT nCommand = TrackCommandMenu(
+        m_hWnd, pt, {{IDM_HISTORY_EXPORT_REPORT, strExport, bSelected}, {IDM_HISTORY_COPY, strCopy, bSelected}},
+        IDM_HISTORY_EXPORT_REPORT);
+    if (nCommand == IDM_HISTORY_EXPORT_REPORT)
+        OnExportReport();
+    else if (nCommand == IDM_HISTORY_COPY)
+        OnCopy();
+    return 0;
+}
+
+void CHistoryDlg::OnExportReport() {
+    if (const std::optional<std::uint32_t> row = SelectedRow())
+        ExportSessionReport(*this, m_table, *row);
+}
+
+void CHistoryDlg::OnCopy() {
+    const std::vector<std::uint32_t> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    const DWORD nError = CopyTextToClipboard(m_hWnd, history::TabSeparatedRows(m_table, rows, HistoryHeadings()));
+    if (nError != ERROR_SUCCESS)
+        MessageBox(FormatChecked(LoadLangString(IDS_HISTORY_COPY_FAILED), "s", msf::SystemMessage(nError).c_str()),
+                   LoadLangString(IDS_HISTORY), MB_OK | MB_ICONERROR);
 }
 
 HistoryListing CHistoryDlg::Listing() const {
@@ -404,6 +492,11 @@ LRESULT CHistoryDlg::OnSize(WPARAM wParam, LPARAM lParam) {
     if (hdwp)
         ::EndDeferWindowPos(hdwp);
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT CHistoryDlg::OnDestroy(WPARAM, LPARAM) {
+    SaveWindowPlacement(m_hWnd, kPlacementSection);
     return 0;
 }
 

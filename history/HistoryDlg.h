@@ -1,7 +1,9 @@
 // The session history: every session of the archive and of the open card in one list,
 // filtered by client and dates, sorted by any column, with the progress chart of the
-// sessions listed and their exports. Resizable; modal over the main window. Its system
-// menu forgets the client names the export dialog remembers.
+// sessions listed and their exports. Resizable and maximizable, its size and place
+// remembered; modal over the main window. Its system menu forgets the client names the
+// export dialog remembers; its list's menu (and a double-click) exports a session's report,
+// and copies the selected rows (also Ctrl+C).
 #pragma once
 
 #include "framework/framework.h"
@@ -73,7 +75,10 @@ private:
     void Relist();
     void ShowSortArrow();
     void SelectRow(std::optional<std::uint32_t> row);
+    // The focused row when it is selected, else the first selected; the chart shows it.
     std::optional<std::uint32_t> SelectedRow() const;
+    // The selected rows in the list's order.
+    std::vector<std::uint32_t> SelectedRows() const;
 
     void OnFilterChanged();
     void OnRangeChanged(NMHDR* pNMHDR, LRESULT* pResult);
@@ -81,6 +86,13 @@ private:
     void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     void OnChartSelChange();
+    void OnListDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
+    // The list's menu, from the mouse or from the keyboard (at the selected row).
+    LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
+    void OnExportReport();
+    // The selected rows on the clipboard, with the headings, as tab-separated text.
+    void OnCopy();
     void OnSummary();
     void OnProgressReport();
     void OnSessionReports();
@@ -92,6 +104,8 @@ private:
     void OnForgetClientNames();
     LRESULT OnSize(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
+    // Remembers the window's size and place for its next opening.
+    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
 
     HistorySources m_sources;
     history::HistoryTable m_table;

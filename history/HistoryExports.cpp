@@ -3,6 +3,7 @@
 #include "archive/ArchiveRun.h"
 #include "history/HistoryView.h"
 #include "history/ProgressReport.h"
+#include "history/SessionReportCommand.h"
 #include "report/ExportDlg.h"
 #include "report/ExportFiles.h"
 #include "report/ReportLayout.h"
@@ -141,14 +142,6 @@ CString NotSavedText(const std::vector<PlannedReport>& planned) {
     return strText;
 }
 
-// The texts a session's report takes, in the language shown, each looked up with lang.
-details::SessionReportTexts SessionReportTextsOf(const core_texts::TextLookup& lang) {
-    details::SessionReportTexts texts;
-    texts.list = core_texts::ListTextsOf(lang);
-    texts.details = core_texts::DetailTextsOf(lang, core_texts::ReportTextsOf(lang));
-    return texts;
-}
-
 // The summary CSV is UTF-8 whatever the code page: the language's texts go into it so.
 std::string Utf8LangText(unsigned nID) { return Utf8Text(LoadLangString(nID)); }
 
@@ -179,10 +172,7 @@ void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
     const CString strCaption = LoadLangString(IDS_EXPORT_ALL_REPORTS);
     const history::HistoryTable& table = listing.table;
     const details::SessionReportTexts texts = SessionReportTextsOf(LangText);
-    CWinApp* pApp = AfxGetApp();
-    const int nFormat =
-        static_cast<int>(pApp->GetProfileInt(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_FORMAT, report::RF_HTML));
-    const CString strClinicInfo = pApp->GetProfileString(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_CLINIC, "");
+    const RememberedReportSettings settings = LoadReportSettings();
 
     // Which sessions have a report: read first, so that only their files are named and asked about.
     std::set<std::uint32_t> reported;
@@ -212,7 +202,7 @@ void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
         typed.push_back(
             ProposedReportName(client.id.c_str(), client.initials.c_str(), std::to_string(r.session + 1).c_str()).str());
     }
-    const std::vector<CString> names = ExportBatchNames(typed, ReportExtension(nFormat));
+    const std::vector<CString> names = ExportBatchNames(typed, ReportExtension(settings.nFormat));
     std::vector<PlannedReport> planned;
     std::size_t nExisting = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -245,12 +235,7 @@ void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
     try {
         history::VisitSessions(table, writing, [&](std::uint32_t row, const msf::Session& session) {
             PlannedReport& p = *byRow[row];
-            const history::HistoryRow& r = table.rows[row];
-            const history::Client& client = table.clients[r.client];
-            auto content = std::get<report::ReportContent>(details::ReportContentOf(session, r.session + 1, texts, AnsiFileText));
-            content.clientName = RememberedClientName(client.id.c_str(), client.initials.c_str()).str();
-            content.clinicInfo = strClinicInfo.str();
-            if (WriteWholeFile(p.strPath, report::BuildDocument(nFormat, texts.details.report, content)))
+            if (WriteWholeFile(p.strPath, SessionReportDocument(table, row, session, texts, settings).value()))
                 ++nWritten;
             else
                 p.strNotSaved = msf::SystemMessage(::GetLastError());

@@ -1,13 +1,9 @@
 // The Export command of the main window.
-#include "framework/Prompts.h"
 #include "report/ExportDlg.h"
-#include "report/ExportFiles.h"
 #include "report/ReportLayout.h"
 #include "report/ReportTexts.h"
-#include "res/resource.h"
+#include "report/SaveReport.h"
 #include "shell/CFUtilityDlg.h"
-#include "shell/Language.h"
-#include "shell/SafeFormat.h"
 
 #include <string>
 
@@ -50,16 +46,5 @@ void CCFUtilityDlg::ExportReport() {
     content.notes = m_strRptNotes.str();
     const std::string document = report::BuildDocument(m_nRptFormat, report::LoadReportTexts(), content);
 
-    if (!WriteWholeFile(m_strRptFilePath, document)) {
-        MessageBox(LoadLangString(IDS_FILE_CREATION_FAILED), LoadLangString(IDS_EXPORT), MB_ICONERROR);
-        return;
-    }
-
-    if (m_bRptOpenFile) {
-        GetPrompts().ShellOpen(nullptr, m_strRptFilePath);
-    } else {
-        const CString strFormat = LoadLangString(IDS_REPORT_SAVED);
-        const CString strText = FormatChecked(strFormat, "s", static_cast<const char*>(m_strRptFilePath));
-        MessageBox(strText, LoadLangString(IDS_EXPORT), MB_OK);
-    }
+    SaveReport(*this, m_strRptFilePath, document, m_bRptOpenFile != FALSE);
 }

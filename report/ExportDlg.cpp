@@ -2,6 +2,7 @@
 
 #include "report/ExportFiles.h"
 #include "report/ReportLayout.h"
+#include "report/SaveReport.h"
 #include "res/resource.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/Language.h"
@@ -80,12 +81,8 @@ void CExportDlg::OnOK() {
 
     m_strFilePath = ExportFilePath(m_edFileName.GetWindowText(), ReportExtension(m_nFormat));
 
-    if (IsExistingFile(m_strFilePath)) {
-        const int nAnswer = MessageBox(LoadLangString(IDS_OVERWRITE), LoadLangString(IDS_EXPORT),
-                                       MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
-        if (nAnswer != IDYES)
-            return;
-    }
+    if (!MayReplaceReport(*this, m_strFilePath))
+        return;
 
     pApp->WriteProfileInt(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_FORMAT, m_nFormat);
 

@@ -249,3 +249,21 @@
 #define IDS_FORGET_NAMES_ONE        247
 #define IDS_FORGET_NAMES_MANY       248
 #define IDS_FORGET_NAMES_FAILED     249
+
+// The session history's own texts: its labels and buttons with their mnemonics, its list's
+// right-click menu; the Cancel button of the progress windows.
+#define IDS_HISTORY_CLIENT_LABEL    350
+#define IDS_HISTORY_FROM_LABEL      351
+#define IDS_HISTORY_TO_LABEL        352
+#define IDS_HISTORY_SUMMARY_BUTTON  353
+#define IDS_HISTORY_PROGRESS_BUTTON 354
+#define IDS_HISTORY_REPORTS_BUTTON  355
+#define IDS_HISTORY_FOLDER_BUTTON   356
+#define IDS_PROGRESS_CANCEL         357
+#define IDS_HISTORY_EXPORT_REPORT_ITEM 358
+#define IDS_HISTORY_COPY_ITEM       359
+#define IDS_HISTORY_COPY_FAILED     360
+
+// The session history list's right-click menu
+#define IDM_HISTORY_EXPORT_REPORT   33000
+#define IDM_HISTORY_COPY            33001

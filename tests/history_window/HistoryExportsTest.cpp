@@ -21,18 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using history::HistoryColumn;
 
-// Files by their names in the ANSI code page, as the program names them.
-std::string ReadBytes(const std::string& path) {
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return "(no file " + path + ")";
-    std::string bytes(::GetFileSize(h, nullptr), '\0');
-    DWORD n = 0;
-    ::ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
-    ::CloseHandle(h);
-    bytes.resize(n);
-    return bytes;
-}
 void WriteBytes(const std::string& path, const std::string& bytes) {
     HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD n = 0;

@@ -20,7 +20,34 @@ std::vector<std::size_t> Range(std::size_t first, std::size_t last) {
     std::iota(indexes.begin(), indexes.end(), first);
     return indexes;
 }
+
+int g_nMenuDowns = 0;
+void CALLBACK PickMenuItem(HWND hWnd, UINT, UINT_PTR nTimer, DWORD) {
+    if (!::FindWindowA("#32768", nullptr))
+        return;
+    ::KillTimer(hWnd, nTimer);
+    for (int i = 0; i < g_nMenuDowns; ++i)
+        ::PostMessageA(hWnd, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageA(hWnd, WM_KEYDOWN, VK_RETURN, 0);
+}
 }  // namespace
+
+std::string ReadBytes(const std::string& path) {
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return "(no file " + path + ")";
+    std::string bytes(::GetFileSize(h, nullptr), '\0');
+    DWORD n = 0;
+    ::ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    ::CloseHandle(h);
+    bytes.resize(n);
+    return bytes;
+}
+
+void PickMenuItemSoon(HWND hWnd, int nDowns) {
+    g_nMenuDowns = nDowns;
+    ::SetTimer(hWnd, 1, 20, &PickMenuItem);
+}
 
 void WriteDemoSessions(const std::string& path, const std::vector<std::size_t>& indexes) {
     const card::Card demoCard = card::ReadCard(DemoCardDescription());

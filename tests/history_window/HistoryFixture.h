@@ -16,6 +16,11 @@
 
 // Writes a session file of the demo card's sessions of these indexes, in this order.
 void WriteDemoSessions(const std::string& path, const std::vector<std::size_t>& indexes);
+// A file's bytes, by its name in the ANSI code page, as the program names files.
+std::string ReadBytes(const std::string& path);
+// Once a popup menu tracked for hWnd shows, picks its item this many places down, with
+// the keys a user presses.
+void PickMenuItemSoon(HWND hWnd, int nDowns);
 
 class HistoryTest : public ShellTest {
 protected:

@@ -66,17 +66,6 @@ Profile StoredProfile(const std::string& key) {
     return profile;
 }
 
-// Picks the item of the tracked popup menu this many places down, with the keys a user presses.
-int g_nMenuDowns = 0;
-void CALLBACK PickMenuItem(HWND hWnd, UINT, UINT_PTR nTimer, DWORD) {
-    if (!::FindWindowA("#32768", nullptr))
-        return;
-    ::KillTimer(hWnd, nTimer);
-    for (int i = 0; i < g_nMenuDowns; ++i)
-        ::PostMessageA(hWnd, WM_KEYDOWN, VK_DOWN, 0);
-    ::PostMessageA(hWnd, WM_KEYDOWN, VK_RETURN, 0);
-}
-
 class HistoryWindowTest : public HistoryTest {
 protected:
     // What the window showed when a menu opened it: its sessions' count text, its owner and
@@ -144,8 +133,7 @@ TEST_F(HistoryWindowTest, BothMenusOpenItOverTheMainWindowWithOrWithoutAFile) {
     ::GetWindowRect(window->dlg.m_lcSessions, &rc);
     for (const LPARAM at : {MAKELPARAM(rc.left + 20, rc.top + 30), LPARAM{-1}}) {
         SCOPED_TRACE(at);
-        g_nMenuDowns = 2;
-        ::SetTimer(window->dlg.m_hWnd, 1, 20, &PickMenuItem);
+        PickMenuItemSoon(window->dlg.m_hWnd, 2);
         EXPECT_EQ(ShowFromMenu([&] {
                       window->dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window->dlg.m_lcSessions.m_hWnd), at);
                   }).count,
@@ -356,7 +344,7 @@ TEST_F(HistoryWindowTest, ItsArchiveFolderButtonMovesTheArchiveAndReadsItFromThe
     const std::string moved = folder.Path("moved");
     prompts.answers = {IDYES};
     prompts.folderAnswers = {moved};
-    EXPECT_EQ(Text(IDC_HISTORY_FOLDER_BUTTON), "Archive folder\x85");
+    EXPECT_EQ(Text(IDC_HISTORY_FOLDER_BUTTON), "&Archive folder\x85");
     PressButton(history->m_hWnd, IDC_HISTORY_FOLDER_BUTTON);
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].text.rfind("The archive is now in this folder:\n" + moved, 0), 0u) << prompts.messages[1].text;

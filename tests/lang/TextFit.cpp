@@ -35,6 +35,21 @@ int ControlRoom(HWND hControl, HDC hdc) {
     return nClient - ::MulDiv(13, ::GetDeviceCaps(hdc, LOGPIXELSX), 96) - nDigit / 2 - 1;
 }
 
+// The text a static or a button draws: a button, and a static without SS_NOPREFIX, draw a
+// mnemonic's '&' as the underline of the next character, and "&&" as one '&'.
+std::string DrawnText(HWND hControl, const std::string& text) {
+    const bool bButton = ::lstrcmpiA(ClassName(hControl).c_str(), "Button") == 0;
+    if (!bButton && (::GetWindowLongA(hControl, GWL_STYLE) & SS_NOPREFIX))
+        return text;
+    std::string drawn;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        drawn += text[i];
+    }
+    return drawn;
+}
+
 std::string ListText(HWND hList, int nItem, int nSubItem) {
     char text[512] = "";
     LVITEMA item{};
@@ -123,7 +138,7 @@ void TextFit::CheckControl(int nID, const char* pszName) {
     HWND hControl = ::GetDlgItem(m_hDlg, nID);
     char text[1024] = "";
     ::GetWindowTextA(hControl, text, sizeof text);
-    Check(pszName, text, ControlRoom(hControl, m_hdc));
+    Check(pszName, DrawnText(hControl, text), ControlRoom(hControl, m_hdc));
 }
 
 void TextFit::CheckWrapped(int nID, const char* pszName) {

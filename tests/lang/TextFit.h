@@ -21,7 +21,8 @@ public:
     std::string FaceName() const;
     int Width(const std::string& text) const;
 
-    // The text a static or a button of the dialog shows now, against its room.
+    // The text a static or a button of the dialog shows now, its mnemonic's '&' left out,
+    // against its room.
     void CheckControl(int nID, const char* pszName);
     // The text a static of the dialog shows now, broken into lines at its width as the
     // static breaks it, against the whole lines its height holds.

@@ -209,7 +209,7 @@ TEST_P(TextFitTest, AboutBoxVersionFits) {
     ExpectAllFit(fit);
 }
 
-// The progress window from its template, given the module's progress text (the
+// The progress window from its template, given the module's progress text and Cancel (the
 // caption is left out, as the others are), and the item that starts an archive on the
 // system menu and on the session list's right-click menu.
 TEST_P(TextFitTest, ArchiveProgressTextAndMenuItemFit) {
@@ -218,8 +218,10 @@ TEST_P(TextFitTest, ArchiveProgressTextAndMenuItemFit) {
     // The archive's text and the recovery's, in turn.
     for (const UINT nText : {IDS_ARCHIVING_TEXT, IDS_RECOVERING_TEXT}) {
         ::SetDlgItemTextA(progress.m_hWnd, IDC_ARCHIVE_TEXT, LoadLangString(nText));
+        ::SetDlgItemTextA(progress.m_hWnd, IDCANCEL, LoadLangString(IDS_PROGRESS_CANCEL));
         TextFit fit(progress.m_hWnd);
         fit.CheckWrapped(IDC_ARCHIVE_TEXT, "progress text");
+        fit.CheckControl(IDCANCEL, "cancel button");
         ExpectAllFit(fit);
     }
     // A menu is as wide as its longest item, so the item is never cut: a long one widens
@@ -235,7 +237,8 @@ TEST_P(TextFitTest, ArchiveProgressTextAndMenuItemFit) {
 
 // The session history's labels, buttons and filter, its count and its note with
 // five-digit numbers, and the menu items: its own and the archive folder's on the main
-// window's menu, the forgetting of client names on its own (held to the archive item's room).
+// window's menu, the forgetting of client names on its own and its list's items (held to
+// the archive item's room).
 TEST_P(TextFitTest, HistoryWindowTextsAndMenuItemFit) {
     CHistoryDlg history({}, &dlg());
     ASSERT_TRUE(history.Create());
@@ -253,7 +256,8 @@ TEST_P(TextFitTest, HistoryWindowTextsAndMenuItemFit) {
         fit.CheckControl(control.id, control.name);
     fit.CheckComboEntries(IDC_HISTORY_CLIENT, "client filter");
     ExpectAllFit(fit);
-    for (const UINT nItem : {IDS_HISTORY, IDS_ARCHIVE_FOLDER_ITEM, IDS_FORGET_NAMES_ITEM}) {
+    for (const UINT nItem : {IDS_HISTORY, IDS_ARCHIVE_FOLDER_ITEM, IDS_FORGET_NAMES_ITEM, IDS_HISTORY_EXPORT_REPORT_ITEM,
+                             IDS_HISTORY_COPY_ITEM}) {
         const std::string item = LoadLangString(nItem).str();
         EXPECT_LE(MenuTextWidth(item), 300) << "\"" << AnsiToUtf8(item) << "\" in " << MenuFontFace();
     }
