@@ -1,6 +1,6 @@
 // Writes the files that svg_read_back.py and report_in_browser.py check: chart.svg, the
 // chart of three sessions with a label and caption that need escaping, and report.html,
-// the progress report of twelve sessions of two clients.
+// the progress report of twelve sessions of one client on channel A.
 //   progress_report_files FOLDER
 #include "ChartFixtures.h"
 
@@ -40,6 +40,6 @@ int main(int argc, char** argv) {
     chart.series[4].label = "Channel B <Work> & \"Max\"";
     chart.valueAxis = "uV <&>";
     const bool written = Write(folder / "chart.svg", chart::ChartSvg(chart, 680, 340)) &&
-                         Write(folder / "report.html", history::ProgressReportHtml(fixtures::ReportTexts(), fixtures::TwelveSessions()));
+                         Write(folder / "report.html", fixtures::ReportPage(fixtures::ReportTexts(), fixtures::TwelveSessions()));
     return written ? 0 : 1;
 }
