@@ -51,7 +51,7 @@ chart::LocalFormat InterfaceLocalFormat() {
     const std::wstring locale = InterfaceLocale();
     if (locale.rfind(L"en-", 0) == 0)
         return format;
-    // The day first, as these languages write it: "26 nov. 2026", in German "26. Nov. 2026".
+    // The day first, as these languages write it: "26 nov. 2026", in German "26. Nov 2026".
     format.dayPattern = locale.rfind(L"de-", 0) == 0 ? "d. MMM yyyy" : "d MMM yyyy";
     std::array<wchar_t, 64> text{};
     for (WORD month = 1; month <= 12; ++month) {

@@ -9,6 +9,8 @@
 #include "HistoryFixtures.h"
 #include "DialogDriver.h"
 #include "Win32Text.h"
+#include "history/HistoryView.h"
+#include "history/InterfaceFormat.h"
 #include "report/ExportDlg.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <regex>
 
 namespace {
 namespace fs = std::filesystem;
@@ -86,6 +89,11 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
         ++n;
     return n;
+}
+
+// Whether a figure's cell of the page has its number written with this decimal symbol.
+bool HasFigureWith(const std::string& html, char decimal) {
+    return std::regex_search(html, std::regex(std::string("<td class=\"num\">[-+]?[0-9]+[") + decimal + "][0-9]"));
 }
 
 class HistoryExportsTest : public HistoryTest {
@@ -312,6 +320,43 @@ TEST_F(HistoryExportsTest, WithAllClientsEachClientListedGetsAProgressReportOfIt
     EXPECT_EQ(notesDialogs.size(), 2u);
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(ExportedFiles().empty());
+}
+
+// Each module's language gives its locale's months and decimal symbol to the chart and the
+// report; English keeps the session list's own. In French the report says so.
+TEST_F(HistoryExportsTest, TheChartAndTheReportWriteDatesAndNumbersInTheInterfaceLanguage) {
+    const struct {
+        int index;
+        const char* tag;
+        const char* day;  // 26 November 2026, the month as the locale abbreviates it in a date
+        const char* decimal;
+    } languages[] = {{0, "en", "2026 Nov 26", "."},   {1, "fr", "26 nov. 2026", ","}, {2, "es", "26 nov 2026", ","},
+                     {3, "pt", "26 nov. 2026", ","},   {4, "it", "26 nov 2026", ","},  {5, "de", "26. Nov 2026", ","}};
+    InstalledLanguages installed{0, 1, 2, 3, 4, 5};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.tag);
+        ASSERT_TRUE(LoadLangLibrary(g_strLangModule[language.index]));
+        const chart::LocalFormat format = InterfaceLocalFormat();
+        EXPECT_EQ(InterfaceLanguageTag(), language.tag);
+        EXPECT_EQ(Utf8(chart::LocalDay(46352, format)), language.day);
+        EXPECT_EQ(format.decimal, language.decimal);
+    }
+
+    ASSERT_TRUE(LoadLangLibrary(g_strLangModule[1]));
+    OpenHistory();
+    PickClient("AM 1012");
+    const chart::ChartInput chart = HistoryChart(history->Table(), history->Listed(), history->Table().rows[history->Listed()[0]].client);
+    EXPECT_EQ(chart.format.months[10], "nov.");
+    AnswerNotes("", {IDOK});
+    Press(IDC_HISTORY_PROGRESS);
+    const std::string html = ReadBytes(exportDir + "\\Progress1012AM.html");
+    EXPECT_NE(html.find("<html lang=\"fr\">"), std::string::npos);
+    EXPECT_NE(html.find("<h1>Bilan d'\xE9volution</h1>"), std::string::npos);
+    // Every figure with a decimal comma, none with a point.
+    EXPECT_FALSE(HasFigureWith(html, '.'));
+    EXPECT_TRUE(HasFigureWith(html, ','));
+    history.reset();
+    ResetLanguageState();
 }
 
 TEST_F(HistoryExportsTest, AFileThatCannotBeReadAgainStopsTheReportsBeforeAnyIsWritten) {
