@@ -338,7 +338,7 @@ void CHistoryDlg::OnChartSelChange() {
 }
 
 HistoryListing CHistoryDlg::Listing() const {
-    return {m_table, m_listed, Filter(), m_cbClient.GetLBText(m_cbClient.GetCurSel())};
+    return {m_table, m_listed, Filter()};
 }
 
 void CHistoryDlg::OnSummary() { ExportSummary(*this, Listing()); }

@@ -144,9 +144,9 @@ history::ProgressReportTexts ProgressTexts() {
     return texts;
 }
 
-// The history's columns: the client, type, script and device said once above the table
-// where every row has the same, a channel's figures under its heading, left out where the
-// client did not record it.
+// The history's columns but the client's, whom the report's heading names: the type,
+// script and device said once above the table where every row has the same, a channel's
+// figures under its heading, left out where the client did not record it.
 std::vector<history::ReportColumn> ProgressColumns(const history::ProgressReportTexts& texts) {
     using history::CellKind;
     using history::ColumnRule;
@@ -154,7 +154,6 @@ std::vector<history::ReportColumn> ProgressColumns(const history::ProgressReport
     std::vector<history::ReportColumn> columns = {
         {headings[0], "", ColumnRule::Always, CellKind::NoWrap},
         {headings[1], "", ColumnRule::Always, CellKind::NoWrap},
-        {headings[2], "", ColumnRule::HeadingWhenConstant, CellKind::Text},
         {headings[3], "", ColumnRule::HeadingWhenConstant, CellKind::Text},
         {headings[4], "", ColumnRule::HeadingWhenConstant, CellKind::Text},
         {headings[5], "", ColumnRule::HeadingWhenConstant, CellKind::NoWrap}};
@@ -186,6 +185,8 @@ std::string ProgressDocument(const HistoryListing& listing, std::uint32_t client
         std::vector<std::string>& cells = content.rows.emplace_back();
         for (std::size_t col = 0; col < history::kHistoryColumns; ++col) {
             const auto column = static_cast<HistoryColumn>(col);
+            if (column == HistoryColumn::Client)
+                continue;
             const std::string cell = history::CellText(table, table.rows[r], column);
             cells.push_back(column == HistoryColumn::Date ? chart::LocalDateTime(table.rows[r].start, format)
                             : column >= HistoryColumn::WorkMeanA ? chart::LocalDecimal(cell, format)
