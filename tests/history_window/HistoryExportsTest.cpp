@@ -1,7 +1,9 @@
 // The session history's three exports of the listed sessions: what they write, read back,
 // against the list and against the main window's own Export of the same session; the
 // questions before replacing files and what each answer keeps; the reports' names as
-// Windows tells them apart and as a path holds them, and the reports that cannot be saved.
+// Windows tells them apart and as a path holds them, and the reports that cannot be saved;
+// the progress report of one client, or of each client listed, with the notes typed for it,
+// in the interface language's dates and numbers.
 #include "HistoryFixture.h"
 
 #include "ArchiveFixture.h"
@@ -133,6 +135,7 @@ protected:
             return;
         WhenDialogShows([this, notes, buttons](HWND hDlg) {
             notesDialogs.push_back(WindowText(hDlg));
+            EXPECT_EQ(WindowText(::GetDlgItem(hDlg, IDC_REPORT_NOTES)), "") << "the notes start empty each time";
             ::SetDlgItemTextA(hDlg, IDC_REPORT_NOTES, notes.c_str());
             PressButton(hDlg, buttons.front());
             AnswerNotes(notes, std::vector<int>(buttons.begin() + 1, buttons.end()));

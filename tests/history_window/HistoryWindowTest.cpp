@@ -1,6 +1,7 @@
 // The session history window: opened from both menus, the union of the archive's and the
-// card's sessions once and newest first, the filters, the sort, the chart's selection, what
-// it says of files it cannot read, and its system menu's forgetting of client names.
+// card's sessions once and newest first, the filters, the sort, the chart of one client and
+// its selection, what it says of files it cannot read, and its system menu's forgetting of
+// client names.
 #include "HistoryFixture.h"
 
 #include "ArchiveFixture.h"
