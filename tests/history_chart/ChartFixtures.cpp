@@ -81,7 +81,7 @@ history::ProgressReportContent TwelveSessions() {
                        {"Client", "", ColumnRule::HeadingWhenConstant, CellKind::Text},
                        {"Type", "", ColumnRule::HeadingWhenConstant, CellKind::Text},
                        {"Script", "", ColumnRule::HeadingWhenConstant, CellKind::Text},
-                       {"Device S/N", "", ColumnRule::HeadingWhenConstant, CellKind::Text}};
+                       {"Device S/N", "", ColumnRule::HeadingWhenConstant, CellKind::NoWrap}};
     for (const char* channel : {"Channel A (uV)", "Channel B (uV)"})
         for (const char* figure : {"Work Mean", "Work Max", "Rest Mean"})
             content.columns.push_back({figure, channel, ColumnRule::LeftOutWhenEmpty, CellKind::Number});

@@ -5,7 +5,8 @@ client at the top, a summary table of the one recorded channel, the chart in two
 and one table row per session with only channel A's columns, the windows-1252 accents
 read right; its screenshot shows every series' colour inside its panel's box; printed to
 PDF, pdftotext finds every session's date once, on the pages the fixture takes, and no
-word beyond the printed page's margins. Ends with 77, which ctest takes as skipped, when
+word beyond the printed page's margins; so does the widest table (wide.html: both
+channels, German words). Ends with 77, which ctest takes as skipped, when
 no Chromium is installed.
 
     report_in_browser.py FOLDER
@@ -77,8 +78,8 @@ class Dom(html.parser.HTMLParser):
             self.heading.append(data)
 
 
-def fail(message):
-    print(f"report.html: {message}")
+def fail(message, name="report.html"):
+    print(f"{name}: {message}")
     sys.exit(1)
 
 
@@ -160,27 +161,40 @@ def check_screenshot(raw, strokes):
     return boxes
 
 
-def check_pdf(pdf):
-    info = subprocess.run(["pdfinfo", str(pdf)], capture_output=True, check=True, timeout=60, text=True).stdout
-    pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
-    if pages != PAGES:
-        fail(f"printed on {pages} pages, not {PAGES}")
-    text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True, check=True, timeout=60,
-                          text=True).stdout
+def session_dates(english):
+    """The twelve sessions' dates as the table writes them, in English or in German."""
+    dates = []
     for week in range(SESSIONS):
         day = 5 + 7 * week
-        month, day = ("Oct", day) if day <= 31 else ("Nov", day - 31) if day <= 61 else ("Dec", day - 61)
-        date = f"2026 {month} {day:02d} 09:36:00"
+        month, day = (0, day) if day <= 31 else (1, day - 31) if day <= 61 else (2, day - 61)
+        dates.append(f"2026 {('Oct', 'Nov', 'Dec')[month]} {day:02d} 09:36:00" if english
+                     else f"{day}. {('Okt', 'Nov', 'Dez')[month]} 2026 09:36:00")
+    return dates
+
+
+def check_pdf(pdf, name, dates, expected_pages, unbroken=()):
+    """The page printed to pdf: its pages, every session's date once, each of unbroken
+    (text, times) whole that many times, every word within the margins."""
+    info = subprocess.run(["pdfinfo", str(pdf)], capture_output=True, check=True, timeout=60, text=True).stdout
+    pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+    if expected_pages and pages != expected_pages:
+        fail(f"printed on {pages} pages, not {expected_pages}", name)
+    text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True, check=True, timeout=60,
+                          text=True).stdout
+    for date in dates:
         if text.count(date) != 1:
-            fail(f"the PDF shows {date} {text.count(date)} times")
+            fail(f"printed, shows {date} {text.count(date)} times", name)
+    for whole, times in unbroken:
+        if text.count(whole) != times:
+            fail(f"printed, shows {whole} whole {text.count(whole)} times, not {times}", name)
     bbox = subprocess.run(["pdftotext", "-bbox", str(pdf), "-"], capture_output=True, check=True, timeout=60,
                           text=True).stdout
     words = re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', bbox)
     if len(words) < 100:
-        fail(f"the PDF holds {len(words)} words")
+        fail(f"printed, holds {len(words)} words", name)
     for x0, y0, x1, y1, word in words:
         if float(x0) < MARGIN - 1 or float(x1) > A4[0] - MARGIN + 1 or float(y0) < MARGIN - 1 or float(y1) > A4[1] - MARGIN + 1:
-            fail(f"the word {word!r} at {x0},{y0} - {x1},{y1} is outside the printed page's margins")
+            fail(f"printed, the word {word!r} at {x0},{y0} - {x1},{y1} is outside the page's margins", name)
     return pages, len(words)
 
 
@@ -200,8 +214,18 @@ def main():
         boxes = check_screenshot(pixels(shot), dom.strokes)
         pdf = profile / "report.pdf"
         run(browser, profile, f"--print-to-pdf={pdf}", "--no-pdf-header-footer", page.as_uri())
-        pages, words = check_pdf(pdf)
-    print(f"report.html: {SESSIONS} rows, the series in {boxes}; printed on {pages} pages, {words} words within the margins")
+        pages, words = check_pdf(pdf, "report.html", session_dates(True), PAGES)
+        # The widest table, every column shown, still within the printed page.
+        wide = page.with_name("wide.html")
+        dom = Dom()
+        dom.feed(run(browser, profile, "--dump-dom", wide.as_uri()).decode("utf-8"))
+        if dom.lang != "de" or dom.tables.get("sessions", {}).get("cells") != SESSIONS * 10:
+            fail(f"the language {dom.lang!r}, the sessions' table {dom.tables.get('sessions')}", "wide.html")
+        run(browser, profile, f"--print-to-pdf={pdf}", "--no-pdf-header-footer", wide.as_uri())
+        wide_pages, wide_words = check_pdf(pdf, "wide.html", session_dates(False), None,
+                                          [("OX-00456", 4), ("OX-00123", 8), ("Beckenbodentraining", 6)])
+    print(f"report.html: {SESSIONS} rows, the series in {boxes}; printed on {pages} pages, {words} words within the margins;"
+          f" wide.html on {wide_pages} pages, {wide_words} words within them")
     return 0
 
 
