@@ -9,7 +9,6 @@
 #include "report/ExportFiles.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
-#include "sessions/ListFormats.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CoreTexts.h"
 #include "shell/Language.h"
@@ -21,7 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
