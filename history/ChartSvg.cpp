@@ -5,7 +5,6 @@
 
 #include "report/ReportLayout.h"
 #include "sessions/DetailFormats.h"
-#include "sessions/ListFormats.h"
 #include "shell/TextFormat.h"
 
 #include <cmath>
@@ -99,8 +98,8 @@ std::string ChartSvg(const ChartInput& input, int width, int height) {
                 const Point& point = series.points[layout.points[i].point];
                 svg += FormatText(R"(<circle cx="%d" cy="%d" r="%d"><title>)", layout.points[i].x, layout.points[i].y,
                                   layout.markerRadius);
-                svg += report::HtmlEscaped(series.label + ", " + FormatSessionDate(point.date) + ": " +
-                                           FormatStatistic(point.value) + " " + input.valueAxis);
+                svg += report::HtmlEscaped(series.label + ", " + LocalDateTime(point.date, input.format) + ": " +
+                                           LocalDecimal(FormatStatistic(point.value), input.format) + " " + input.valueAxis);
                 svg += "</title></circle>\n";
             }
             svg += "</g>\n";

@@ -279,7 +279,7 @@ void CHistoryDlg::Relist() {
     ClearSelection(m_lcSessions);
     m_lcSessions.SetItemCountEx(static_cast<int>(m_listed.size()));
     m_stCount.SetWindowText(LoadLangCount(IDS_HISTORY_COUNT_ONE, IDS_HISTORY_COUNT_MANY, m_listed.size()));
-    m_chart.SetData(HistoryChart(m_table, m_listed));
+    m_chart.SetData(HistoryChart(m_table, m_listed, Filter().client));
     const BOOL bAny = m_listed.empty() ? FALSE : TRUE;
     m_btnSummary.EnableWindow(bAny);
     m_btnProgress.EnableWindow(bAny);
@@ -426,7 +426,7 @@ void CHistoryDlg::OnCopy() {
 }
 
 HistoryListing CHistoryDlg::Listing() const {
-    return {m_table, m_listed, Filter(), m_cbClient.GetLBText(m_cbClient.GetCurSel())};
+    return {m_table, m_listed, Filter()};
 }
 
 void CHistoryDlg::OnSummary() { ExportSummary(*this, Listing()); }

@@ -69,7 +69,7 @@ private:
     void SetColumns();
     void ProposeDates();
     history::HistoryFilter Filter() const;
-    // What the exports take: the rows listed, the filter and the client filter's text.
+    // What the exports take: the rows listed and the filter.
     HistoryListing Listing() const;
     // Lists the rows the filter takes in, in the sort's order, keeping the selected session.
     void Relist();

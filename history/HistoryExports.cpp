@@ -2,13 +2,14 @@
 
 #include "archive/ArchiveRun.h"
 #include "history/HistoryView.h"
+#include "history/InterfaceFormat.h"
 #include "history/ProgressReport.h"
+#include "history/ReportNotesDlg.h"
 #include "history/SessionReportCommand.h"
 #include "report/ExportDlg.h"
 #include "report/ExportFiles.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
-#include "sessions/ListFormats.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CoreTexts.h"
 #include "shell/Language.h"
@@ -16,9 +17,13 @@
 
 #include "Win32Text.h"
 
+#include <oleauto.h>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -44,13 +49,12 @@ bool MakeExportFolder() {
     return ::CreateDirectoryA(strFolder, nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-// "History" or "Progress", then the filter's client's ID and initials.
-CString FileName(const char* pszStem, const HistoryListing& listing) {
+// "History" or "Progress", then the client's ID and initials when there is one.
+CString FileName(const char* pszStem, const history::HistoryTable& table, std::optional<std::uint32_t> client) {
     CString strName(pszStem);
-    if (listing.filter.client) {
-        const history::Client& client = listing.table.clients[*listing.filter.client];
-        strName += client.id.c_str();
-        strName += client.initials.c_str();
+    if (client) {
+        strName += table.clients[*client].id.c_str();
+        strName += table.clients[*client].initials.c_str();
     }
     return strName;
 }
@@ -82,13 +86,18 @@ void ExportOneFile(CWnd& owner, UINT nCaption, const CString& strPath, Make make
                      MB_OK | MB_ICONINFORMATION);
 }
 
-// The day of an OLE date as the list shows dates, without the time: "2026 Oct 01".
-std::string Day(double date) { return FormatSessionDate(std::floor(date)).substr(0, 11); }
+// The listed rows of one client, in the listed order.
+std::vector<std::uint32_t> RowsOf(const HistoryListing& listing, std::uint32_t client) {
+    std::vector<std::uint32_t> rows;
+    std::copy_if(listing.listed.begin(), listing.listed.end(), std::back_inserter(rows),
+                 [&](std::uint32_t r) { return listing.table.rows[r].client == client; });
+    return rows;
+}
 
-// The range's bounds, or where they are missing the listed sessions' first and last day.
-std::string Period(const HistoryListing& listing) {
+// The range's bounds, or where they are missing the rows' first and last day.
+std::string Period(const HistoryListing& listing, const std::vector<std::uint32_t>& rows, const chart::LocalFormat& format) {
     std::optional<double> first = listing.filter.firstDay, last = listing.filter.lastDay;
-    for (std::uint32_t r : listing.listed) {
+    for (std::uint32_t r : rows) {
         const double start = listing.table.rows[r].start;
         if (std::isnan(start))
             continue;
@@ -97,31 +106,114 @@ std::string Period(const HistoryListing& listing) {
         if (!listing.filter.lastDay)
             last = std::max(last.value_or(start), start);
     }
+    const auto day = [&](const std::optional<double>& date) {
+        return date ? chart::LocalDay(static_cast<std::int64_t>(std::floor(*date)), format) : std::string();
+    };
     if (!first && !last)
         return std::string();
-    return (first ? Day(*first) : std::string()) + " - " + (last ? Day(*last) : std::string());
+    return day(first) + " - " + day(last);
 }
 
-std::string ProgressDocument(const HistoryListing& listing) {
-    const history::ProgressReportTexts texts{LoadLangString(IDS_PROGRESS_REPORT).str(), LoadLangString(IDS_COL_CLIENT).str(),
-                                             LoadLangString(IDS_PERIOD).str(), LoadLangString(IDS_SESSIONS).str()};
+std::string Today(const chart::LocalFormat& format) {
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    double date = 0;
+    ::SystemTimeToVariantTime(&now, &date);
+    return chart::LocalDay(static_cast<std::int64_t>(std::floor(date)), format);
+}
+
+history::ProgressReportTexts ProgressTexts() {
+    const summary::SummaryTexts t = LoadSummaryTexts();
+    history::ProgressReportTexts texts;
+    texts.title = LangText(IDS_PROGRESS_REPORT);
+    texts.clientLabel = LangText(IDS_COL_CLIENT);
+    texts.idLabel = LangText(IDS_COL_ID);
+    texts.initialsLabel = LangText(IDS_COL_INITIALS);
+    texts.periodLabel = LangText(IDS_PERIOD);
+    texts.reportDateLabel = LangText(IDS_REPORT_DATE);
+    texts.sessionsLabel = LangText(IDS_SESSIONS);
+    texts.notesLabel = LangText(IDS_REPORT_NOTES);
+    texts.summaryHeading = LangText(IDS_PROGRESS_SUMMARY);
+    texts.firstLabel = LangText(IDS_FIRST_SESSION);
+    texts.latestLabel = LangText(IDS_LATEST_SESSION);
+    texts.changeLabel = LangText(IDS_CHANGE);
+    texts.bestLabel = LangText(IDS_BEST);
+    texts.bestNote = LangText(IDS_BEST_NOTE);
+    texts.workPanel = LangText(IDS_WORK_PANEL);
+    texts.restPanel = LangText(IDS_REST_PANEL);
+    texts.channels = {t.report.channelA, t.report.channelB};
+    texts.measures = {t.work + " " + t.report.mean, t.work + " " + t.report.max, t.rest + " " + t.report.mean};
+    return texts;
+}
+
+// The history's columns but the client's, whom the report's heading names: the type,
+// script and device said once above the table where every row has the same, a channel's
+// figures under its heading, left out where the client did not record it.
+std::vector<history::ReportColumn> ProgressColumns(const history::ProgressReportTexts& texts) {
+    using history::CellKind;
+    using history::ColumnRule;
+    const std::vector<std::string> headings = HistoryHeadings();
+    std::vector<history::ReportColumn> columns = {
+        {headings[0], "", ColumnRule::Always, CellKind::NoWrap},
+        {headings[1], "", ColumnRule::Always, CellKind::NoWrap},
+        {headings[3], "", ColumnRule::HeadingWhenConstant, CellKind::Text},
+        {headings[4], "", ColumnRule::HeadingWhenConstant, CellKind::Text},
+        {headings[5], "", ColumnRule::HeadingWhenConstant, CellKind::NoWrap}};
+    for (const std::string& channel : texts.channels)
+        for (const std::string& measure : texts.measures)
+            columns.push_back({measure, channel + " (uV)", ColumnRule::LeftOutWhenEmpty, CellKind::Number});
+    return columns;
+}
+
+// The progress report of the listed rows of one client, with the clinician's notes.
+std::string ProgressDocument(const HistoryListing& listing, std::uint32_t client, const CString& strNotes) {
+    const history::HistoryTable& table = listing.table;
+    const history::Client& c = table.clients[client];
+    const history::ProgressReportTexts texts = ProgressTexts();
+    const std::vector<std::uint32_t> rows = RowsOf(listing, client);
     history::ProgressReportContent content;
-    content.client = listing.strClient.str();
-    content.period = Period(listing);
-    content.chart = HistoryChart(listing.table, listing.listed);
-    content.headings = HistoryHeadings();
-    for (std::uint32_t r : listing.listed) {
+    content.chart = HistoryChart(table, rows, client);
+    const chart::LocalFormat& format = content.chart.format;
+    content.lang = InterfaceLanguageTag();
+    content.clinic = AfxGetApp()->GetProfileString(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_CLINIC, "").str();
+    content.clientName = c.name;
+    content.clientId = c.id;
+    content.initials = c.initials;
+    content.period = Period(listing, rows, format);
+    content.reportDate = Today(format);
+    content.notes = strNotes.str();
+    content.columns = ProgressColumns(texts);
+    for (std::uint32_t r : rows) {
         std::vector<std::string>& cells = content.rows.emplace_back();
-        for (std::size_t c = 0; c < history::kHistoryColumns; ++c)
-            cells.push_back(history::CellText(listing.table, listing.table.rows[r], static_cast<HistoryColumn>(c)));
+        for (std::size_t col = 0; col < history::kHistoryColumns; ++col) {
+            const auto column = static_cast<HistoryColumn>(col);
+            if (column == HistoryColumn::Client)
+                continue;
+            const std::string cell = history::CellText(table, table.rows[r], column);
+            cells.push_back(column == HistoryColumn::Date ? chart::LocalDateTime(table.rows[r].start, format)
+                            : column >= HistoryColumn::WorkMeanA ? chart::LocalDecimal(cell, format)
+                                                                  : cell);
+        }
     }
-    return history::ProgressReportHtml(texts, content);
+    // Collected here until the export writes its files as streams.
+    std::string document;
+    history::WriteProgressReport(texts, content, [&](std::string_view piece) { document += piece; });
+    return document;
+}
+
+// The notes for a client's report, asked in the notes dialog; false when cancelled.
+bool AskNotes(CWnd& owner, const history::Client& client, CString& strNotes) {
+    CReportNotesDlg dlg(history::ClientCell(client).c_str(), &owner);
+    if (dlg.DoModal() != IDOK)
+        return false;
+    strNotes = dlg.m_strNotes;
+    return true;
 }
 
 // A listed session's report file: its name as the export dialog proposes it, made
 // unique in this export and short enough for a path (ExportBatchNames).
 struct PlannedReport {
-    std::uint32_t row;
+    std::uint32_t row;     // a progress report's: its client's index
     CString strName;
     CString strPath;
     bool bKeep = false;    // a file there that the user keeps
@@ -142,8 +234,64 @@ CString NotSavedText(const std::vector<PlannedReport>& planned) {
     return strText;
 }
 
+// Reports already there are asked about once for all: Yes replaces them, No keeps them
+// (bKeep), Cancel saves nothing and gives false.
+bool AskAboutExisting(CWnd& owner, const CString& strCaption, std::vector<PlannedReport>& planned) {
+    const std::size_t nExisting =
+        static_cast<std::size_t>(std::count_if(planned.begin(), planned.end(), [](const PlannedReport& p) { return p.bKeep; }));
+    if (nExisting == 0)
+        return true;
+    const int nAnswer = owner.MessageBox(FormatChecked(LoadLangString(IDS_REPORTS_EXIST), "ds", static_cast<int>(nExisting),
+                                                       static_cast<const char*>(ExportFolder())),
+                                         strCaption, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+    if (nAnswer == IDYES)
+        for (PlannedReport& p : planned)
+            p.bKeep = false;
+    return nAnswer != IDCANCEL;
+}
+
 // The summary CSV is UTF-8 whatever the code page: the language's texts go into it so.
 std::string Utf8LangText(unsigned nID) { return Utf8Text(LoadLangString(nID)); }
+
+// One progress report per client listed, in the table's order of clients: reports already
+// there asked about once, then each one's notes, then all written; said once.
+void ExportClientsProgressReports(CWnd& owner, const HistoryListing& listing) {
+    const CString strCaption = LoadLangString(IDS_EXPORT_PROGRESS);
+    if (!MakeExportFolder()) {
+        owner.MessageBox(Failed(CannotWrite(ExportFolder())), strCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    std::vector<bool> listed(listing.table.clients.size());
+    for (std::uint32_t r : listing.listed)
+        listed[listing.table.rows[r].client] = true;
+    std::vector<PlannedReport> planned;
+    for (std::uint32_t client = 0; client < listed.size(); ++client) {
+        if (!listed[client])
+            continue;
+        const CString strPath = ExportFilePath(FileName("Progress", listing.table, client), ".html");
+        const std::string& path = strPath.str();
+        planned.push_back({client, path.substr(path.find_last_of('\\') + 1), strPath, IsExistingFile(strPath)});
+    }
+    if (!AskAboutExisting(owner, strCaption, planned))
+        return;
+    std::vector<CString> notes(planned.size());
+    for (std::size_t i = 0; i < planned.size(); ++i)
+        if (!planned[i].bKeep && !AskNotes(owner, listing.table.clients[planned[i].row], notes[i]))
+            return;
+    std::size_t nWritten = 0;
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        PlannedReport& p = planned[i];
+        if (p.bKeep)
+            continue;
+        if (WriteWholeFile(p.strPath, ProgressDocument(listing, p.row, notes[i])))
+            ++nWritten;
+        else
+            p.strNotSaved = msf::SystemMessage(::GetLastError());
+    }
+    const CString strNotSaved = NotSavedText(planned);
+    owner.MessageBox(SavedText(nWritten, ExportFolder()) + (strNotSaved.IsEmpty() ? CString() : "\n\n" + strNotSaved),
+                     strCaption, MB_OK | (strNotSaved.IsEmpty() ? MB_ICONINFORMATION : MB_ICONERROR));
+}
 
 std::string SummaryDocument(const HistoryListing& listing) {
     const details::SessionReportTexts texts = SessionReportTextsOf(Utf8LangText);
@@ -159,13 +307,21 @@ std::string SummaryDocument(const HistoryListing& listing) {
 }  // namespace
 
 void ExportSummary(CWnd& owner, const HistoryListing& listing) {
-    const CString strPath = ExportFilePath(FileName("History", listing), ".csv");
+    const CString strPath = ExportFilePath(FileName("History", listing.table, listing.filter.client), ".csv");
     ExportOneFile(owner, IDS_EXPORT_SUMMARY, strPath, [&] { return SummaryDocument(listing); });
 }
 
 void ExportProgressReport(CWnd& owner, const HistoryListing& listing) {
-    const CString strPath = ExportFilePath(FileName("Progress", listing), ".html");
-    ExportOneFile(owner, IDS_EXPORT_PROGRESS, strPath, [&] { return ProgressDocument(listing); });
+    if (!listing.filter.client) {
+        ExportClientsProgressReports(owner, listing);
+        return;
+    }
+    const std::uint32_t client = *listing.filter.client;
+    CString strNotes;
+    if (!AskNotes(owner, listing.table.clients[client], strNotes))
+        return;
+    const CString strPath = ExportFilePath(FileName("Progress", listing.table, client), ".html");
+    ExportOneFile(owner, IDS_EXPORT_PROGRESS, strPath, [&] { return ProgressDocument(listing, client, strNotes); });
 }
 
 void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
@@ -204,22 +360,12 @@ void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
     }
     const std::vector<CString> names = ExportBatchNames(typed, ReportExtension(settings.nFormat));
     std::vector<PlannedReport> planned;
-    std::size_t nExisting = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const CString strPath = ExportFolderFile(names[i]);
         planned.push_back({rows[i], names[i], strPath, IsExistingFile(strPath)});
-        nExisting += planned.back().bKeep ? 1 : 0;
     }
-    if (nExisting > 0) {
-        const int nAnswer = owner.MessageBox(FormatChecked(LoadLangString(IDS_REPORTS_EXIST), "ds", static_cast<int>(nExisting),
-                                                           static_cast<const char*>(ExportFolder())),
-                                             strCaption, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
-        if (nAnswer == IDCANCEL)
-            return;
-        if (nAnswer == IDYES)
-            for (PlannedReport& p : planned)
-                p.bKeep = false;
-    }
+    if (!AskAboutExisting(owner, strCaption, planned))
+        return;
 
     // Each report is written whatever became of those before it.
     std::vector<std::uint32_t> writing;

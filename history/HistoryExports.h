@@ -10,18 +10,17 @@
 #include <cstdint>
 #include <vector>
 
-// What the window lists: the rows in its order, the filter they come through and the
-// client filter's text.
+// What the window lists: the rows in its order and the filter they come through.
 struct HistoryListing {
     const history::HistoryTable& table;
     const std::vector<std::uint32_t>& listed;
     history::HistoryFilter filter;
-    CString strClient;
 };
 
 // "History.csv", or "History" + ID + initials + ".csv" for one client.
 void ExportSummary(CWnd& owner, const HistoryListing& listing);
-// "Progress.html", or "Progress" + ID + initials + ".html" for one client.
+// "Progress" + ID + initials + ".html" for one client, with the notes asked for it; for
+// All clients one such report per client listed.
 void ExportProgressReport(CWnd& owner, const HistoryListing& listing);
 // Each session's report in the format the export dialog remembers, under the name it
 // proposes ("_2", "_3"... after a name already taken in this export); reports already

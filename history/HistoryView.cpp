@@ -1,6 +1,7 @@
 #include "history/HistoryView.h"
 
 #include "archive/ArchiveRun.h"
+#include "history/InterfaceFormat.h"
 #include "res/resource.h"
 #include "shell/CoreTexts.h"
 #include "shell/Language.h"
@@ -39,18 +40,24 @@ std::vector<std::string> HistoryHeadings() {
     return headings;
 }
 
-chart::ChartInput HistoryChart(const history::HistoryTable& table, const std::vector<std::uint32_t>& listed) {
+chart::ChartInput HistoryChart(const history::HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                               std::optional<std::uint32_t> client) {
+    chart::ChartInput input;
+    input.valueAxis = "uV";
+    input.format = InterfaceLocalFormat();
+    if (!client) {
+        input.noSessions = LangText(IDS_CHART_CHOOSE_CLIENT);
+        return input;
+    }
+    input.noSessions = LangText(IDS_NO_SESSIONS);
     std::vector<std::uint32_t> dated;
     for (std::uint32_t r : listed)
-        if (!std::isnan(table.rows[r].start))
+        if (table.rows[r].client == *client && !std::isnan(table.rows[r].start))
             dated.push_back(r);
     std::stable_sort(dated.begin(), dated.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return table.rows[a].start < table.rows[b].start; });
 
     const summary::SummaryTexts t = LoadSummaryTexts();
-    chart::ChartInput input;
-    input.valueAxis = "uV";
-    input.noSessions = LangText(IDS_NO_SESSIONS);
     for (std::size_t ch = 0; ch < details::CHANNELS; ++ch) {
         for (const SeriesKind& kind : kSeries) {
             chart::Series series{ch, kind.measure, summary::FigureName({kind.column, 0, ch}, t), {}};

@@ -8,6 +8,7 @@
 #include "sessions/SummaryTable.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ summary::SummaryTexts LoadSummaryTexts();
 // The history's twelve headings, left to right (history::HistoryColumn).
 std::vector<std::string> HistoryHeadings();
 
-// The chart of the listed rows: per channel that any of them recorded, its work mean, work
-// maximum and rest mean over the sessions' dates; each point's id is its row's index in
-// the table. Rows without a start or a value have no point.
-chart::ChartInput HistoryChart(const history::HistoryTable& table, const std::vector<std::uint32_t>& listed);
+// The chart of the listed rows of one client: per channel that any of them recorded, its
+// work mean, work maximum and rest mean over the sessions' dates, in the interface
+// language's dates and numbers; each point's id is its row's index in the table. Rows
+// without a start or a value have no point. Without a client (All clients) no series: a
+// line never joins two clients' sessions, and the chart asks to choose one.
+chart::ChartInput HistoryChart(const history::HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                               std::optional<std::uint32_t> client);

@@ -88,18 +88,14 @@ constexpr DateStep kDateSteps[] = {
     {DateUnit::Year, 2000, 730485}, {DateUnit::Year, 5000, 1826212},
 };
 
-// The session list's date of a day, cut to the day: "2026 Dec 18".
-std::string DayText(std::int64_t day) { return FormatSessionDate(static_cast<double>(day)).substr(0, 11); }
-
-std::string DateLabel(DateUnit unit, std::int64_t day) {
-    const std::string text = DayText(day);
+std::string DateLabel(DateUnit unit, std::int64_t day, const LocalFormat& format) {
     switch (unit) {
     case DateUnit::Day:
-    case DateUnit::Week: return text;
-    case DateUnit::Month: return text.substr(5, 3) + " " + text.substr(0, 4);  // "Dec 2026"
-    case DateUnit::Year: return text.substr(0, 4);
+    case DateUnit::Week: return LocalDay(day, format);
+    case DateUnit::Month: return FormatDay(day, "MMM yyyy", format);  // "Dec 2026"
+    case DateUnit::Year: return FormatDay(day, "yyyy", format);
     }
-    return text;
+    return LocalDay(day, format);
 }
 
 // The round days of a step from first to last, both taken in: weeks start on Mondays,
@@ -148,7 +144,7 @@ struct LayoutMetrics {
 // The date ticks of the first step whose labels fit side by side under the plot, within
 // the window; none when no step fits.
 std::vector<Tick> DateTicks(std::int64_t first, std::int64_t last, const Rect& plot, int width, int dpi,
-                            const LayoutMetrics& m, const TextWidth& textWidth) {
+                            const LayoutMetrics& m, const TextWidth& textWidth, const LocalFormat& format) {
     const int plotWidth = plot.right - plot.left;
     const double span = static_cast<double>(last - first);
     const int labelGap = Scaled(kDateLabelGap, dpi);
@@ -164,7 +160,7 @@ std::vector<Tick> DateTicks(std::int64_t first, std::int64_t last, const Rect& p
         for (std::int64_t day : RoundDays(step, first, std::min<std::int64_t>(last, kLastSessionDay))) {
             Tick tick;
             tick.position = plot.left + static_cast<int>(std::lround(static_cast<double>(day - first) / span * plotWidth));
-            tick.label = DateLabel(step.unit, day);
+            tick.label = DateLabel(step.unit, day, format);
             const int labelWidth = textWidth(tick.label, m.font);
             // Centred under its tick, moved in where it would leave the window.
             const int left = std::clamp(tick.position - labelWidth / 2, 0, std::max(0, width - labelWidth));
@@ -253,7 +249,7 @@ ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi,
     std::vector<std::string> valueLabels;
     int valueLabelWidth = 0;
     for (int i = 0; i <= axis.steps; ++i) {
-        valueLabels.push_back(FormatText("%.*f", axis.decimals, i * axis.step));
+        valueLabels.push_back(LocalDecimal(FormatText("%.*f", axis.decimals, i * axis.step), input.format));
         valueLabelWidth = std::max(valueLabelWidth, textWidth(valueLabels.back(), m.font));
     }
     layout.caption = BoxAt(m.margin, m.margin, textWidth(input.valueAxis, m.font), m.font);
@@ -263,7 +259,7 @@ ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi,
     Rect& plot = layout.plot;
     plot.left = m.margin + valueLabelWidth + m.gap + m.tick;
     plot.top = layout.caption.bottom + m.gap + (m.font + 1) / 2;
-    plot.right = width - m.margin - textWidth(DayText(std::min<std::int64_t>(lastDay, kLastSessionDay)), m.font) / 2;
+    plot.right = width - m.margin - textWidth(LocalDay(std::min<std::int64_t>(lastDay, kLastSessionDay), input.format), m.font) / 2;
     plot.bottom = legendTop - Scaled(kLegendGap, dpi) - m.font - m.gap - m.tick;
     plot.right = std::max(plot.right, plot.left);
     plot.bottom = std::max(plot.bottom, plot.top);
@@ -278,7 +274,7 @@ ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi,
         tick.labelBox = BoxAt(plot.left - m.tick - m.gap - labelWidth, tick.position - m.font / 2, labelWidth, m.font);
         layout.valueTicks.push_back(std::move(tick));
     }
-    layout.dateTicks = DateTicks(firstDay, lastDay, plot, width, dpi, m, textWidth);
+    layout.dateTicks = DateTicks(firstDay, lastDay, plot, width, dpi, m, textWidth, input.format);
 
     // The points, series by series; markers only where they leave each other some room.
     const double axisTop = axis.step * axis.steps;

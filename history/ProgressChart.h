@@ -4,6 +4,8 @@
 // header; the labels' texts and their measure are passed in.
 #pragma once
 
+#include "history/LocalFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,6 +39,7 @@ struct ChartInput {
     std::vector<Series> series;
     std::string valueAxis;       // the microvolt axis' caption, e.g. "uV"
     std::string noSessions;      // shown alone when no series has a point
+    LocalFormat format;          // of the date and value labels
 };
 
 struct Rect {

@@ -8,6 +8,7 @@
 #define IDD_EXPORT                  135
 #define IDD_ARCHIVE_PROGRESS        137
 #define IDD_HISTORY                 138
+#define IDD_REPORT_NOTES            150
 
 // Icon and bitmap
 #define IDI_APPICON                 128
@@ -86,6 +87,10 @@
 #define IDC_HISTORY_REPORTS         1049
 #define IDC_HISTORY_FOLDER          1050
 #define IDC_HISTORY_FOLDER_BUTTON   1051
+
+// IDD_REPORT_NOTES controls
+#define IDC_REPORT_NOTES_LABEL      1060
+#define IDC_REPORT_NOTES            1061
 
 // IDD_ABOUTBOX controls
 #define IDC_API_VERSION             1005
@@ -267,3 +272,19 @@
 // The session history list's right-click menu
 #define IDM_HISTORY_EXPORT_REPORT   33000
 #define IDM_HISTORY_COPY            33001
+// The progress chart and the progress report of one client, and the notes asked for it
+#define IDS_CHART_CHOOSE_CLIENT     300
+#define IDS_REPORT_NOTES_TITLE      301
+#define IDS_REPORT_NOTES_LABEL      302
+#define IDS_REPORT_NOTES_SAVE       303
+#define IDS_REPORT_NOTES_CANCEL     304
+#define IDS_REPORT_DATE             305
+#define IDS_REPORT_NOTES            306
+#define IDS_PROGRESS_SUMMARY        307
+#define IDS_FIRST_SESSION           308
+#define IDS_LATEST_SESSION          309
+#define IDS_CHANGE                  310
+#define IDS_BEST                    311
+#define IDS_BEST_NOTE               312
+#define IDS_WORK_PANEL              313
+#define IDS_REST_PANEL              314

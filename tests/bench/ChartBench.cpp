@@ -73,10 +73,15 @@ int Run() {
 
     history::ProgressReportContent report;
     report.chart = Sessions(52);
-    report.headings.assign(12, "Heading");
+    report.columns.assign(12, {"Heading"});
     report.rows.assign(52, std::vector<std::string>(12, "12.5"));
+    history::ProgressReportTexts texts;
+    texts.title = "Progress report";
+    std::size_t written = 0;
     const double reportSeconds = bench::MedianOf(kRuns, [&] {
-        return bench::SecondsOf([&] { (void)history::ProgressReportHtml({"Progress report", "Client", "Period", "Sessions"}, report); });
+        return bench::SecondsOf([&] {
+            history::WriteProgressReport(texts, report, [&](std::string_view piece) { written += piece.size(); });
+        });
     });
     bench::PrintRow("progress report page of 52 sessions", {reportSeconds * 1e3, "ms"}, kRuns);
     return 0;

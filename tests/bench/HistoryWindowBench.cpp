@@ -135,7 +135,7 @@ void LogParts(CHistoryDlg& dlg) {
         const char* name;
         std::function<void()> part;
     } parts[] = {
-        {"HistoryChart of every row", [&] { input = HistoryChart(dlg.Table(), dlg.Listed()); }},
+        {"HistoryChart of the first client's rows", [&] { input = HistoryChart(dlg.Table(), dlg.Listed(), 0); }},
         {"the chart's SetData", [&] { dlg.m_chart.SetData(input); }},
         {"the chart's repaint", [&] { Repaint(dlg.m_chart.m_hWnd); }},
         {"the list's repaint, its header's too", [&] { Repaint(dlg.m_lcSessions.m_hWnd); }},

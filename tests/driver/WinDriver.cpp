@@ -3,6 +3,8 @@
 //       waits until a window CAPTION is shown, pressing OK on any OTHER shown meanwhile;
 //   windriver press CAPTION ID          clicks the button ID of window CAPTION;
 //   windriver select CAPTION ID ROW     selects a row of the list view ID, as a click does;
+//   windriver pick CAPTION ID ENTRY     picks an entry of the drop-down list ID by its index,
+//                                       telling the window as a click does;
 //   windriver rows CAPTION ID           waits until the list view ID has a row;
 //   windriver text CAPTION ID           waits until the control ID has a text;
 //   windriver close CAPTION             asks the window to close, as its close box does;
@@ -117,6 +119,13 @@ int main(int argc, char** argv) {
         if (!::GetWindowRect(::GetDlgItem(hWnd, nId), &rc))
             return Fail("no such control in", caption);
         std::printf("%ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+        return 0;
+    }
+    if (std::strcmp(command, "pick") == 0 && argc == 5) {
+        HWND hCombo = ::GetDlgItem(hWnd, nId);
+        if (::SendMessageA(hCombo, CB_SETCURSEL, static_cast<WPARAM>(std::atoi(argv[4])), 0) == CB_ERR)
+            return Fail("no such entry in a list of", caption);
+        ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
         return 0;
     }
     if (std::strcmp(command, "text") == 0 && argc == 4)

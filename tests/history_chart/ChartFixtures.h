@@ -21,9 +21,13 @@ chart::ChartInput SixSeries(const std::vector<double>& dates, float maxValue = 8
 // A series' label as the window's language gives it, e.g. "Channel A Work Mean".
 std::string SeriesLabel(std::size_t channel, chart::Measure measure);
 
-// The report of twelve sessions of two clients, from October to December 2026, its
-// client and chart labels holding windows-1252 accents.
+// The report of twelve weekly sessions of one client, from October to December 2026, on
+// channel A only: work figures of 20 to 80 uV, rest means of 2 to 5 uV; the same type and
+// device in every row, the scripts two. Its client, clinic and chart labels hold
+// windows-1252 accents.
 history::ProgressReportTexts ReportTexts();
 history::ProgressReportContent TwelveSessions();
+// The page as one string, from the pieces WriteProgressReport gives.
+std::string ReportPage(const history::ProgressReportTexts& texts, const history::ProgressReportContent& content);
 
 }  // namespace fixtures

@@ -338,4 +338,56 @@ TEST(ChartLayout, OleDaysOfCivilDatesAndBack) {
     }
 }
 
+// French as the window code reads it from the locale, in the ANSI code page.
+chart::LocalFormat French() {
+    chart::LocalFormat french;
+    french.months = {"janv.", "f\xE9v.", "mars", "avr.", "mai", "juin", "juil.", "ao\xFBt", "sept.", "oct.", "nov.", "d\xE9" "c."};
+    french.dayPattern = "d MMM yyyy";
+    french.decimal = ",";
+    return french;
+}
+
+TEST(LocalFormat, WritesDaysInTheLanguagesPictureAndNumbersWithItsDecimalSymbol) {
+    const chart::LocalFormat french = French(), english{};
+    const struct {
+        std::int64_t day;
+        const char* pattern;
+        const chart::LocalFormat* format;
+        const char* text;
+    } days[] = {
+        {46374, "d MMM yyyy", &french, "18 d\xE9" "c. 2026"},
+        {46300, "d. MMM yyyy", &french, "5. oct. 2026"},
+        {46300, "yyyy MMM dd", &english, "2026 Oct 05"},
+        {-657434, "dd/MMM/yyyy", &english, "01/Jan/0100"},
+        {46300, "MMM yyyy", &french, "oct. 2026"},
+    };
+    for (const auto& d : days)
+        EXPECT_EQ(chart::FormatDay(d.day, d.pattern, *d.format), d.text) << d.pattern;
+    EXPECT_EQ(chart::LocalDay(46374, english), "2026 Dec 18");  // the session list's own
+    // The day and time the session list shows, a time rounding up to midnight carried into
+    // the next day; the list's placeholder where it shows none.
+    EXPECT_EQ(chart::LocalDateTime(46374 + 0.4, french), "18 d\xE9" "c. 2026 09:36:00");
+    EXPECT_EQ(chart::LocalDateTime(46374 + 0.9999999, french), "19 d\xE9" "c. 2026 00:00:00");
+    EXPECT_EQ(chart::LocalDateTime(46374 + 0.4, english), FormatSessionDate(46374 + 0.4));
+    EXPECT_EQ(chart::LocalDateTime(std::numeric_limits<double>::quiet_NaN(), french), FormatSessionDate(std::nan("")));
+    EXPECT_EQ(chart::LocalDecimal("-12.5", french), "-12,5");
+    EXPECT_EQ(chart::LocalDecimal("125", french), "125");
+}
+
+TEST(ChartLayout, ItsDateAndValueLabelsAreTheLanguages) {
+    std::vector<double> mondays;
+    for (int i = 0; i < 12; ++i)
+        mondays.push_back(fixtures::kOct5_2026 + 7 * i + 0.4);
+    ChartInput weeks = fixtures::SixSeries(mondays, 1);
+    weeks.format = French();
+    const ChartLayout layout = Layout(weeks);
+    EXPECT_EQ(Labels(layout.dateTicks), (std::vector<std::string>{"5 oct. 2026", "19 oct. 2026", "2 nov. 2026", "16 nov. 2026",
+                                                                  "30 nov. 2026", "14 d\xE9" "c. 2026"}));
+    EXPECT_EQ(Labels(layout.valueTicks), (std::vector<std::string>{"0,0", "0,2", "0,4", "0,6", "0,8", "1,0"}));
+    ChartInput years = fixtures::SixSeries({45301.5, 46011.5});
+    years.format = French();
+    // Months longer to write than in English: every sixth.
+    EXPECT_EQ(Labels(Layout(years).dateTicks), (std::vector<std::string>{"juil. 2024", "janv. 2025", "juil. 2025"}));
+}
+
 }  // namespace

@@ -1,10 +1,11 @@
-// The chart's SVG and the progress report's page: what they hold, every text escaped,
-// no script. That they parse, and show in a browser, svg_read_back.py and
-// report_in_browser.py check.
+// The chart's SVG and the progress report's page: what they hold (the report's summary,
+// panels and table), every text escaped, no script. That they parse, and show and print
+// in a browser, svg_read_back.py and report_in_browser.py check.
 #include "ChartFixtures.h"
 
 #include "history/ProgressChart.h"
 #include "history/ProgressReport.h"
+#include "history/ProgressSummary.h"
 
 #include <gtest/gtest.h>
 
@@ -53,30 +54,132 @@ TEST(ChartSvg, WithoutSessionsShowsTheTextAlone) {
     EXPECT_EQ(Count(svg, "<polyline"), 0u);
 }
 
-TEST(ProgressReport, IsOnePrintablePageOfEveryRowWithEveryValueEscaped) {
+history::ProgressReportContent MarkedUp() {
     history::ProgressReportContent content = fixtures::TwelveSessions();
-    content.client = kMarkup;
+    content.lang = kMarkup;
+    content.clinic = std::string(kMarkup) + "\r\n" + kMarkup + "\n" + kMarkup;
+    content.clientName = kMarkup;
     content.period = kMarkup;
-    content.headings[4] = kMarkup;
+    content.notes = std::string(kMarkup) + "\n" + kMarkup;
+    content.columns[1].heading = kMarkup;
     content.rows[7][4] = kMarkup;
+    return content;
+}
+
+TEST(ProgressReport, IsAPrintablePageInTheLanguageWithEveryValueEscapedAndNoScript) {
     history::ProgressReportTexts texts = fixtures::ReportTexts();
     texts.title = kMarkup;
     texts.periodLabel = kMarkup;
-    const std::string page = history::ProgressReportHtml(texts, content);
-    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n"));
+    texts.bestNote = kMarkup;
+    const std::string page = fixtures::ReportPage(texts, MarkedUp());
+    EXPECT_TRUE(page.starts_with(std::string("<!DOCTYPE html>\n<html lang=\"") + kMarkupEscaped +
+                                 "\">\n<head>\n<meta charset=\"windows-1252\">\n"));
     EXPECT_NE(page.find("@page { size: A4;"), std::string::npos);
-    EXPECT_EQ(Count(page, "<svg "), 1u);
-    EXPECT_EQ(Count(page, "<tr>"), 13u);  // the headings and a row per session
-    EXPECT_EQ(Count(page, "<th>"), 12u);
-    EXPECT_EQ(Count(page, "<td>"), 12u * 12u);
-    EXPECT_NE(page.find("<b>Sessions:</b> 12</p>"), std::string::npos);
-    // Title twice (the window's and the heading), client twice, the period and its label,
-    // a heading and a cell.
-    EXPECT_EQ(Count(page, kMarkupEscaped), 2u + 2u + 2u + 1u + 1u);
+    EXPECT_NE(page.find("hyphens: manual"), std::string::npos);
+    EXPECT_EQ(page.find("anywhere"), std::string::npos);  // no word broken inside
+    EXPECT_EQ(page.find("7pt"), std::string::npos);
+    // The title twice (the window's and the heading), the language, the clinic's three
+    // lines, the client's name in the title and the facts, the period and its label, the
+    // notes' two lines, a heading, a cell, the legend of "best".
+    EXPECT_EQ(Count(page, kMarkupEscaped), 2u + 1u + 3u + 2u + 2u + 2u + 1u + 1u + 1u);
+    EXPECT_NE(page.find(std::string(kMarkupEscaped) + "<br>\n" + kMarkupEscaped + "<br>\n" + kMarkupEscaped + "</p>"),
+              std::string::npos);
     EXPECT_EQ(page.find(kMarkup), std::string::npos);
     EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_EQ(page.find(" on"), std::string::npos);  // no event attribute
+    EXPECT_TRUE(page.ends_with("</html>\n"));
     // The code page's accents keep their bytes, which the charset names.
-    EXPECT_NE(page.find("<td>CD 07 (Chlo\xEB D\x80rk)</td>"), std::string::npos);
+    EXPECT_NE(page.find("<b>Client:</b> " + std::string(kMarkupEscaped)), std::string::npos);
+    EXPECT_NE(page.find("Channel A R\xE9" "cup\xE9ration"), std::string::npos);
+}
+
+TEST(ProgressReport, ItsTableShowsTheRecordedChannelsAndTellsConstantValuesOnceAbove) {
+    history::ProgressReportContent content = fixtures::TwelveSessions();
+    std::string page = fixtures::ReportPage(fixtures::ReportTexts(), content);
+    EXPECT_NE(page.find("<p class=\"constants\"><b>Client:</b> AB 05 (Ana B\xE9la) &nbsp; <b>Type:</b> EMG Biofeedback &nbsp; "
+                        "<b>Device S/N:</b> 123456</p>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<thead><tr><th rowspan=\"2\">Date</th><th rowspan=\"2\">Duration</th><th rowspan=\"2\">Script</th>"
+                        "<th colspan=\"3\">Channel A (uV)</th></tr>\n<tr><th>Work Mean</th><th>Work Max</th><th>Rest Mean</th>"
+                        "</tr>\n</thead>"),
+              std::string::npos);
+    EXPECT_EQ(page.find("Channel B"), std::string::npos);
+    EXPECT_EQ(Count(page, "<tr><td class=\"nowrap\">"), 12u);
+    EXPECT_EQ(Count(page, "<td class=\"num\">"), 12u * 3u + 3u * 4u);  // the table's and the summary's
+    EXPECT_NE(page.find("<td class=\"nowrap\">2026 Oct 05 09:36:00</td><td class=\"nowrap\">00:20:00</td>"
+                        "<td class=\"text\">Pelvic Floor 1</td><td class=\"num\">4.00</td>"),
+              std::string::npos);
+
+    // A work mean of channel B, another device: their columns come back; no row, no constant.
+    content.rows[3][9] = "1.5";
+    content.rows[5][5] = "654321";
+    page = fixtures::ReportPage(fixtures::ReportTexts(), content);
+    EXPECT_NE(page.find("<th colspan=\"3\">Channel A (uV)</th><th colspan=\"1\">Channel B (uV)</th>"), std::string::npos);
+    EXPECT_NE(page.find("<th rowspan=\"2\">Device S/N</th>"), std::string::npos);
+    EXPECT_EQ(page.find("<b>Device S/N:</b>"), std::string::npos);
+    content.rows.clear();
+    page = fixtures::ReportPage(fixtures::ReportTexts(), content);
+    EXPECT_EQ(page.find("class=\"constants\""), std::string::npos);
+    EXPECT_NE(page.find("<b>Sessions:</b> 0</p>"), std::string::npos);
+}
+
+TEST(ProgressReport, SummarisesEachRecordedChannelsFirstLatestChangeAndBestInTheLanguagesNumbers) {
+    history::ProgressReportContent content = fixtures::TwelveSessions();
+    // Channel A's work mean rises from 4.0 to 48.0, its maximum from 6.7 to 80.0, its rest
+    // mean falls from 5.0 to 2.25, all at their best at the end; one work mean higher before.
+    content.chart.series[0].points[6].value = 50;
+    const std::vector<history::ChannelSummary> summaries = history::SummariseChannels(content.chart);
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].channel, 0u);
+    EXPECT_EQ(summaries[0].firstDate, content.chart.series[0].points.front().date);
+    EXPECT_EQ(summaries[0].latestDate, content.chart.series[0].points.back().date);
+    ASSERT_EQ(summaries[0].measures.size(), 3u);
+    const struct {
+        chart::Measure measure;
+        float first, latest, best;
+    } expected[] = {{chart::Measure::WorkMean, 4, 48, 50}, {chart::Measure::WorkMax, 80.0f / 12, 80, 80},
+                    {chart::Measure::RestMean, 5, 2.25f, 2.25f}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(summaries[0].measures[i].measure, expected[i].measure);
+        EXPECT_FLOAT_EQ(summaries[0].measures[i].first, expected[i].first);
+        EXPECT_FLOAT_EQ(summaries[0].measures[i].latest, expected[i].latest);
+        EXPECT_FLOAT_EQ(summaries[0].measures[i].best, expected[i].best);
+    }
+
+    // In French: the decimal comma, the days in its picture.
+    content.chart.format.decimal = ",";
+    content.chart.format.months[9] = "oct.";
+    content.chart.format.months[11] = "d\xE9" "c.";
+    content.chart.format.dayPattern = "d MMM yyyy";
+    const std::string page = fixtures::ReportPage(fixtures::ReportTexts(), content);
+    EXPECT_NE(page.find("<caption>Channel A (uV)</caption>\n<thead><tr><th></th><th>First session<br>5 oct. 2026</th>"
+                        "<th>Latest session<br>21 d\xE9" "c. 2026</th><th>Change</th><th>Best</th></tr></thead>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><th>Work Mean</th><td class=\"num\">4,0</td><td class=\"num\">48,0</td>"
+                        "<td class=\"num\">+44,0</td><td class=\"num\">50,0</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><th>Rest Mean</th><td class=\"num\">5,0</td><td class=\"num\">2,2</td>"
+                        "<td class=\"num\">-2,8</td><td class=\"num\">2,2</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<p class=\"legend\">Best: the highest work mean"), std::string::npos);
+}
+
+// Two panels, each on a value axis of its own: the rest means of 2 to 5 uV fill theirs.
+TEST(ProgressReport, DrawsTheWorkFiguresAndTheRestMeanInTwoPanels) {
+    const std::string page = fixtures::ReportPage(fixtures::ReportTexts(), fixtures::TwelveSessions());
+    ASSERT_EQ(Count(page, "<svg "), 2u);
+    const std::size_t rest = page.find("<h3>Rest: mean (uV)</h3>");
+    ASSERT_NE(rest, std::string::npos);
+    const std::size_t workAt = page.find("<h3>Work: mean and maximum (uV)</h3>");
+    ASSERT_LT(workAt, rest);
+    const std::string work = page.substr(workAt, rest - workAt);
+    const std::string restPanel = page.substr(rest, page.find("</svg>", rest) - rest);
+    EXPECT_EQ(Count(work, "<polyline"), 2u);
+    EXPECT_EQ(Count(restPanel, "<polyline"), 1u);
+    EXPECT_NE(work.find(">80</text>"), std::string::npos);
+    EXPECT_NE(restPanel.find(">5</text>"), std::string::npos);
+    EXPECT_EQ(restPanel.find(">80</text>"), std::string::npos);
 }
 
 }  // namespace

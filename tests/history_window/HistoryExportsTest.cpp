@@ -1,13 +1,18 @@
 // The session history's three exports of the listed sessions: what they write, read back,
 // against the list and against the main window's own Export of the same session; the
 // questions before replacing files and what each answer keeps; the reports' names as
-// Windows tells them apart and as a path holds them, and the reports that cannot be saved.
+// Windows tells them apart and as a path holds them, and the reports that cannot be saved;
+// the progress report of one client, or of each client listed, with the notes typed for it,
+// in the interface language's dates and numbers.
 #include "HistoryFixture.h"
 
 #include "ArchiveFixture.h"
 #include "Folder.h"
 #include "HistoryFixtures.h"
+#include "DialogDriver.h"
 #include "Win32Text.h"
+#include "history/HistoryView.h"
+#include "history/InterfaceFormat.h"
 #include "report/ExportDlg.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
@@ -16,6 +21,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <regex>
 
 namespace {
 namespace fs = std::filesystem;
@@ -75,6 +81,11 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
     return n;
 }
 
+// Whether a figure's cell of the page has its number written with this decimal symbol.
+bool HasFigureWith(const std::string& html, char decimal) {
+    return std::regex_search(html, std::regex(std::string("<td class=\"num\">[-+]?[0-9]+[") + decimal + "][0-9]"));
+}
+
 class HistoryExportsTest : public HistoryTest {
 protected:
     void Press(int nID) {
@@ -105,6 +116,33 @@ protected:
         ::FindClose(hFind);
         return files;
     }
+    // Answers the progress reports' notes dialogs as they show, in turn with these
+    // buttons, typing the notes before OK; records their captions.
+    void AnswerNotes(const std::string& notes, std::vector<int> buttons) {
+        if (buttons.empty())
+            return;
+        WhenDialogShows([this, notes, buttons](HWND hDlg) {
+            notesDialogs.push_back(WindowText(hDlg));
+            EXPECT_EQ(WindowText(::GetDlgItem(hDlg, IDC_REPORT_NOTES)), "") << "the notes start empty each time";
+            ::SetDlgItemTextA(hDlg, IDC_REPORT_NOTES, notes.c_str());
+            PressButton(hDlg, buttons.front());
+            AnswerNotes(notes, std::vector<int>(buttons.begin() + 1, buttons.end()));
+        });
+    }
+    // The listed rows' dates (as the list shows them) by the index of their client.
+    std::map<std::uint32_t, std::vector<std::string>> ListedDatesByClient() {
+        std::map<std::uint32_t, std::vector<std::string>> dates;
+        const std::vector<std::vector<std::string>> cells = ListCells();
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            dates[history->Table().rows[history->Listed()[i]].client].push_back(cells[i][0]);
+        return dates;
+    }
+    std::string ProgressFile(std::uint32_t client) const {
+        const history::Client& c = history->Table().clients[client];
+        return "Progress" + c.id + c.initials + ".html";
+    }
+    std::vector<std::string> notesDialogs;
+
     // What the main window's Export writes for session n of the open card, with the
     // export dialog's proposals taken as they are.
     std::string ExportedByMainWindow(int n, int format) {
@@ -187,29 +225,129 @@ TEST_F(HistoryExportsTest, TheSummaryHoldsTheListedRowsInTheirOrderAndAsksBefore
     ResetLanguageState();
 }
 
-TEST_F(HistoryExportsTest, TheProgressReportHoldsARowPerListedSessionAndThePeriod) {
+TEST_F(HistoryExportsTest, AClientsProgressReportHoldsItsSessionsTheClinicTheNotesAndThePeriod) {
+    AfxGetApp()->WriteProfileString(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_CLINIC, "Clinic of the Bay\r\nRoom <4>");
+    AfxGetApp()->WriteProfileString("1012", "AM", "Anna Marsh");
     OpenHistory();
+    PickClient("AM 1012 (Anna Marsh)");
     PickDay(IDC_HISTORY_FROM, "2026-02-01");
+    AnswerNotes("Calm & steady\r\nNext: 4 weeks", {IDOK});
     Press(IDC_HISTORY_PROGRESS);
+    EXPECT_EQ(notesDialogs, std::vector<std::string>{"Progress report notes: AM 1012 (Anna Marsh)"});
     EXPECT_EQ(Messages(), std::vector<std::string>{Saved(1)});
-    const std::string html = ReadBytes(exportDir + "\\Progress.html");
+    const std::string html = ReadBytes(exportDir + "\\Progress1012AM.html");
     const std::vector<std::vector<std::string>> listed = ListCells();
     ASSERT_FALSE(listed.empty());
-    // A row per session under the headings' row, each session's date in one cell; the chart.
-    EXPECT_EQ(Occurrences(html, "<tr>"), listed.size() + 1);
+    // A row per session, each session's date in one cell; the two panels.
+    EXPECT_EQ(Occurrences(html, "<tr><td class=\"nowrap\">"), listed.size());
     for (const auto& row : listed)
-        EXPECT_EQ(Occurrences(html, "<td>" + row[0] + "</td>"), 1u) << row[0];
-    EXPECT_EQ(Occurrences(html, "<svg"), 1u);
-    EXPECT_NE(html.find("2026 Feb 01 - " + listed.front()[0].substr(0, 11)), std::string::npos);
-    EXPECT_NE(html.find("All clients"), std::string::npos);
+        EXPECT_EQ(Occurrences(html, "<td class=\"nowrap\">" + row[0] + "</td>"), 1u) << row[0];
+    EXPECT_EQ(Occurrences(html, "<svg"), 2u);
+    EXPECT_NE(html.find("<html lang=\"en\">"), std::string::npos);
+    EXPECT_NE(html.find("<p class=\"clinic\">Clinic of the Bay<br>\nRoom &lt;4&gt;</p>"), std::string::npos);
+    EXPECT_NE(html.find("<b>Client:</b> Anna Marsh<br>\n<b>ID:</b> 1012<br>\n<b>Initials:</b> AM<br>"), std::string::npos);
+    EXPECT_NE(html.find("<b>Period:</b> 2026 Feb 01 - " + listed.front()[0].substr(0, 11)), std::string::npos);
+    EXPECT_NE(html.find("<p class=\"notes\">Calm &amp; steady<br>\nNext: 4 weeks</p>"), std::string::npos);
+    EXPECT_EQ(html.find("All clients"), std::string::npos);
+
+    // Cancel in the notes: nothing written, nothing said.
+    ASSERT_TRUE(::DeleteFileA((exportDir + "\\Progress1012AM.html").c_str()));
+    AnswerNotes("", {IDCANCEL});
+    Press(IDC_HISTORY_PROGRESS);
+    EXPECT_TRUE(DialogActionRan());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(ExportedFiles().empty());
 
     // A folder where the file would go: nothing written, and why.
     const std::string oneClient = exportDir + "\\Progress1012AM.html";
     ASSERT_TRUE(::CreateDirectoryA(oneClient.c_str(), nullptr));
-    PickClient("AM 1012");
+    AnswerNotes("", {IDOK});
     Press(IDC_HISTORY_PROGRESS);
     EXPECT_EQ(Messages(), std::vector<std::string>{"The export could not be completed:\nFile creation failed.\n" + oneClient});
     EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+}
+
+TEST_F(HistoryExportsTest, WithAllClientsEachClientListedGetsAProgressReportOfItsOwnSessionsOnly) {
+    OpenHistory();
+    PickDay(IDC_HISTORY_FROM, "2026-02-01");
+    const std::map<std::uint32_t, std::vector<std::string>> dates = ListedDatesByClient();
+    ASSERT_GE(dates.size(), 2u);
+    AnswerNotes("Seen by the physiotherapist", std::vector<int>(dates.size(), IDOK));
+    Press(IDC_HISTORY_PROGRESS);
+    EXPECT_EQ(Messages(), std::vector<std::string>{Saved(dates.size())});
+    EXPECT_EQ(notesDialogs.size(), dates.size());
+    const std::map<std::string, std::string> files = ExportedFiles();
+    EXPECT_EQ(files.size(), dates.size());
+    for (const auto& [client, own] : dates) {
+        SCOPED_TRACE(ProgressFile(client));
+        const auto file = files.find(ProgressFile(client));
+        ASSERT_NE(file, files.end());
+        const std::string& html = file->second;
+        EXPECT_NE(html.find("<b>ID:</b> " + history->Table().clients[client].id + "<br>"), std::string::npos);
+        EXPECT_EQ(Occurrences(html, "<tr><td class=\"nowrap\">"), own.size());
+        // Its own sessions, and none of another client's.
+        for (const auto& [other, theirs] : dates)
+            for (const std::string& date : theirs)
+                EXPECT_EQ(Occurrences(html, "<td class=\"nowrap\">" + date + "</td>"), other == client ? 1u : 0u) << date;
+    }
+
+    // Again, one report changed: asked once; Cancel keeps everything and asks no notes.
+    const std::string changed = exportDir + "\\" + files.begin()->first;
+    WriteBytes(changed, "changed");
+    notesDialogs.clear();
+    prompts.answers = {IDCANCEL};
+    Press(IDC_HISTORY_PROGRESS);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text.rfind(std::to_string(dates.size()) + " of these reports already exist in", 0), 0u)
+        << prompts.messages[0].text;
+    EXPECT_TRUE(notesDialogs.empty());
+    EXPECT_EQ(ReadBytes(changed), "changed");
+
+    // No keeps those there; a Cancel in a later client's notes writes none of them.
+    std::error_code ignored;
+    fs::remove_all(exportDir, ignored);
+    AnswerNotes("", {IDOK, IDCANCEL});
+    Press(IDC_HISTORY_PROGRESS);
+    EXPECT_EQ(notesDialogs.size(), 2u);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(ExportedFiles().empty());
+}
+
+// Each module's language gives its locale's months and decimal symbol to the chart and the
+// report; English keeps the session list's own. In French the report says so.
+TEST_F(HistoryExportsTest, TheChartAndTheReportWriteDatesAndNumbersInTheInterfaceLanguage) {
+    const struct {
+        int index;
+        const char* tag;
+        const char* day;  // 26 November 2026, the month as the locale abbreviates it in a date
+        const char* decimal;
+    } languages[] = {{0, "en", "2026 Nov 26", "."},   {1, "fr", "26 nov. 2026", ","}, {2, "es", "26 nov 2026", ","},
+                     {3, "pt", "26 nov. 2026", ","},   {4, "it", "26 nov 2026", ","},  {5, "de", "26. Nov 2026", ","}};
+    InstalledLanguages installed{0, 1, 2, 3, 4, 5};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.tag);
+        ASSERT_TRUE(LoadLangLibrary(g_strLangModule[language.index]));
+        const chart::LocalFormat format = InterfaceLocalFormat();
+        EXPECT_EQ(InterfaceLanguageTag(), language.tag);
+        EXPECT_EQ(Utf8(chart::LocalDay(46352, format)), language.day);
+        EXPECT_EQ(format.decimal, language.decimal);
+    }
+
+    ASSERT_TRUE(LoadLangLibrary(g_strLangModule[1]));
+    OpenHistory();
+    PickClient("AM 1012");
+    const chart::ChartInput chart = HistoryChart(history->Table(), history->Listed(), history->Table().rows[history->Listed()[0]].client);
+    EXPECT_EQ(chart.format.months[10], "nov.");
+    AnswerNotes("", {IDOK});
+    Press(IDC_HISTORY_PROGRESS);
+    const std::string html = ReadBytes(exportDir + "\\Progress1012AM.html");
+    EXPECT_NE(html.find("<html lang=\"fr\">"), std::string::npos);
+    EXPECT_NE(html.find("<h1>Bilan d'\xE9volution</h1>"), std::string::npos);
+    // Every figure with a decimal comma, none with a point.
+    EXPECT_FALSE(HasFigureWith(html, '.'));
+    EXPECT_TRUE(HasFigureWith(html, ','));
+    history.reset();
+    ResetLanguageState();
 }
 
 TEST_F(HistoryExportsTest, AFileThatCannotBeReadAgainStopsTheReportsBeforeAnyIsWritten) {

@@ -1,11 +1,13 @@
 // The session history window: opened from both menus, the union of the archive's and the
-// card's sessions once and newest first, the filters, the sort, the chart's selection, what
-// it says of files it cannot read, and its system menu's forgetting of client names.
+// card's sessions once and newest first, the filters, the sort, the chart of one client and
+// its selection, what it says of files it cannot read, and its system menu's forgetting of
+// client names.
 #include "HistoryFixture.h"
 
 #include "ArchiveFixture.h"
 #include "Folder.h"
 #include "archive/ArchiveFolder.h"
+#include "history/HistoryView.h"
 #include "res/resource.h"
 #include "sessions/SessionFileRecords.h"
 #include "shell/SessionListColumns.h"
@@ -13,6 +15,7 @@
 #include <oleauto.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -255,7 +258,7 @@ TEST_F(HistoryWindowTest, AHeadingSortsByItsColumnAndAgainReverses) {
     EXPECT_EQ(Column(HistoryColumn::Date), newestFirst);
 }
 
-TEST_F(HistoryWindowTest, TheListsSelectionAndTheChartsFollowEachOther) {
+TEST_F(HistoryWindowTest, TheListsSelectionAndTheChartsFollowEachOtherAndTheChartIsOfOneClient) {
     OpenHistory();
     ASSERT_EQ(history->Listed().size(), kOwnSessions);
     for (int item : {3, 0, 16}) {
@@ -265,10 +268,28 @@ TEST_F(HistoryWindowTest, TheListsSelectionAndTheChartsFollowEachOther) {
     history->m_lcSessions.SetItemState(-1, 0, LVIS_SELECTED);
     EXPECT_EQ(history->m_chart.Selected(), std::nullopt);
 
-    // The chart's keys: from none Right takes the oldest session, the list's last row, and
-    // the list shows it; again, the next by date.
+    // With all clients the chart draws no session, so that no line joins two clients': it
+    // asks for a client, and its keys select nothing.
+    const chart::ChartInput all = HistoryChart(history->Table(), history->Listed(), std::nullopt);
+    EXPECT_TRUE(all.series.empty());
+    EXPECT_EQ(all.noSessions, "Choose a client to see the progress chart.");
+    history->m_chart.SendMessage(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_EQ(history->m_chart.Selected(), std::nullopt);
+    EXPECT_EQ(history->m_lcSessions.GetNextItem(-1, LVNI_SELECTED), -1);
+
+    // One client's: only its sessions. From none Right takes the oldest session, the list's
+    // last row, and the list shows it; again, the next by date.
+    PickClient(ClientCell(DemoListRow(0)).c_str());
+    const std::uint32_t client = history->Table().rows[history->Listed()[0]].client;
+    const chart::ChartInput one = HistoryChart(history->Table(), history->Listed(), client);
+    ASSERT_FALSE(one.series.empty());
+    for (const chart::Series& series : one.series)
+        for (const chart::Point& point : series.points)
+            EXPECT_EQ(history->Table().rows[point.id].client, client);
+    const int last = static_cast<int>(history->Listed().size()) - 1;
+    ASSERT_GE(last, 2);
     HWND hList = history->m_lcSessions;
-    for (const int item : {16, 15}) {
+    for (const int item : {last, last - 1}) {
         SCOPED_TRACE(item);
         history->m_chart.SendMessage(WM_KEYDOWN, VK_RIGHT);
         EXPECT_EQ(history->m_lcSessions.GetNextItem(-1, LVNI_SELECTED), item);
@@ -279,7 +300,13 @@ TEST_F(HistoryWindowTest, TheListsSelectionAndTheChartsFollowEachOther) {
     }
     // A filter that leaves the selected session out clears both; one that keeps it keeps it.
     const std::uint32_t selected = *history->m_chart.Selected();
-    PickDay(IDC_HISTORY_FROM, "2026-02-01");
+    SYSTEMTIME after{};
+    ASSERT_TRUE(::VariantTimeToSystemTime(std::floor(history->Table().rows[selected].start) + 1, &after));
+    ASSERT_GE(std::floor(history->Table().rows[history->Listed()[0]].start),
+              std::floor(history->Table().rows[selected].start) + 1);
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", after.wYear, after.wMonth, after.wDay);
+    PickDay(IDC_HISTORY_FROM, day);
     EXPECT_EQ(history->m_lcSessions.GetNextItem(-1, LVNI_SELECTED), -1);
     EXPECT_EQ(history->m_chart.Selected(), std::nullopt);
     history->m_chart.SendMessage(WM_KEYDOWN, VK_LEFT);  // from none: the newest, the first row

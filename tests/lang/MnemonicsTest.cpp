@@ -8,6 +8,7 @@
 #include "ShellTest.h"
 #include "archive/ArchiveProgressDlg.h"
 #include "history/HistoryDlg.h"
+#include "history/ReportNotesDlg.h"
 #include "res/resource.h"
 #include "shell/SafeFormat.h"
 
@@ -27,6 +28,7 @@ const struct {
     {"session history", [] { return std::make_unique<CHistoryDlg>(HistorySources{}); }},
     {"archive progress",
      [] { return std::make_unique<CArchiveProgressDlg>([](const msf::ArchiveProgress&) { return msf::ArchiveResult{}; }); }},
+    {"progress report notes", [] { return std::make_unique<CReportNotesDlg>(CString("AB 05"), nullptr); }},
 };
 
 // The character after the one '&' of a text that is no "&&"; 0 where there is none, or

@@ -15,6 +15,7 @@
 #include "report/ExportDlg.h"
 #include "res/resource.h"
 #include "history/HistoryDlg.h"
+#include "history/ReportNotesDlg.h"
 #include "shell/AboutDlg.h"
 #include "shell/SafeFormat.h"
 
@@ -261,6 +262,29 @@ TEST_P(TextFitTest, HistoryWindowTextsAndMenuItemFit) {
         const std::string item = LoadLangString(nItem).str();
         EXPECT_LE(MenuTextWidth(item), 300) << "\"" << AnsiToUtf8(item) << "\" in " << MenuFontFace();
     }
+}
+
+// The progress report's notes dialog (its caption, which names the client, left out as the
+// others are), and the text the history's chart shows alone with All clients: the chart
+// draws its texts 12 px high at 96 DPI, an eighth above the dialog's font, within its
+// margins of 8 px.
+TEST_P(TextFitTest, ReportNotesDialogAndTheChartsTextFit) {
+    CReportNotesDlg notes("AM 1012", &dlg());
+    ASSERT_TRUE(notes.Create());
+    TextFit fit(notes.m_hWnd);
+    fit.CheckControl(IDC_REPORT_NOTES_LABEL, "notes label");
+    fit.CheckControl(IDOK, "save report button");
+    fit.CheckControl(IDCANCEL, "cancel button");
+    ExpectAllFit(fit);
+
+    CHistoryDlg history({}, &dlg());
+    ASSERT_TRUE(history.Create());
+    RECT chart{};
+    ::GetClientRect(history.m_chart, &chart);
+    const std::string text = LoadLangString(IDS_CHART_CHOOSE_CLIENT).str();
+    const TextFit chartFit(history.m_hWnd);
+    const int width = chartFit.Width(text);
+    EXPECT_LE(width + width / 8, chart.right - 16) << "\"" << AnsiToUtf8(text) << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::ValuesIn(kLanguageParams), LanguageParamName);
