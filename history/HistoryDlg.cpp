@@ -30,8 +30,9 @@ const struct {
     int id;
     int left, right, top, bottom;
 } kLayout[] = {
-    {IDC_HISTORY_LIST, 0, 2, 0, 1},    {IDC_HISTORY_CHART, 0, 2, 1, 2},   {IDC_HISTORY_COUNT, 0, 0, 2, 2},
-    {IDC_HISTORY_NOTE, 0, 2, 2, 2},    {IDC_HISTORY_SUMMARY, 2, 2, 2, 2}, {IDC_HISTORY_PROGRESS, 2, 2, 2, 2},
+    {IDC_HISTORY_LIST, 0, 2, 0, 1},    {IDC_HISTORY_CHART, 0, 2, 1, 2},   {IDC_HISTORY_COUNT, 0, 2, 2, 2},
+    {IDC_HISTORY_NOTE, 0, 2, 2, 2},    {IDC_HISTORY_SUMMARY, 2, 2, 2, 2}, {IDC_HISTORY_PHASES, 2, 2, 2, 2},
+    {IDC_HISTORY_PROGRESS, 2, 2, 2, 2},
     {IDC_HISTORY_REPORTS, 2, 2, 2, 2}, {IDC_HISTORY_FOLDER, 0, 2, 2, 2},   {IDC_HISTORY_FOLDER_BUTTON, 2, 2, 2, 2},
 };
 
@@ -80,6 +81,7 @@ BEGIN_MESSAGE_MAP(CHistoryDlg, CDialog)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_HISTORY_LIST, &CHistoryDlg::OnItemChanged)
     ON_CONTROL(CHN_SELCHANGE, IDC_HISTORY_CHART, &CHistoryDlg::OnChartSelChange)
     ON_BN_CLICKED(IDC_HISTORY_SUMMARY, &CHistoryDlg::OnSummary)
+    ON_BN_CLICKED(IDC_HISTORY_PHASES, &CHistoryDlg::OnPhaseStatistics)
     ON_BN_CLICKED(IDC_HISTORY_PROGRESS, &CHistoryDlg::OnProgressReport)
     ON_BN_CLICKED(IDC_HISTORY_REPORTS, &CHistoryDlg::OnSessionReports)
     ON_BN_CLICKED(IDC_HISTORY_FOLDER_BUTTON, &CHistoryDlg::OnArchiveFolder)
@@ -107,6 +109,7 @@ void CHistoryDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_HISTORY_COUNT, m_stCount);
     DDX_Control(pDX, IDC_HISTORY_NOTE, m_stNote);
     DDX_Control(pDX, IDC_HISTORY_SUMMARY, m_btnSummary);
+    DDX_Control(pDX, IDC_HISTORY_PHASES, m_btnPhases);
     DDX_Control(pDX, IDC_HISTORY_PROGRESS, m_btnProgress);
     DDX_Control(pDX, IDC_HISTORY_REPORTS, m_btnReports);
     DDX_Control(pDX, IDC_HISTORY_FOLDER, m_stFolder);
@@ -175,6 +178,7 @@ void CHistoryDlg::SetTexts() {
     m_stFromLabel.SetWindowText(LoadLangString(IDS_HISTORY_FROM));
     m_stToLabel.SetWindowText(LoadLangString(IDS_HISTORY_TO));
     m_btnSummary.SetWindowText(LoadLangString(IDS_EXPORT_SUMMARY));
+    m_btnPhases.SetWindowText(LoadLangString(IDS_EXPORT_PHASES));
     m_btnProgress.SetWindowText(LoadLangString(IDS_EXPORT_PROGRESS));
     m_btnReports.SetWindowText(LoadLangString(IDS_EXPORT_ALL_REPORTS));
     m_btnFolder.SetWindowText(LoadLangString(IDS_ARCHIVE_FOLDER_ITEM));
@@ -253,6 +257,7 @@ void CHistoryDlg::Relist() {
     m_chart.SetData(HistoryChart(m_table, m_listed));
     const BOOL bAny = m_listed.empty() ? FALSE : TRUE;
     m_btnSummary.EnableWindow(bAny);
+    m_btnPhases.EnableWindow(bAny);
     m_btnProgress.EnableWindow(bAny);
     m_btnReports.EnableWindow(bAny);
     ShowSortArrow();
@@ -342,6 +347,7 @@ HistoryListing CHistoryDlg::Listing() const {
 }
 
 void CHistoryDlg::OnSummary() { ExportSummary(*this, Listing()); }
+void CHistoryDlg::OnPhaseStatistics() { ExportPhaseStatistics(*this, Listing()); }
 
 void CHistoryDlg::OnProgressReport() { ExportProgressReport(*this, Listing()); }
 

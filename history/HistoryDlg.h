@@ -46,6 +46,7 @@ public:
     CStatic m_stCount;
     CStatic m_stNote;
     CButton m_btnSummary;
+    CButton m_btnPhases;
     CButton m_btnProgress;
     CButton m_btnReports;
     CStatic m_stFolder;
@@ -82,6 +83,7 @@ private:
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     void OnChartSelChange();
     void OnSummary();
+    void OnPhaseStatistics();
     void OnProgressReport();
     void OnSessionReports();
     // Moves the archive to another folder, then reads the history from there.

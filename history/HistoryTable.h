@@ -112,12 +112,21 @@ void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& 
                    const std::function<void(std::uint32_t row, const msf::Session& session)>& visit,
                    const msf::FileOpener& open = msf::OpenBlockFile);
 
-// The summary's sessions of the listed rows, in the listed order, each with its client's
-// name, read as VisitSessions reads them; summary::SummaryCsv with ClientNameColumn::With
-// writes them with a "Client name" column (SummaryTexts::clientName) after the client ID.
-std::vector<summary::SummarySession> SummarySessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
-                                                     const details::SessionReportTexts& texts,
-                                                     details::TextConversion text,
-                                                     const msf::FileOpener& open = msf::OpenBlockFile);
+// Reads again, for each listed row in the listed order, its session, checked as
+// VisitSessions checks (every file before anything is visited, and again as it is read),
+// one file open at a time: a run of listed rows of one file is read with the file opened
+// once. Rows listed newest first mostly lie in long runs, each archive file holding a
+// stretch of time; what is held does not grow with the rows listed beyond their indexes.
+void VisitInListedOrder(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                        const std::function<void(std::uint32_t row, const msf::Session& session)>& visit,
+                        const msf::FileOpener& open = msf::OpenBlockFile);
+
+// The summary's session of each listed row, one at a time in the listed order, with its
+// client's name, read as VisitInListedOrder reads them: for the summary and the phase
+// table (summary::ClientNameColumn::With, SummaryTexts::clientName).
+void VisitSummarySessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                          const details::SessionReportTexts& texts, details::TextConversion text,
+                          const std::function<void(summary::SummarySession& session)>& visit,
+                          const msf::FileOpener& open = msf::OpenBlockFile);
 
 }  // namespace history

@@ -86,6 +86,7 @@
 #define IDC_HISTORY_REPORTS         1049
 #define IDC_HISTORY_FOLDER          1050
 #define IDC_HISTORY_FOLDER_BUTTON   1051
+#define IDC_HISTORY_PHASES          1070
 
 // IDD_ABOUTBOX controls
 #define IDC_API_VERSION             1005
@@ -249,3 +250,7 @@
 #define IDS_FORGET_NAMES_ONE        247
 #define IDS_FORGET_NAMES_MANY       248
 #define IDS_FORGET_NAMES_FAILED     249
+#define IDS_EXPORT_PHASES           330
+#define IDS_PHASE_STATISTICS        331
+#define IDS_COL_PHASE               332
+#define IDS_COL_CHANNEL             333
