@@ -347,12 +347,31 @@ TEST_F(HistorySessions, AreVisitedFileByFileAndSummedUpInTheListedOrder) {
     // Rows: Jan 22 (second file), Jan 15, Jan 08 (first file).
     const std::vector<std::uint32_t> listed = {0, 2, 1};
     EXPECT_EQ(Visited(listed), (std::vector<std::uint32_t>{2, 1, 0}));
-    const std::vector<summary::SummarySession> s =
-        SummarySessions(table, listed, history_test::ReportTexts(), details::Utf8Text);
+    std::vector<summary::SummarySession> s;
+    VisitSummarySessions(table, listed, history_test::ReportTexts(), details::Utf8Text,
+                         [&](summary::SummarySession& session) { s.push_back(session); });
     ASSERT_EQ(s.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(s[i].cells[summary::DATE], CellText(table, table.rows[listed[i]], HistoryColumn::Date));
         EXPECT_EQ(s[i].cells[summary::SCRIPT], "Line graph open session");
+    }
+    // In the listed order whatever the files': each file checked once, then opened once per
+    // run of its rows.
+    for (const auto& [order, opens] : {std::pair<std::vector<std::uint32_t>, int>{{1, 0, 2}, 2 + 3}, {{0, 1, 2}, 2 + 2}}) {
+        std::vector<std::uint32_t> inOrder;
+        int opened = 0;
+        VisitInListedOrder(
+            table, order,
+            [&](std::uint32_t row, const msf::Session& session) {
+                EXPECT_EQ(details::SessionFileValues(session).StartDate(), table.rows[row].start);
+                inOrder.push_back(row);
+            },
+            [&](const std::string& path, msf::Access access, std::string* pError) {
+                ++opened;
+                return msf::OpenBlockFile(path, access, pError);
+            });
+        EXPECT_EQ(inOrder, order);
+        EXPECT_EQ(opened, opens);
     }
     EXPECT_EQ(s[0].clientName, "Anna Berg");
     EXPECT_EQ(s[1].clientName, "Anna Berg");
@@ -368,6 +387,9 @@ TEST_F(HistorySessions, AFileThatCannotBeReadAgainStopsTheVisitBeforeAnySession)
         EXPECT_EQ(std::string(e.what()).rfind(second + ": ", 0), 0u) << e.what();
     }
     EXPECT_TRUE(visited.empty()) << "the first file's sessions visited before the second was checked";
+    EXPECT_THROW(VisitInListedOrder(table, {1, 2, 0}, [&](std::uint32_t row, const msf::Session&) { visited.push_back(row); }),
+                 msf::Error);
+    EXPECT_TRUE(visited.empty()) << "visited in the listed order before the second file was checked";
     // Rows of the first file alone are still read.
     EXPECT_EQ(Visited({1, 2}), (std::vector<std::uint32_t>{1, 2}));
 }
