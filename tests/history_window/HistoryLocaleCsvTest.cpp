@@ -78,8 +78,7 @@ TEST_F(HistoryLocaleCsvTest, TheSummaryAndThePhaseStatisticsTakeTheUsersSeparato
         const std::string summary = FileBytes(fs::path(exportDir) / "History.csv");
         EXPECT_EQ(summary.rfind(user.headings, 0), 0u) << summary.substr(0, 40);
         for (const char* file : {"History.csv", "Phases.csv"})
-            fs::copy_file(fs::path(exportDir) / file, readBack / (std::string(user.name) + "_" + file),
-                          fs::copy_options::overwrite_existing);
+            fs::rename(fs::path(exportDir) / file, readBack / (std::string(user.name) + "_" + file));
     }
     EXPECT_EQ(UserNumberSettings::Setting(LOCALE_SLIST), separatorBefore) << "the prefix's setting not restored";
 }
