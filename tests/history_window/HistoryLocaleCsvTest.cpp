@@ -77,8 +77,12 @@ TEST_F(HistoryLocaleCsvTest, TheSummaryAndThePhaseStatisticsTakeTheUsersSeparato
         }
         const std::string summary = FileBytes(fs::path(exportDir) / "History.csv");
         EXPECT_EQ(summary.rfind(user.headings, 0), 0u) << summary.substr(0, 40);
-        for (const char* file : {"History.csv", "Phases.csv"})
-            fs::rename(fs::path(exportDir) / file, readBack / (std::string(user.name) + "_" + file));
+        // Moved out of the export folder, so that the next user's export asks about none.
+        for (const char* file : {"History.csv", "Phases.csv"}) {
+            fs::copy_file(fs::path(exportDir) / file, readBack / (std::string(user.name) + "_" + file),
+                          fs::copy_options::overwrite_existing);
+            fs::remove(fs::path(exportDir) / file);
+        }
     }
     EXPECT_EQ(UserNumberSettings::Setting(LOCALE_SLIST), separatorBefore) << "the prefix's setting not restored";
 }
