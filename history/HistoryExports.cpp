@@ -166,7 +166,7 @@ csv::Style UserCsvStyle() {
 }
 
 // A CSV document of the listed sessions in the user's style: its start, then each
-// session's rows, written as each session is read.
+// session's rows in the listed order, written a chunk of sessions at a time.
 using CsvStart = std::string (*)(const summary::SummaryTexts&, const csv::Style&);
 using CsvRows = std::string (*)(const summary::SummarySession&, const summary::SummaryTexts&, const csv::Style&);
 void WriteSessionsCsv(const HistoryListing& listing, const DocumentSink& sink, CsvStart start, CsvRows rows) {
@@ -175,11 +175,13 @@ void WriteSessionsCsv(const HistoryListing& listing, const DocumentSink& sink, C
     summaryTexts.clientName = Utf8LangText(IDS_COL_CLIENT_NAME);
     const csv::Style style = UserCsvStyle();
     sink(start(summaryTexts, style));
-    history::VisitSummarySessions(listing.table, listing.listed, texts, details::Utf8Text,
-                                  [&](summary::SummarySession& session) {
-                                      session.clientName = Utf8Text(CString(session.clientName));
-                                      sink(rows(session, summaryTexts, style));
-                                  });
+    history::WriteSummaryRows(
+        listing.table, listing.listed, texts, details::Utf8Text,
+        [&](summary::SummarySession& session) {
+            session.clientName = Utf8Text(CString(session.clientName));
+            return rows(session, summaryTexts, style);
+        },
+        sink);
 }
 }  // namespace
 

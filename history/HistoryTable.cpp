@@ -406,36 +406,49 @@ void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& 
     }
 }
 
-void VisitInListedOrder(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
-                        const std::function<void(std::uint32_t row, const msf::Session& session)>& visit,
-                        const msf::FileOpener& open) {
+void WriteInListedOrder(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                        const std::function<std::string(std::uint32_t row, const msf::Session& session)>& text,
+                        const std::function<void(std::string_view text)>& write, const msf::FileOpener& open,
+                        std::size_t chunkRows) {
     CheckFiles(table, listed, open);
-    std::optional<std::pair<std::uint32_t, msf::SessionFile>> current;
-    for (std::uint32_t r : listed) {
-        const HistoryRow& row = table.rows[r];
-        if (!current || current->first != row.file) {
-            current.reset();
-            current.emplace(row.file, OpenForReading(table.files, table.archiveFiles, row.file, open));
+    std::vector<std::string> texts;
+    for (std::size_t first = 0; first < listed.size(); first += chunkRows) {
+        const std::vector<std::uint32_t> chunk(listed.begin() + static_cast<std::ptrdiff_t>(first),
+                                               listed.begin() + static_cast<std::ptrdiff_t>(std::min(first + chunkRows, listed.size())));
+        // The chunk's positions by file, one file open at a time.
+        std::vector<std::vector<std::size_t>> byFile(table.files.size());
+        for (std::size_t i = 0; i < chunk.size(); ++i)
+            byFile[table.rows[chunk[i]].file].push_back(i);
+        texts.assign(chunk.size(), std::string());
+        for (std::size_t f = 0; f < byFile.size(); ++f) {
+            if (byFile[f].empty())
+                continue;
+            const msf::SessionFile sf = OpenForReading(table.files, table.archiveFiles, f, open);
+            for (std::size_t i : byFile[f]) {
+                const HistoryRow& row = table.rows[chunk[i]];
+                // Checked again as it is read: the file may have changed since.
+                CheckRow(table, sf, row);
+                texts[i] = text(chunk[i], sf.session(row.session));
+            }
         }
-        // Checked again as it is visited: the file may have changed since.
-        CheckRow(table, current->second, row);
-        visit(r, current->second.session(row.session));
+        for (const std::string& t : texts)
+            write(t);
     }
 }
 
-void VisitSummarySessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
-                          const details::SessionReportTexts& texts, details::TextConversion text,
-                          const std::function<void(summary::SummarySession& session)>& visit,
-                          const msf::FileOpener& open) {
-    VisitInListedOrder(
+void WriteSummaryRows(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                      const details::SessionReportTexts& texts, details::TextConversion text,
+                      const std::function<std::string(summary::SummarySession& session)>& rows,
+                      const std::function<void(std::string_view text)>& write, const msf::FileOpener& open) {
+    WriteInListedOrder(
         table, listed,
         [&](std::uint32_t row, const msf::Session& session) {
             // The session was checked to be this device's: it has its summary.
             summary::SummarySession s = *details::SummarySessionOf(session, texts, text);
             s.clientName = table.clients[table.rows[row].client].name;
-            visit(s);
+            return rows(s);
         },
-        open);
+        write, open);
 }
 
 }  // namespace history

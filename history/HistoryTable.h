@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -112,21 +113,27 @@ void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& 
                    const std::function<void(std::uint32_t row, const msf::Session& session)>& visit,
                    const msf::FileOpener& open = msf::OpenBlockFile);
 
-// Reads again, for each listed row in the listed order, its session, checked as
-// VisitSessions checks (every file before anything is visited, and again as it is read),
-// one file open at a time: a run of listed rows of one file is read with the file opened
-// once. Rows listed newest first mostly lie in long runs, each archive file holding a
-// stretch of time; what is held does not grow with the rows listed beyond their indexes.
-void VisitInListedOrder(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
-                        const std::function<void(std::uint32_t row, const msf::Session& session)>& visit,
-                        const msf::FileOpener& open = msf::OpenBlockFile);
+// Writes, in the listed order, the text made of each listed row's session read again
+// (its rows of a document), checked as VisitSessions checks (every file before anything
+// is read, and each row again as it is read). The listed rows are taken chunkRows at a
+// time, each chunk's read file by file, one file open at a time, and its texts held until
+// the chunk is written: what is held does not grow with the rows listed beyond a chunk's
+// texts and one file, in whatever order the rows are listed, and a file is opened once
+// per chunk it holds rows of (rows listed newest first lie in few files each). text is
+// called file by file, as the rows are read; write in the listed order.
+inline constexpr std::size_t kChunkRows = 16384;
+void WriteInListedOrder(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                        const std::function<std::string(std::uint32_t row, const msf::Session& session)>& text,
+                        const std::function<void(std::string_view text)>& write,
+                        const msf::FileOpener& open = msf::OpenBlockFile, std::size_t chunkRows = kChunkRows);
 
-// The summary's session of each listed row, one at a time in the listed order, with its
-// client's name, read as VisitInListedOrder reads them: for the summary and the phase
-// table (summary::ClientNameColumn::With, SummaryTexts::clientName).
-void VisitSummarySessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
-                          const details::SessionReportTexts& texts, details::TextConversion text,
-                          const std::function<void(summary::SummarySession& session)>& visit,
-                          const msf::FileOpener& open = msf::OpenBlockFile);
+// WriteInListedOrder of the rows made of each listed row's summary session, with its
+// client's name: for the summary and the phase table (summary::ClientNameColumn::With,
+// SummaryTexts::clientName).
+void WriteSummaryRows(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                      const details::SessionReportTexts& texts, details::TextConversion text,
+                      const std::function<std::string(summary::SummarySession& session)>& rows,
+                      const std::function<void(std::string_view text)>& write,
+                      const msf::FileOpener& open = msf::OpenBlockFile);
 
 }  // namespace history

@@ -82,11 +82,14 @@ void WriteListed(const std::filesystem::path& folder, const std::string& name, c
     for (const auto& [suffix, style] : kStyles) {
         std::string summaryCsv = summary::SummaryCsvStart(texts, style, summary::ClientNameColumn::With);
         std::string phaseCsv = phases::PhaseCsvStart(texts, style, summary::ClientNameColumn::With);
-        VisitSummarySessions(table, listed, history_test::ReportTexts(), details::Utf8Text,
-                             [&](summary::SummarySession& s) {
-                                 summaryCsv += summary::SummaryCsvRow(s, style, summary::ClientNameColumn::With);
-                                 phaseCsv += phases::PhaseCsvRows(s, texts, style, summary::ClientNameColumn::With);
-                             });
+        WriteSummaryRows(
+            table, listed, history_test::ReportTexts(), details::Utf8Text,
+            [&](summary::SummarySession& s) { return summary::SummaryCsvRow(s, style, summary::ClientNameColumn::With); },
+            [&](std::string_view row) { summaryCsv += row; });
+        WriteSummaryRows(
+            table, listed, history_test::ReportTexts(), details::Utf8Text,
+            [&](summary::SummarySession& s) { return phases::PhaseCsvRows(s, texts, style, summary::ClientNameColumn::With); },
+            [&](std::string_view rows) { phaseCsv += rows; });
         WriteFile(folder / (name + suffix + ".csv"), summaryCsv);
         WriteFile(folder / (name + "_phases" + suffix + ".csv"), phaseCsv);
     }

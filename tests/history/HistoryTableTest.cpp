@@ -347,35 +347,52 @@ TEST_F(HistorySessions, AreVisitedFileByFileAndSummedUpInTheListedOrder) {
     // Rows: Jan 22 (second file), Jan 15, Jan 08 (first file).
     const std::vector<std::uint32_t> listed = {0, 2, 1};
     EXPECT_EQ(Visited(listed), (std::vector<std::uint32_t>{2, 1, 0}));
-    std::vector<summary::SummarySession> s;
-    VisitSummarySessions(table, listed, history_test::ReportTexts(), details::Utf8Text,
-                         [&](summary::SummarySession& session) { s.push_back(session); });
-    ASSERT_EQ(s.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(s[i].cells[summary::DATE], CellText(table, table.rows[listed[i]], HistoryColumn::Date));
-        EXPECT_EQ(s[i].cells[summary::SCRIPT], "Line graph open session");
-    }
-    // In the listed order whatever the files': each file checked once, then opened once per
-    // run of its rows.
-    for (const auto& [order, opens] : {std::pair<std::vector<std::uint32_t>, int>{{1, 0, 2}, 2 + 3}, {{0, 1, 2}, 2 + 2}}) {
-        std::vector<std::uint32_t> inOrder;
+    // The summary sessions' date, script and client name, as written.
+    std::string written;
+    WriteSummaryRows(
+        table, listed, history_test::ReportTexts(), details::Utf8Text,
+        [&](summary::SummarySession& s) {
+            return s.cells[summary::DATE] + "|" + s.cells[summary::SCRIPT] + "|" + s.clientName + "\n";
+        },
+        [&](std::string_view text) { written += text; });
+    const char* names[] = {"Anna Berg", "Anna Berg", ""};
+    std::string meant;
+    for (std::size_t i = 0; i < 3; ++i)
+        meant += CellText(table, table.rows[listed[i]], HistoryColumn::Date) + "|Line graph open session|" + names[i] + "\n";
+    EXPECT_EQ(written, meant);
+}
+
+TEST_F(HistorySessions, AreWrittenInTheListedOrderAChunkAtATimeEachFileOpenedOncePerChunk) {
+    const struct {
+        std::vector<std::uint32_t> listed;
+        std::size_t chunkRows;
+        int opens;  // two to check the files first, then each chunk's files
+    } cases[] = {
+        {{1, 0, 2}, kChunkRows, 2 + 2}, {{1, 0, 2}, 2, 2 + 2 + 1}, {{1, 0, 2}, 1, 2 + 3},
+        {{0, 1, 2}, 2, 2 + 2 + 1},     {{2, 1}, 1, 1 + 2},          {{}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.listed) + " by " + std::to_string(c.chunkRows));
+        std::string written;
         int opened = 0;
-        VisitInListedOrder(
-            table, order,
+        WriteInListedOrder(
+            table, c.listed,
             [&](std::uint32_t row, const msf::Session& session) {
                 EXPECT_EQ(details::SessionFileValues(session).StartDate(), table.rows[row].start);
-                inOrder.push_back(row);
+                return std::to_string(row) + ";";
             },
+            [&](std::string_view text) { written += text; },
             [&](const std::string& path, msf::Access access, std::string* pError) {
                 ++opened;
                 return msf::OpenBlockFile(path, access, pError);
-            });
-        EXPECT_EQ(inOrder, order);
-        EXPECT_EQ(opened, opens);
+            },
+            c.chunkRows);
+        std::string meant;
+        for (std::uint32_t row : c.listed)
+            meant += std::to_string(row) + ";";
+        EXPECT_EQ(written, meant);
+        EXPECT_EQ(opened, c.opens);
     }
-    EXPECT_EQ(s[0].clientName, "Anna Berg");
-    EXPECT_EQ(s[1].clientName, "Anna Berg");
-    EXPECT_EQ(s[2].clientName, "");
 }
 
 TEST_F(HistorySessions, AFileThatCannotBeReadAgainStopsTheVisitBeforeAnySession) {
@@ -387,9 +404,12 @@ TEST_F(HistorySessions, AFileThatCannotBeReadAgainStopsTheVisitBeforeAnySession)
         EXPECT_EQ(std::string(e.what()).rfind(second + ": ", 0), 0u) << e.what();
     }
     EXPECT_TRUE(visited.empty()) << "the first file's sessions visited before the second was checked";
-    EXPECT_THROW(VisitInListedOrder(table, {1, 2, 0}, [&](std::uint32_t row, const msf::Session&) { visited.push_back(row); }),
+    std::string written;
+    EXPECT_THROW(WriteInListedOrder(
+                     table, {1, 2, 0}, [&](std::uint32_t, const msf::Session&) { return std::string("read"); },
+                     [&](std::string_view text) { written += text; }, msf::OpenBlockFile, 1),
                  msf::Error);
-    EXPECT_TRUE(visited.empty()) << "visited in the listed order before the second file was checked";
+    EXPECT_EQ(written, "") << "written in the listed order before the second file was checked";
     // Rows of the first file alone are still read.
     EXPECT_EQ(Visited({1, 2}), (std::vector<std::uint32_t>{1, 2}));
 }
