@@ -410,7 +410,6 @@ void WriteInListedOrder(const HistoryTable& table, const std::vector<std::uint32
                         const std::function<std::string(std::uint32_t row, const msf::Session& session)>& text,
                         const std::function<void(std::string_view text)>& write, const msf::FileOpener& open,
                         std::size_t chunkRows) {
-    CheckFiles(table, listed, open);
     std::vector<std::string> texts;
     for (std::size_t first = 0; first < listed.size(); first += chunkRows) {
         const std::vector<std::uint32_t> chunk(listed.begin() + static_cast<std::ptrdiff_t>(first),

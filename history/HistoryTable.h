@@ -114,8 +114,9 @@ void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& 
                    const msf::FileOpener& open = msf::OpenBlockFile);
 
 // Writes, in the listed order, the text made of each listed row's session read again
-// (its rows of a document), checked as VisitSessions checks (every file before anything
-// is read, and each row again as it is read). The listed rows are taken chunkRows at a
+// (its rows of a document), each row checked as it is read (msf::Error as VisitSessions
+// throws it, whatever was written before: the writer of a document written so keeps it
+// only when whole, WriteFileStreamed). The listed rows are taken chunkRows at a
 // time, each chunk's read file by file, one file open at a time, and its texts held until
 // the chunk is written: what is held does not grow with the rows listed beyond a chunk's
 // texts and one file, in whatever order the rows are listed, and a file is opened once

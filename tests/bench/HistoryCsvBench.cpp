@@ -24,11 +24,14 @@
 namespace {
 constexpr int kRuns = 3;
 
+// The process's private bytes: PagefileUsage, the one of the counters Wine fills in (its
+// resident private memory), which Windows gives as PrivateUsage too.
 std::size_t PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
+    PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-    return counters.PrivateUsage;
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters))
+        throw std::runtime_error("no memory counters for this process");
+    return counters.PagefileUsage;
 }
 
 // What a run of one document gives: its seconds, its bytes, and the most private bytes
@@ -74,20 +77,25 @@ int Run() {
     };
     for (const auto& d : documents) {
         std::vector<double> bare, written;
-        Written last;
+        Written first;
         for (int run = 0; run < kRuns; ++run) {
+            // The document first: the memory of its first run is over what the table's
+            // reading left, not over a heap that the bare reading grew.
+            const Written w = WriteDocument(table, listed, d.rows);
+            written.push_back(w.seconds);
+            if (run == 0)
+                first = w;
             std::uint64_t sum = 0;
             bare.push_back(bench::SecondsOf([&] { sum = bench::BareReading(files); }));
             if (sum == 0)
                 throw std::runtime_error("the bare reading read nothing");
-            last = WriteDocument(table, listed, d.rows);
-            written.push_back(last.seconds);
         }
         const std::string of = std::string(d.name) + " of " + std::to_string(listed.size()) + " sessions";
         bench::PrintRow(of + " written as a stream", {bench::Median(written) * 1e3, "ms"}, kRuns,
                         "bare reading of the records (msf, every property)", {bench::Median(bare) * 1e3, "ms"});
-        bench::PrintRow(of + ": memory above the table's while written", {static_cast<double>(last.peakAbove) / 1e6, "MB"},
-                        1, "the document's size", {static_cast<double>(last.bytes) / 1e6, "MB"});
+        bench::PrintRow(of + ": private memory above that before it while written",
+                        {static_cast<double>(first.peakAbove) / 1e6, "MB"}, 1, "the document's size",
+                        {static_cast<double>(first.bytes) / 1e6, "MB"});
     }
     return 0;
 }

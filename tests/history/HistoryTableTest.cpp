@@ -366,10 +366,10 @@ TEST_F(HistorySessions, AreWrittenInTheListedOrderAChunkAtATimeEachFileOpenedOnc
     const struct {
         std::vector<std::uint32_t> listed;
         std::size_t chunkRows;
-        int opens;  // two to check the files first, then each chunk's files
+        int opens;  // each chunk's files
     } cases[] = {
-        {{1, 0, 2}, kChunkRows, 2 + 2}, {{1, 0, 2}, 2, 2 + 2 + 1}, {{1, 0, 2}, 1, 2 + 3},
-        {{0, 1, 2}, 2, 2 + 2 + 1},     {{2, 1}, 1, 1 + 2},          {{}, 1, 0},
+        {{1, 0, 2}, kChunkRows, 2}, {{1, 0, 2}, 2, 2 + 1}, {{1, 0, 2}, 1, 3},
+        {{0, 1, 2}, 2, 2 + 1},      {{2, 1}, 1, 2},        {{}, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.listed) + " by " + std::to_string(c.chunkRows));
@@ -404,12 +404,13 @@ TEST_F(HistorySessions, AFileThatCannotBeReadAgainStopsTheVisitBeforeAnySession)
         EXPECT_EQ(std::string(e.what()).rfind(second + ": ", 0), 0u) << e.what();
     }
     EXPECT_TRUE(visited.empty()) << "the first file's sessions visited before the second was checked";
+    // Written in the listed order, the rows before the second file's are, then the error.
     std::string written;
     EXPECT_THROW(WriteInListedOrder(
-                     table, {1, 2, 0}, [&](std::uint32_t, const msf::Session&) { return std::string("read"); },
+                     table, {1, 2, 0}, [&](std::uint32_t row, const msf::Session&) { return std::to_string(row); },
                      [&](std::string_view text) { written += text; }, msf::OpenBlockFile, 1),
                  msf::Error);
-    EXPECT_EQ(written, "") << "written in the listed order before the second file was checked";
+    EXPECT_EQ(written, "12");
     // Rows of the first file alone are still read.
     EXPECT_EQ(Visited({1, 2}), (std::vector<std::uint32_t>{1, 2}));
 }
@@ -420,6 +421,9 @@ TEST_F(HistorySessions, AFileThatNoLongerHoldsARowsSessionStopsTheVisit) {
     EXPECT_EQ(Visited({0, 2}), (std::vector<std::uint32_t>{2, 0}));
     WriteSessionFile(first, {Session("2026-01-08 09:00:01", "AM", 12), Session("2026-01-15 09:00:00", "JD", 27)});
     EXPECT_THROW(Visited({2}), msf::Error);  // another session in its place
+    EXPECT_THROW(WriteInListedOrder(
+                     table, {2}, [](std::uint32_t, const msf::Session&) { return std::string(); }, [](std::string_view) {}),
+                 msf::Error);
 }
 
 }  // namespace
