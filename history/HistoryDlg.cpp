@@ -35,8 +35,9 @@ const struct {
     int id;
     int left, right, top, bottom;
 } kLayout[] = {
-    {IDC_HISTORY_LIST, 0, 2, 0, 1},    {IDC_HISTORY_CHART, 0, 2, 1, 2},   {IDC_HISTORY_COUNT, 0, 0, 2, 2},
-    {IDC_HISTORY_NOTE, 0, 2, 2, 2},    {IDC_HISTORY_SUMMARY, 2, 2, 2, 2}, {IDC_HISTORY_PROGRESS, 2, 2, 2, 2},
+    {IDC_HISTORY_LIST, 0, 2, 0, 1},    {IDC_HISTORY_CHART, 0, 2, 1, 2},   {IDC_HISTORY_COUNT, 0, 2, 2, 2},
+    {IDC_HISTORY_NOTE, 0, 2, 2, 2},    {IDC_HISTORY_SUMMARY, 2, 2, 2, 2}, {IDC_HISTORY_PHASES, 2, 2, 2, 2},
+    {IDC_HISTORY_PROGRESS, 2, 2, 2, 2},
     {IDC_HISTORY_REPORTS, 2, 2, 2, 2}, {IDC_HISTORY_FOLDER, 0, 2, 2, 2},   {IDC_HISTORY_FOLDER_BUTTON, 2, 2, 2, 2},
 };
 
@@ -107,6 +108,7 @@ BEGIN_MESSAGE_MAP(CHistoryDlg, CDialog)
     ON_NOTIFY(LVN_KEYDOWN, IDC_HISTORY_LIST, &CHistoryDlg::OnListKeyDown)
     ON_MESSAGE(WM_CONTEXTMENU, &CHistoryDlg::OnContextMenu)
     ON_BN_CLICKED(IDC_HISTORY_SUMMARY, &CHistoryDlg::OnSummary)
+    ON_BN_CLICKED(IDC_HISTORY_PHASES, &CHistoryDlg::OnPhaseStatistics)
     ON_BN_CLICKED(IDC_HISTORY_PROGRESS, &CHistoryDlg::OnProgressReport)
     ON_BN_CLICKED(IDC_HISTORY_REPORTS, &CHistoryDlg::OnSessionReports)
     ON_BN_CLICKED(IDC_HISTORY_FOLDER_BUTTON, &CHistoryDlg::OnArchiveFolder)
@@ -135,6 +137,7 @@ void CHistoryDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_HISTORY_COUNT, m_stCount);
     DDX_Control(pDX, IDC_HISTORY_NOTE, m_stNote);
     DDX_Control(pDX, IDC_HISTORY_SUMMARY, m_btnSummary);
+    DDX_Control(pDX, IDC_HISTORY_PHASES, m_btnPhases);
     DDX_Control(pDX, IDC_HISTORY_PROGRESS, m_btnProgress);
     DDX_Control(pDX, IDC_HISTORY_REPORTS, m_btnReports);
     DDX_Control(pDX, IDC_HISTORY_FOLDER, m_stFolder);
@@ -204,6 +207,7 @@ void CHistoryDlg::SetTexts() {
     m_stFromLabel.SetWindowText(LoadLangString(IDS_HISTORY_FROM_LABEL));
     m_stToLabel.SetWindowText(LoadLangString(IDS_HISTORY_TO_LABEL));
     m_btnSummary.SetWindowText(LoadLangString(IDS_HISTORY_SUMMARY_BUTTON));
+    m_btnPhases.SetWindowText(LoadLangString(IDS_EXPORT_PHASES));
     m_btnProgress.SetWindowText(LoadLangString(IDS_HISTORY_PROGRESS_BUTTON));
     m_btnReports.SetWindowText(LoadLangString(IDS_HISTORY_REPORTS_BUTTON));
     m_btnFolder.SetWindowText(LoadLangString(IDS_HISTORY_FOLDER_BUTTON));
@@ -282,6 +286,7 @@ void CHistoryDlg::Relist() {
     m_chart.SetData(HistoryChart(m_table, m_listed, Filter().client));
     const BOOL bAny = m_listed.empty() ? FALSE : TRUE;
     m_btnSummary.EnableWindow(bAny);
+    m_btnPhases.EnableWindow(bAny);
     m_btnProgress.EnableWindow(bAny);
     m_btnReports.EnableWindow(bAny);
     ShowSortArrow();
@@ -430,6 +435,7 @@ HistoryListing CHistoryDlg::Listing() const {
 }
 
 void CHistoryDlg::OnSummary() { ExportSummary(*this, Listing()); }
+void CHistoryDlg::OnPhaseStatistics() { ExportPhaseStatistics(*this, Listing()); }
 
 void CHistoryDlg::OnProgressReport() { ExportProgressReport(*this, Listing()); }
 

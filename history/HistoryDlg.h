@@ -48,6 +48,7 @@ public:
     CStatic m_stCount;
     CStatic m_stNote;
     CButton m_btnSummary;
+    CButton m_btnPhases;
     CButton m_btnProgress;
     CButton m_btnReports;
     CStatic m_stFolder;
@@ -94,6 +95,7 @@ private:
     // The selected rows on the clipboard, with the headings, as tab-separated text.
     void OnCopy();
     void OnSummary();
+    void OnPhaseStatistics();
     void OnProgressReport();
     void OnSessionReports();
     // Moves the archive to another folder, then reads the history from there.

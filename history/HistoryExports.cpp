@@ -10,6 +10,9 @@
 #include "report/ExportFiles.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
+#include "sessions/CsvCells.h"
+#include "sessions/ListFormats.h"
+#include "sessions/PhaseTable.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CoreTexts.h"
 #include "shell/Language.h"
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -60,9 +64,10 @@ CString FileName(const char* pszStem, const history::HistoryTable& table, std::o
 }
 
 // Writes one file of the export: asks before replacing one, then says where it went or why
-// not. make builds the document, and may fail with the session files' reason.
-template <typename Make>
-void ExportOneFile(CWnd& owner, UINT nCaption, const CString& strPath, Make make) {
+// not. make writes the document into its sink as it makes it, and may fail with the
+// session files' reason; the file is then kept as it was.
+void ExportOneFile(CWnd& owner, UINT nCaption, const CString& strPath,
+                   const std::function<void(const DocumentSink&)>& make) {
     const CString strCaption = LoadLangString(nCaption);
     if (!MakeExportFolder()) {
         owner.MessageBox(Failed(CannotWrite(strPath)), strCaption, MB_OK | MB_ICONERROR);
@@ -71,14 +76,14 @@ void ExportOneFile(CWnd& owner, UINT nCaption, const CString& strPath, Make make
     if (IsExistingFile(strPath) &&
         owner.MessageBox(LoadLangString(IDS_OVERWRITE), strCaption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
-    std::string document;
+    bool bWritten = false;
     try {
-        document = make();
+        bWritten = WriteFileStreamed(strPath, make);
     } catch (const msf::Error& e) {
         owner.MessageBox(Failed(AnsiText(e.what())), strCaption, MB_OK | MB_ICONERROR);
         return;
     }
-    if (!WriteWholeFile(strPath, document)) {
+    if (!bWritten) {
         owner.MessageBox(Failed(CannotWrite(strPath)), strCaption, MB_OK | MB_ICONERROR);
         return;
     }
@@ -293,22 +298,61 @@ void ExportClientsProgressReports(CWnd& owner, const HistoryListing& listing) {
                      strCaption, MB_OK | (strNotSaved.IsEmpty() ? MB_ICONINFORMATION : MB_ICONERROR));
 }
 
-std::string SummaryDocument(const HistoryListing& listing) {
+// The user's list separator and decimal symbol, as the user's spreadsheet takes them.
+csv::Style UserCsvStyle() {
+    auto setting = [](LCTYPE type) {
+        wchar_t szValue[16] = {};
+        return ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, szValue, 16) > 0 ? msf::Narrow(szValue) : std::string();
+    };
+    return csv::StyleOf(setting(LOCALE_SLIST), setting(LOCALE_SDECIMAL));
+}
+
+// A CSV document of the listed sessions in the user's style: its start, then each
+// session's rows in the listed order, written a chunk of sessions at a time.
+using CsvStart = std::string (*)(const summary::SummaryTexts&, const csv::Style&);
+using CsvRows = std::string (*)(const summary::SummarySession&, const summary::SummaryTexts&, const csv::Style&);
+void WriteSessionsCsv(const HistoryListing& listing, const DocumentSink& sink, CsvStart start, CsvRows rows) {
     const details::SessionReportTexts texts = SessionReportTextsOf(Utf8LangText);
     summary::SummaryTexts summaryTexts = core_texts::SummaryTextsOf(Utf8LangText);
     summaryTexts.clientName = Utf8LangText(IDS_COL_CLIENT_NAME);
-
-    std::vector<summary::SummarySession> sessions =
-        history::SummarySessions(listing.table, listing.listed, texts, details::Utf8Text);
-    for (summary::SummarySession& session : sessions)
-        session.clientName = Utf8Text(CString(session.clientName));
-    return summary::SummaryCsv(sessions, summaryTexts, summary::ClientNameColumn::With);
+    const csv::Style style = UserCsvStyle();
+    sink(start(summaryTexts, style));
+    history::WriteSummaryRows(
+        listing.table, listing.listed, texts, details::Utf8Text,
+        [&](summary::SummarySession& session) {
+            session.clientName = Utf8Text(CString(session.clientName));
+            return rows(session, summaryTexts, style);
+        },
+        sink);
 }
 }  // namespace
 
 void ExportSummary(CWnd& owner, const HistoryListing& listing) {
     const CString strPath = ExportFilePath(FileName("History", listing.table, listing.filter.client), ".csv");
-    ExportOneFile(owner, IDS_EXPORT_SUMMARY, strPath, [&] { return SummaryDocument(listing); });
+    ExportOneFile(owner, IDS_EXPORT_SUMMARY, strPath, [&](const DocumentSink& sink) {
+        WriteSessionsCsv(
+            listing, sink,
+            [](const summary::SummaryTexts& t, const csv::Style& style) {
+                return summary::SummaryCsvStart(t, style, summary::ClientNameColumn::With);
+            },
+            [](const summary::SummarySession& s, const summary::SummaryTexts&, const csv::Style& style) {
+                return summary::SummaryCsvRow(s, style, summary::ClientNameColumn::With);
+            });
+    });
+}
+
+void ExportPhaseStatistics(CWnd& owner, const HistoryListing& listing) {
+    const CString strPath = ExportFilePath(FileName("Phases", listing.table, listing.filter.client), ".csv");
+    ExportOneFile(owner, IDS_PHASE_STATISTICS, strPath, [&](const DocumentSink& sink) {
+        WriteSessionsCsv(
+            listing, sink,
+            [](const summary::SummaryTexts& t, const csv::Style& style) {
+                return phases::PhaseCsvStart(t, style, summary::ClientNameColumn::With);
+            },
+            [](const summary::SummarySession& s, const summary::SummaryTexts& t, const csv::Style& style) {
+                return phases::PhaseCsvRows(s, t, style, summary::ClientNameColumn::With);
+            });
+    });
 }
 
 void ExportProgressReport(CWnd& owner, const HistoryListing& listing) {

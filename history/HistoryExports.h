@@ -1,5 +1,6 @@
 // The session history's exports of the listed sessions into the export folder (made when
-// missing): the summary CSV, the progress report, and every session's report as the
+// missing): the summary CSV and the phase statistics CSV in the user's list separator
+// and decimal symbol, the progress report, and every session's report as the
 // export dialog writes it. Each writes whole files or none and then says once what it
 // wrote and where, or why not.
 #pragma once
@@ -19,6 +20,8 @@ struct HistoryListing {
 
 // "History.csv", or "History" + ID + initials + ".csv" for one client.
 void ExportSummary(CWnd& owner, const HistoryListing& listing);
+// The phase table (phases::PhaseCsvRows): "Phases.csv", or "Phases" + ID + initials + ".csv".
+void ExportPhaseStatistics(CWnd& owner, const HistoryListing& listing);
 // "Progress" + ID + initials + ".html" for one client, with the notes asked for it; for
 // All clients one such report per client listed.
 void ExportProgressReport(CWnd& owner, const HistoryListing& listing);

@@ -218,12 +218,11 @@ SortKeys SortKeysOf(const HistoryTable& table, const std::vector<std::uint32_t>&
     return keys;
 }
 
-// The listed rows by file, each file's in the listed order: position in listed, row.
-std::vector<std::vector<std::pair<std::size_t, std::uint32_t>>> ListedByFile(const HistoryTable& table,
-                                                                             const std::vector<std::uint32_t>& listed) {
-    std::vector<std::vector<std::pair<std::size_t, std::uint32_t>>> byFile(table.files.size());
-    for (std::size_t i = 0; i < listed.size(); ++i)
-        byFile.at(table.rows.at(listed[i]).file).emplace_back(i, listed[i]);
+// The listed rows by file, each file's in the listed order.
+std::vector<std::vector<std::uint32_t>> RowsByFile(const HistoryTable& table, const std::vector<std::uint32_t>& listed) {
+    std::vector<std::vector<std::uint32_t>> byFile(table.files.size());
+    for (std::uint32_t r : listed)
+        byFile.at(table.rows.at(r).file).push_back(r);
     return byFile;
 }
 
@@ -237,30 +236,22 @@ bool IsRowsSession(const msf::Session& session, const HistoryRow& row) {
     return std::isnan(row.start) ? !IsShownSessionDate(start) : start == row.start;
 }
 
-// VisitSessions with each row's position in listed.
-void VisitListed(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
-                 const std::function<void(std::size_t position, std::uint32_t row, const msf::Session& session)>& visit,
-                 const msf::FileOpener& open) {
-    const auto byFile = ListedByFile(table, listed);
-    // Every file is checked before anything is visited, one file open at a time.
-    auto check = [&](std::size_t f, const msf::SessionFile& sf) {
-        for (const auto& listedRow : byFile[f]) {
-            const HistoryRow& row = table.rows[listedRow.second];
-            if (row.session >= sf.SessionCount() || !IsRowsSession(sf.session(row.session), row))
-                throw msf::Error(table.files[f] + ": session " + std::to_string(row.session + 1) +
-                                 " is no longer the one the history read");
-        }
-    };
-    for (std::size_t f = 0; f < byFile.size(); ++f)
-        if (!byFile[f].empty())
-            check(f, OpenForReading(table.files, table.archiveFiles, f, open));
+// Throws msf::Error unless the file still holds the row's session where the history read it.
+void CheckRow(const HistoryTable& table, const msf::SessionFile& sf, const HistoryRow& row) {
+    if (row.session >= sf.SessionCount() || !IsRowsSession(sf.session(row.session), row))
+        throw msf::Error(table.files[row.file] + ": session " + std::to_string(row.session + 1) +
+                         " is no longer the one the history read");
+}
+
+// Opens each file of the listed rows in turn, one at a time, and checks its rows.
+void CheckFiles(const HistoryTable& table, const std::vector<std::uint32_t>& listed, const msf::FileOpener& open) {
+    const auto byFile = RowsByFile(table, listed);
     for (std::size_t f = 0; f < byFile.size(); ++f) {
         if (byFile[f].empty())
             continue;
         const msf::SessionFile sf = OpenForReading(table.files, table.archiveFiles, f, open);
-        check(f, sf);
-        for (const auto& [position, r] : byFile[f])
-            visit(position, r, sf.session(table.rows[r].session));
+        for (std::uint32_t r : byFile[f])
+            CheckRow(table, sf, table.rows[r]);
     }
 }
 
@@ -401,22 +392,62 @@ void SortRows(const HistoryTable& table, std::vector<std::uint32_t>& listed, His
 void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
                    const std::function<void(std::uint32_t row, const msf::Session& session)>& visit,
                    const msf::FileOpener& open) {
-    VisitListed(table, listed, [&](std::size_t, std::uint32_t row, const msf::Session& s) { visit(row, s); }, open);
+    CheckFiles(table, listed, open);
+    const auto byFile = RowsByFile(table, listed);
+    for (std::size_t f = 0; f < byFile.size(); ++f) {
+        if (byFile[f].empty())
+            continue;
+        // Checked again: the file may have changed since.
+        const msf::SessionFile sf = OpenForReading(table.files, table.archiveFiles, f, open);
+        for (std::uint32_t r : byFile[f])
+            CheckRow(table, sf, table.rows[r]);
+        for (std::uint32_t r : byFile[f])
+            visit(r, sf.session(table.rows[r].session));
+    }
 }
 
-std::vector<summary::SummarySession> SummarySessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
-                                                     const details::SessionReportTexts& texts,
-                                                     details::TextConversion text, const msf::FileOpener& open) {
-    std::vector<summary::SummarySession> sessions(listed.size());
-    VisitListed(
+void WriteInListedOrder(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                        const std::function<std::string(std::uint32_t row, const msf::Session& session)>& text,
+                        const std::function<void(std::string_view text)>& write, const msf::FileOpener& open,
+                        std::size_t chunkRows) {
+    std::vector<std::string> texts;
+    for (std::size_t first = 0; first < listed.size(); first += chunkRows) {
+        const std::vector<std::uint32_t> chunk(listed.begin() + static_cast<std::ptrdiff_t>(first),
+                                               listed.begin() + static_cast<std::ptrdiff_t>(std::min(first + chunkRows, listed.size())));
+        // The chunk's positions by file, one file open at a time.
+        std::vector<std::vector<std::size_t>> byFile(table.files.size());
+        for (std::size_t i = 0; i < chunk.size(); ++i)
+            byFile[table.rows[chunk[i]].file].push_back(i);
+        texts.assign(chunk.size(), std::string());
+        for (std::size_t f = 0; f < byFile.size(); ++f) {
+            if (byFile[f].empty())
+                continue;
+            const msf::SessionFile sf = OpenForReading(table.files, table.archiveFiles, f, open);
+            for (std::size_t i : byFile[f]) {
+                const HistoryRow& row = table.rows[chunk[i]];
+                // Checked again as it is read: the file may have changed since.
+                CheckRow(table, sf, row);
+                texts[i] = text(chunk[i], sf.session(row.session));
+            }
+        }
+        for (const std::string& t : texts)
+            write(t);
+    }
+}
+
+void WriteSummaryRows(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                      const details::SessionReportTexts& texts, details::TextConversion text,
+                      const std::function<std::string(summary::SummarySession& session)>& rows,
+                      const std::function<void(std::string_view text)>& write, const msf::FileOpener& open) {
+    WriteInListedOrder(
         table, listed,
-        [&](std::size_t position, std::uint32_t row, const msf::Session& session) {
+        [&](std::uint32_t row, const msf::Session& session) {
             // The session was checked to be this device's: it has its summary.
-            sessions[position] = *details::SummarySessionOf(session, texts, text);
-            sessions[position].clientName = table.clients[table.rows[row].client].name;
+            summary::SummarySession s = *details::SummarySessionOf(session, texts, text);
+            s.clientName = table.clients[table.rows[row].client].name;
+            return rows(s);
         },
-        open);
-    return sessions;
+        write, open);
 }
 
 }  // namespace history

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -112,12 +113,28 @@ void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& 
                    const std::function<void(std::uint32_t row, const msf::Session& session)>& visit,
                    const msf::FileOpener& open = msf::OpenBlockFile);
 
-// The summary's sessions of the listed rows, in the listed order, each with its client's
-// name, read as VisitSessions reads them; summary::SummaryCsv with ClientNameColumn::With
-// writes them with a "Client name" column (SummaryTexts::clientName) after the client ID.
-std::vector<summary::SummarySession> SummarySessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
-                                                     const details::SessionReportTexts& texts,
-                                                     details::TextConversion text,
-                                                     const msf::FileOpener& open = msf::OpenBlockFile);
+// Writes, in the listed order, the text made of each listed row's session read again
+// (its rows of a document), each row checked as it is read (msf::Error as VisitSessions
+// throws it, whatever was written before: the writer of a document written so keeps it
+// only when whole, WriteFileStreamed). The listed rows are taken chunkRows at a
+// time, each chunk's read file by file, one file open at a time, and its texts held until
+// the chunk is written: what is held does not grow with the rows listed beyond a chunk's
+// texts and one file, in whatever order the rows are listed, and a file is opened once
+// per chunk it holds rows of (rows listed newest first lie in few files each). text is
+// called file by file, as the rows are read; write in the listed order.
+inline constexpr std::size_t kChunkRows = 16384;
+void WriteInListedOrder(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                        const std::function<std::string(std::uint32_t row, const msf::Session& session)>& text,
+                        const std::function<void(std::string_view text)>& write,
+                        const msf::FileOpener& open = msf::OpenBlockFile, std::size_t chunkRows = kChunkRows);
+
+// WriteInListedOrder of the rows made of each listed row's summary session, with its
+// client's name: for the summary and the phase table (summary::ClientNameColumn::With,
+// SummaryTexts::clientName).
+void WriteSummaryRows(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
+                      const details::SessionReportTexts& texts, details::TextConversion text,
+                      const std::function<std::string(summary::SummarySession& session)>& rows,
+                      const std::function<void(std::string_view text)>& write,
+                      const msf::FileOpener& open = msf::OpenBlockFile);
 
 }  // namespace history

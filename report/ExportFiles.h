@@ -1,10 +1,12 @@
 // The export folder's files: where a file named as typed goes, whether one is there, and
-// writing one whole or not at all.
+// writing one whole or not at all, given whole or piece by piece.
 #pragma once
 
 #include "framework/CString.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The export folder, g_strAppDir\export (it may not exist yet).
@@ -26,3 +28,13 @@ bool IsExistingFile(const char* pszPath);
 // write or the close fails, with the failure's code as the last error (GetLastError), and
 // then the file made is removed: a report cut short is worse than none.
 bool WriteWholeFile(const char* pszPath, const std::string& bytes);
+
+// Where a document is written piece by piece as it is made.
+using DocumentSink = std::function<void(std::string_view)>;
+// Creates or replaces the file with the document produce writes into its sink, so that
+// what it holds need not be held at once: into a new file of the same folder, flushed,
+// then moved into the file's place. False when that file cannot be made, a write, the
+// flush or the move fails (a write failing ends produce), with the failure's code as the
+// last error (GetLastError). Whatever fails, and when produce throws (msf::Error, thrown
+// on), the new file is removed and the file there before stays as it was.
+bool WriteFileStreamed(const char* pszPath, const std::function<void(const DocumentSink&)>& produce);

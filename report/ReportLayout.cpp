@@ -10,6 +10,8 @@
 // gives one cell per line.
 #include "report/ReportLayout.h"
 
+#include "sessions/CsvCells.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -46,37 +48,14 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 
 // ---- CSV -------------------------------------------------------------------------------
 
-// A spreadsheet runs a text cell that begins with one of these as a formula, or takes it
-// specially; an apostrophe in front keeps it the text it is.
-bool StartsLikeAFormula(std::string_view value) {
-    return !value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos;
-}
-
-// The cell quoted when it holds a separator, a quote or a line break, its quotes doubled.
-std::string Quoted(std::string cell) {
-    if (cell.find_first_of(",\"\r\n") == std::string::npos)
-        return cell;
-    std::string out = "\"";
-    for (char ch : cell) {
-        if (ch == '"')
-            out += '"';
-        out += ch;
-    }
-    out += '"';
-    return out;
-}
+// The report's CSV is always in commas and points, whatever the user's settings.
+const csv::Style kReportCsv;
 
 // A cell the layout writes as text: a card value, a typed entry, a localized text.
-std::string TextCell(std::string_view value) {
-    std::string cell;
-    if (StartsLikeAFormula(value))
-        cell += '\'';
-    cell += value;
-    return Quoted(std::move(cell));
-}
+std::string TextCell(std::string_view value) { return csv::TextCell(value, kReportCsv); }
 
 // A statistic: it stays a number, whatever its sign.
-std::string NumberCell(std::string_view value) { return Quoted(std::string(value)); }
+std::string NumberCell(std::string_view value) { return csv::NumberCell(value, kReportCsv); }
 
 // The cells, each written already, joined by the separator, then the line end.
 std::string CsvLine(std::initializer_list<std::string> cells) {
@@ -367,8 +346,6 @@ std::string BuildDocument(int format, const ReportTexts& t, const ReportContent&
     }
 }
 
-std::string CsvTextCell(std::string_view value) { return TextCell(value); }
-std::string CsvNumberCell(std::string_view value) { return NumberCell(value); }
 std::string HtmlEscaped(std::string_view value) { return Html(value); }
 
 }  // namespace report

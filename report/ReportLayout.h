@@ -65,12 +65,6 @@ struct ReportContent {
 // The whole document of a format; RF_NONE gives the text layout's reduced document.
 std::string BuildDocument(int format, const ReportTexts& t, const ReportContent& c);
 
-// One CSV cell as the CSV layout writes it, for other CSV documents of the same rules: a
-// text (its apostrophe before a formula mark, quoted when it must be) and a number
-// (quoted when it must be, never marked).
-std::string CsvTextCell(std::string_view value);
-std::string CsvNumberCell(std::string_view value);
-
 // A value as the HTML layout writes it (& < > " escaped), for other HTML and XML documents.
 std::string HtmlEscaped(std::string_view value);
 

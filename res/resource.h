@@ -87,6 +87,7 @@
 #define IDC_HISTORY_REPORTS         1049
 #define IDC_HISTORY_FOLDER          1050
 #define IDC_HISTORY_FOLDER_BUTTON   1051
+#define IDC_HISTORY_PHASES          1070
 
 // IDD_REPORT_NOTES controls
 #define IDC_REPORT_NOTES_LABEL      1060
@@ -288,3 +289,7 @@
 #define IDS_BEST_NOTE               312
 #define IDS_WORK_PANEL              313
 #define IDS_REST_PANEL              314
+#define IDS_EXPORT_PHASES           330
+#define IDS_PHASE_STATISTICS        331
+#define IDS_COL_PHASE               332
+#define IDS_COL_CHANNEL             333

@@ -72,18 +72,40 @@ std::int64_t OleDayFromCivil(const CivilDate& date) {
     return era * 146097 + doe - 719468 + kDay1970;  // days from 1 March of year 0, as CivilFromDays counts
 }
 
-std::string FormatSessionDate(double dDate) {
+namespace {
+// The day and the second of the day of a date FormatSessionDate shows.
+struct ShownDateTime {
+    CivilDate date;
+    int time;
+};
+std::optional<ShownDateTime> ShownDateTimeOf(double dDate) {
     const std::optional<std::int64_t> nSeconds = ShownDateSeconds(dDate);
     if (!nSeconds)
-        return kDatePlaceholder;
+        return std::nullopt;
     const std::int64_t nDay = DayOf(*nSeconds);
-    const int nTime = static_cast<int>(*nSeconds - nDay * kSecondsPerDay);
-    const CivilDate date = CivilFromOleDay(nDay);
+    return ShownDateTime{CivilFromOleDay(nDay), static_cast<int>(*nSeconds - nDay * kSecondsPerDay)};
+}
+}  // namespace
+
+std::string FormatSessionDate(double dDate) {
+    const std::optional<ShownDateTime> shown = ShownDateTimeOf(dDate);
+    if (!shown)
+        return kDatePlaceholder;
+    const auto [date, nTime] = *shown;
     return FormatText("%04d %s %02d %02d:%02d:%02d", date.year, kMonths[date.month - 1], date.day, nTime / 3600,
                       nTime / 60 % 60, nTime % 60);
 }
 
 bool IsShownSessionDate(double dDate) { return ShownDateSeconds(dDate).has_value(); }
+
+std::string FormatIsoDateTime(double dDate) {
+    const std::optional<ShownDateTime> shown = ShownDateTimeOf(dDate);
+    if (!shown)
+        return std::string();
+    const auto [date, nTime] = *shown;
+    return FormatText("%04d-%02d-%02d %02d:%02d:%02d", date.year, date.month, date.day, nTime / 3600, nTime / 60 % 60,
+                      nTime % 60);
+}
 
 std::string FormatSessionDuration(float fSeconds) {
     const std::optional<int> nTotal = ShownDurationSeconds(fSeconds);
@@ -97,6 +119,15 @@ std::string FormatSessionDuration(float fSeconds) {
 }
 
 bool IsShownSessionDuration(float fSeconds) { return ShownDurationSeconds(fSeconds).has_value(); }
+
+std::string FormatHoursMinutesSeconds(float fSeconds) {
+    const std::optional<int> nTotal = ShownDurationSeconds(fSeconds);
+    if (!nTotal)
+        return std::string();
+    // The sign once, before the parts of the whole seconds' size.
+    const long long nSize = *nTotal < 0 ? -static_cast<long long>(*nTotal) : *nTotal;
+    return FormatText("%s%lld:%02lld:%02lld", *nTotal < 0 ? "-" : "", nSize / 3600, nSize % 3600 / 60, nSize % 60);
+}
 
 std::string FormatClientId(std::int32_t nId) { return FormatText("%02d", static_cast<int>(nId)); }
 

@@ -28,6 +28,9 @@ inline constexpr const char* kUnknownKind = "?????????";
 std::string FormatSessionDate(double dDate);
 // Whether FormatSessionDate shows the date rather than kDatePlaceholder.
 bool IsShownSessionDate(double dDate);
+// The date FormatSessionDate shows in ISO 8601, as every spreadsheet reads a date and
+// time: "2026-11-26 11:34:47"; empty where FormatSessionDate shows kDatePlaceholder.
+std::string FormatIsoDateTime(double dDate);
 
 // The days FormatSessionDate shows, as OLE day numbers: 1 January 100 to 31 December 9999.
 inline constexpr std::int64_t kFirstSessionDay = -657434;
@@ -51,6 +54,9 @@ std::int64_t OleDayFromCivil(const CivilDate& date);
 std::string FormatSessionDuration(float fSeconds);
 // Whether FormatSessionDuration shows the duration rather than kDurationPlaceholder.
 bool IsShownSessionDuration(float fSeconds);
+// The whole seconds FormatSessionDuration shows as a spreadsheet reads a duration,
+// "h:mm:ss" ("0:14:30", "-0:00:05", "125:00:00"); empty where it shows kDurationPlaceholder.
+std::string FormatHoursMinutesSeconds(float fSeconds);
 
 // A client ID, at least two digits ("05", "123").
 std::string FormatClientId(std::int32_t nId);

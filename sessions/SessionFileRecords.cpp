@@ -182,6 +182,7 @@ std::optional<summary::SummarySession> SummarySessionOf(const msf::Session& sess
         return std::nullopt;
     summary::SummarySession s;
     s.start = values.StartDate();
+    s.duration = values.Duration();
     s.cells = {(*row)[COL_DATE], (*row)[COL_DURATION], (*row)[COL_INITIALS], (*row)[COL_CLIENT_ID],
                (*row)[COL_TYPE], (*row)[COL_SCRIPT],   (*row)[COL_SERIAL]};
     const std::variant<DetailReads, NoDetails> reads = DetailReadsOf(values);

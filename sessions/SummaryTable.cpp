@@ -2,6 +2,7 @@
 
 #include "report/ReportLayout.h"
 #include "sessions/DetailFormats.h"
+#include "sessions/ListFormats.h"
 
 #include <algorithm>
 
@@ -42,17 +43,6 @@ RecordFigures RecordFiguresOf(const std::vector<PhaseReads>& phases, std::size_t
     return {means != 0 ? std::optional(static_cast<float>(sum / static_cast<double>(means))) : std::nullopt, max};
 }
 
-std::optional<float> PhaseStatistic(const SummarySession& s, const Column& c) {
-    if (!s.channels[c.channel] || !s.phases || c.index >= s.phases->size())
-        return std::nullopt;
-    const PhaseReads& p = (*s.phases)[c.index];
-    const auto k = static_cast<std::size_t>(c.kind) - static_cast<std::size_t>(ColumnKind::PhaseMin);
-    const bool rest = k >= 4;
-    if (rest && p.kind != PHASE_WORK_REST)
-        return std::nullopt;
-    return p.records[c.channel][rest ? 1 : 0][k % 4];
-}
-
 // The client ID cell: a number as the list formats it ("-5", "07"), or its placeholder.
 bool IsWholeNumber(const std::string& text) {
     const std::size_t digits = text.starts_with('-') ? 1 : 0;
@@ -61,11 +51,20 @@ bool IsWholeNumber(const std::string& text) {
 
 Cell Number(const std::optional<float>& v) { return {v ? FormatStatisticOneDecimal(*v) : std::string(), true}; }
 
-std::string ChannelCaption(std::size_t ch, const SummaryTexts& t) {
-    return ch == details::CHANNEL_A ? t.report.channelA : t.report.channelB;
+Cell ListCellOf(const SummarySession& s, std::size_t index) {
+    switch (index) {
+    case DATE: return {s.start ? FormatIsoDateTime(*s.start) : std::string(), false};
+    case DURATION: return {s.duration ? FormatHoursMinutesSeconds(*s.duration) : std::string(), false};
+    case CLIENT_ID: return {s.cells[index], IsWholeNumber(s.cells[index])};
+    default: return {s.cells[index], false};
+    }
 }
 
 }  // namespace
+
+const std::string& ChannelCaption(std::size_t ch, const SummaryTexts& t) {
+    return ch == details::CHANNEL_A ? t.report.channelA : t.report.channelB;
+}
 
 bool NewerStart(const std::optional<double>& a, const std::optional<double>& b) { return a && (!b || *a > *b); }
 
@@ -101,7 +100,7 @@ std::vector<std::string> Activities(const std::vector<details::PhaseReads>& phas
     return activities;
 }
 
-std::vector<Column> Columns(std::size_t nPhases, ClientNameColumn clientName) {
+std::vector<Column> Columns(ClientNameColumn clientName) {
     std::vector<Column> columns;
     for (std::size_t i = 0; i < LIST_CELLS; ++i) {
         columns.push_back({ColumnKind::ListCell, i});
@@ -111,32 +110,15 @@ std::vector<Column> Columns(std::size_t nPhases, ClientNameColumn clientName) {
     for (std::size_t ch = 0; ch < CHANNELS; ++ch)
         for (ColumnKind kind : {ColumnKind::WorkMean, ColumnKind::WorkMax, ColumnKind::RestMean})
             columns.push_back({kind, 0, ch});
-    for (std::size_t p = 0; p < nPhases; ++p) {
-        columns.push_back({ColumnKind::PhaseActivity, p});
-        for (std::size_t ch = 0; ch < CHANNELS; ++ch)
-            for (auto k = static_cast<int>(ColumnKind::PhaseMin); k <= static_cast<int>(ColumnKind::PhaseRestSdev); ++k)
-                columns.push_back({static_cast<ColumnKind>(k), p, ch});
-    }
     return columns;
 }
 
 std::string Heading(const Column& c, const SummaryTexts& t) {
-    const report::ReportTexts& r = t.report;
-    const std::string phase = std::to_string(c.index + 1) + ". ";
-    const std::string channel = ChannelCaption(c.channel, t) + " ";
-    const std::string unit = " (uV)";
-    const std::string statistics[] = {r.min, r.max, r.mean, r.sdev};
     switch (c.kind) {
     case ColumnKind::ListCell: return t.listHeadings[c.index];
     case ColumnKind::ClientName: return t.clientName;
-    case ColumnKind::WorkMean:
-    case ColumnKind::WorkMax:
-    case ColumnKind::RestMean: return FigureName(c, t) + unit;
-    case ColumnKind::PhaseActivity: return phase + r.activity;
-    default: break;
+    default: return FigureName(c, t) + " (uV)";
     }
-    const auto k = static_cast<std::size_t>(c.kind) - static_cast<std::size_t>(ColumnKind::PhaseMin);
-    return phase + channel + (k >= 4 ? t.rest + " " : std::string()) + statistics[k % 4] + unit;
 }
 
 std::string FigureName(const Column& c, const SummaryTexts& t) {
@@ -147,39 +129,31 @@ std::string FigureName(const Column& c, const SummaryTexts& t) {
 
 Cell CellOf(const SummarySession& s, const Column& c) {
     switch (c.kind) {
-    case ColumnKind::ListCell: return {s.cells[c.index], c.index == CLIENT_ID && IsWholeNumber(s.cells[c.index])};
+    case ColumnKind::ListCell: return ListCellOf(s, c.index);
     case ColumnKind::ClientName: return {s.clientName, false};
     case ColumnKind::WorkMean: return Number(WorkFiguresOf(s, c.channel).workMean);
     case ColumnKind::WorkMax: return Number(WorkFiguresOf(s, c.channel).workMax);
     case ColumnKind::RestMean: return Number(WorkFiguresOf(s, c.channel).restMean);
-    case ColumnKind::PhaseActivity: return {c.index < s.activities.size() ? s.activities[c.index] : std::string(), false};
-    default: return Number(PhaseStatistic(s, c));
     }
+    return {};
 }
 
-std::string SummaryCsv(const std::vector<SummarySession>& sessions, const SummaryTexts& texts,
-                       ClientNameColumn clientName) {
-    std::size_t nPhases = 0;
-    for (const SummarySession& s : sessions)
-        nPhases = std::max(nPhases, s.activities.size());
-    const std::vector<Column> columns = Columns(nPhases, clientName);
-    std::string doc = "\xEF\xBB\xBF";
-    auto line = [&](auto cellText) {
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (i != 0)
-                doc += ',';
-            doc += cellText(columns[i]);
-        }
-        doc += "\r\n";
-    };
-    line([&](const Column& c) { return report::CsvTextCell(Heading(c, texts)); });
-    for (const SummarySession& s : sessions) {
-        line([&](const Column& c) {
-            const Cell cell = CellOf(s, c);
-            return cell.number ? report::CsvNumberCell(cell.value) : report::CsvTextCell(cell.value);
-        });
-    }
-    return doc;
+std::string CsvCell(const Cell& cell, const csv::Style& style) {
+    return cell.number ? csv::NumberCell(cell.value, style) : csv::TextCell(cell.value, style);
+}
+
+std::string SummaryCsvStart(const SummaryTexts& texts, const csv::Style& style, ClientNameColumn clientName) {
+    std::vector<std::string> cells;
+    for (const Column& c : Columns(clientName))
+        cells.push_back(csv::TextCell(Heading(c, texts), style));
+    return std::string(csv::kByteOrderMark) + csv::Line(cells, style);
+}
+
+std::string SummaryCsvRow(const SummarySession& session, const csv::Style& style, ClientNameColumn clientName) {
+    std::vector<std::string> cells;
+    for (const Column& c : Columns(clientName))
+        cells.push_back(CsvCell(CellOf(session, c), style));
+    return csv::Line(cells, style);
 }
 
 }  // namespace summary

@@ -1,10 +1,12 @@
-// The summary of many sessions, one row each: the session list's cells, each channel's
-// work and rest figures, then every phase's statistics. Its columns are defined here
-// once, for every view and document of the summary; the CSV document follows the report
-// CSV's cell rules, its numbers (the figures, the client ID) never marked as texts.
-// Portable: no Windows header; the texts of the language are passed in.
+// The summary of many sessions, one row each: the session list's cells and each
+// channel's work and rest figures (the phases' statistics are the phase table's). Its
+// columns are defined here once, for every view and document of the summary; the CSV
+// document is in the style of the user's spreadsheet (csv::Style), its numbers (the
+// figures, the client ID) never marked as texts, its date and duration as a spreadsheet
+// reads them. Portable: no Windows header; the texts of the language are passed in.
 #pragma once
 
+#include "sessions/CsvCells.h"
 #include "sessions/DetailTables.h"
 
 #include <array>
@@ -23,7 +25,8 @@ enum ListCell : std::size_t { DATE, DURATION, INITIALS, CLIENT_ID, TYPE, SCRIPT,
 // and the details' reads (a script's phases, or an open session's statistics; neither for
 // a session whose details are not shown).
 struct SummarySession {
-    std::optional<double> start;  // OLE automation date, which orders the summary
+    std::optional<double> start;     // OLE automation date, which orders the summary
+    std::optional<float> duration;   // seconds
     std::array<std::string, LIST_CELLS> cells;
     details::ChannelsShown channels{};
     std::optional<std::vector<details::PhaseReads>> phases;
@@ -56,55 +59,54 @@ WorkFigures WorkFiguresOf(const SummarySession& session, std::size_t channel);
 
 // The kinds of column, left to right: the list's cells (the client's name after the ID
 // when the summary has it); per channel (A, B) the work mean, the work maximum and the
-// rest mean; then per phase its activity and per channel its statistics record (a
-// work/rest phase's work record) and the rest record of a work/rest phase. The work
-// figures take the work records: the work/rest phases' work records, the fast flicks' and
-// the endurance phases'; the mean is the mean of their means, the maximum the largest
-// maximum. An open session's own statistics are its work figures.
-enum class ColumnKind {
-    ListCell,
-    ClientName,
-    WorkMean, WorkMax, RestMean,
-    PhaseActivity,
-    PhaseMin, PhaseMax, PhaseMean, PhaseSdev,
-    PhaseRestMin, PhaseRestMax, PhaseRestMean, PhaseRestSdev,
-};
+// rest mean. The work figures take the work records: the work/rest phases' work
+// records, the fast flicks' and the endurance phases'; the mean is the mean of their
+// means, the maximum the largest maximum. An open session's own statistics are its work
+// figures.
+enum class ColumnKind { ListCell, ClientName, WorkMean, WorkMax, RestMean };
 struct Column {
     ColumnKind kind;
-    std::size_t index = 0;    // the ListCell's, or the phase's from 0
+    std::size_t index = 0;    // the ListCell's
     std::size_t channel = 0;  // details::CHANNEL_A or CHANNEL_B
 };
 // Whether the summary has a column of the client's name (ColumnKind::ClientName, after
 // the client ID): only the history's summary, whose clients have names.
 enum class ClientNameColumn { Without, With };
-// The columns of a summary whose longest script has nPhases phases.
-std::vector<Column> Columns(std::size_t nPhases, ClientNameColumn clientName = ClientNameColumn::Without);
+std::vector<Column> Columns(ClientNameColumn clientName = ClientNameColumn::Without);
 
 // The texts of the language the headings and the activities take.
 struct SummaryTexts {
     std::array<std::string, LIST_CELLS> listHeadings;  // IDS_COL_DATE_TIME, _DURATION, _INITIALS, _ID, _TYPE, _SCRIPT, _DEVICE_SN
     std::string work, rest;                            // IDS_WORK, IDS_REST
     std::string clientName;                            // the ClientName column's heading
+    std::string phase, channel;                        // the phase table's headings (IDS_COL_PHASE, IDS_COL_CHANNEL)
     report::ReportTexts report;                        // channels, statistics and activity
 };
 
-// "Channel A Work Mean (uV)", "2. Activity", "2. Channel B Rest S.Dev (uV)".
+// "Date and Time", "Channel A Work Mean (uV)".
 std::string Heading(const Column& column, const SummaryTexts& texts);
 // A channel's work or rest figure (WorkMean, WorkMax, RestMean) named as its heading
 // names it, without the unit: "Channel A Work Mean".
 std::string FigureName(const Column& column, const SummaryTexts& texts);
 
 // A cell: a text, or a number (a statistic with one decimal, a client ID the list wrote
-// as a number); empty where the session has no such value.
+// as a number); empty where the session has no such value. The date is ISO 8601
+// ("2026-11-26 11:34:47") and the duration h:mm:ss, as a spreadsheet reads them.
 struct Cell {
     std::string value;
     bool number = false;
 };
 Cell CellOf(const SummarySession& session, const Column& column);
+// The cell as the CSV document of that style writes it.
+std::string CsvCell(const Cell& cell, const csv::Style& style);
+// "Channel A" or "Channel B".
+const std::string& ChannelCaption(std::size_t channel, const SummaryTexts& texts);
 
-// The CSV document: UTF-8 with a byte-order mark, a heading row, then one row per session
-// in the order given, CRLF line ends (RFC 4180).
-std::string SummaryCsv(const std::vector<SummarySession>& sessions, const SummaryTexts& texts,
-                       ClientNameColumn clientName = ClientNameColumn::Without);
+// The CSV document, UTF-8, written piece by piece so that no more than a row is held:
+// its start (the byte-order mark and the heading row), then one row per session.
+std::string SummaryCsvStart(const SummaryTexts& texts, const csv::Style& style,
+                            ClientNameColumn clientName = ClientNameColumn::Without);
+std::string SummaryCsvRow(const SummarySession& session, const csv::Style& style,
+                          ClientNameColumn clientName = ClientNameColumn::Without);
 
 }  // namespace summary

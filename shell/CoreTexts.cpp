@@ -60,6 +60,8 @@ summary::SummaryTexts SummaryTextsOf(const TextLookup& lang) {
                       lang(IDS_COL_TYPE),      lang(IDS_COL_SCRIPT),   lang(IDS_COL_DEVICE_SN)};
     t.work = lang(IDS_WORK);
     t.rest = lang(IDS_REST);
+    t.phase = lang(IDS_COL_PHASE);
+    t.channel = lang(IDS_COL_CHANNEL);
     t.report = ReportTextsOf(lang);
     return t;
 }

@@ -53,14 +53,12 @@ TEST(SummaryTable, NewestFirstThoseWithoutAStartLast) {
 }
 
 TEST(SummaryTable, TheColumnsAndTheirHeadings) {
-    const std::vector<Column> columns = Columns(2);
-    ASSERT_EQ(columns.size(), 7u + 6u + 2u * 17u);
+    const std::vector<Column> columns = Columns();
+    ASSERT_EQ(columns.size(), 7u + 6u);  // the phases' statistics are the phase table's
     const SummaryTexts t = Texts();
     const std::pair<std::size_t, const char*> headings[] = {
         {0, "Date and Time"}, {6, "Device S/N"}, {7, "Channel A Work Mean (uV)"}, {8, "Channel A Work Max. (uV)"},
-        {9, "Channel A Rest Mean (uV)"}, {12, "Channel B Rest Mean (uV)"}, {13, "1. Activity"},
-        {14, "1. Channel A Min. (uV)"}, {18, "1. Channel A Rest Min. (uV)"}, {29, "1. Channel B Rest S.Dev (uV)"},
-        {30, "2. Activity"}};
+        {9, "Channel A Rest Mean (uV)"}, {12, "Channel B Rest Mean (uV)"}};
     for (const auto& [index, heading] : headings)
         EXPECT_EQ(Heading(columns[index], t), heading) << index;
     // The chart's legend names the figures so, without the unit.
@@ -81,13 +79,7 @@ TEST(SummaryTable, WorkFiguresTakeTheWorkRecordsAndRestTheWorkRestPhasesRestReco
     EXPECT_EQ(Cell(s, ColumnKind::WorkMax), "45.5");
     EXPECT_EQ(Cell(s, ColumnKind::RestMean), "3.0");
     EXPECT_EQ(Cell(s, ColumnKind::WorkMean, 0, details::CHANNEL_B), "");  // not recorded
-    EXPECT_EQ(Cell(s, ColumnKind::PhaseMax, 0), "99.0");
-    EXPECT_EQ(Cell(s, ColumnKind::PhaseRestMean, 1), "3.0");
-    EXPECT_EQ(Cell(s, ColumnKind::PhaseRestMean, 2), "");  // not a work/rest phase
-    EXPECT_EQ(Cell(s, ColumnKind::PhaseMean, 3), "");
-    EXPECT_EQ(Cell(s, ColumnKind::PhaseMin, 4), "");
-    EXPECT_EQ(Cell(s, ColumnKind::PhaseMin, 9), "");  // beyond its phases
-    EXPECT_TRUE(CellOf(s, {ColumnKind::PhaseMin, 0}).number);
+    EXPECT_TRUE(CellOf(s, {ColumnKind::WorkMax}).number);
     EXPECT_FALSE(CellOf(s, {ColumnKind::ListCell, INITIALS}).number);
 
     SummarySession open = WithStart(46000, "o");
@@ -98,15 +90,33 @@ TEST(SummaryTable, WorkFiguresTakeTheWorkRecordsAndRestTheWorkRestPhasesRestReco
     EXPECT_EQ(Cell(open, ColumnKind::RestMean), "");
 }
 
+// The document in a style, one row after its start.
+std::string SummaryCsv(const SummarySession& s, const SummaryTexts& t, const csv::Style& style = {},
+                       ClientNameColumn clientName = ClientNameColumn::Without) {
+    return SummaryCsvStart(t, style, clientName) + SummaryCsvRow(s, style, clientName);
+}
+
 TEST(SummaryTable, TheCsvDocumentMarksFormulasQuotesSeparatorsAndEndsLinesWithCrLf) {
-    SummarySession s = WithStart(46000, "=1+2");
+    SummarySession s = WithStart(46000.5, "=1+2");
+    s.duration = 870.9f;
     s.cells[SCRIPT] = "Knee, \"left\"";
     s.channels = {true, false};
     s.open = details::OpenSessionReads{{StatisticsReads{-1.0f, 2.0f, -0.5f, std::nullopt}}};
-    const std::string doc = SummaryCsv({s}, Texts());
+    const std::string doc = SummaryCsv(s, Texts());
     ASSERT_EQ(doc.rfind("\xEF\xBB\xBF" "Date and Time,Duration,", 0), 0u);
-    const std::string row = doc.substr(doc.find("\r\n") + 2);
-    EXPECT_EQ(row, ",,'=1+2,,,\"Knee, \"\"left\"\"\",,-0.5,2.0,,,,\r\n");
+    EXPECT_EQ(doc.substr(doc.find("\r\n") + 2),
+              "2025-12-09 12:00:00,0:14:30,'=1+2,,,\"Knee, \"\"left\"\"\",,-0.5,2.0,,,,\r\n");
+    // In a French user's style: semicolons, decimal commas, the comma no longer quoted.
+    const std::string french = SummaryCsv(s, Texts(), csv::Style{";", ","});
+    ASSERT_EQ(french.rfind("\xEF\xBB\xBF" "Date and Time;Duration;", 0), 0u);
+    EXPECT_EQ(french.substr(french.find("\r\n") + 2),
+              "2025-12-09 12:00:00;0:14:30;'=1+2;;;\"Knee, \"\"left\"\"\";;-0,5;2,0;;;;\r\n");
+    // No start or duration: empty cells, not the list's placeholders.
+    SummarySession none = WithStart(std::nullopt, "AM");
+    none.cells[DATE] = "????????????";
+    none.cells[DURATION] = "????????";
+    const std::string row = SummaryCsvRow(none, {});
+    EXPECT_EQ(row.rfind(",,AM,", 0), 0u) << row;
 }
 
 TEST(SummaryTable, AClientIdTheListWroteIsANumberCellWhileATextOfTheSameLooksKeepsItsMark) {
@@ -120,26 +130,25 @@ TEST(SummaryTable, AClientIdTheListWroteIsANumberCellWhileATextOfTheSameLooksKee
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        SummarySession s = WithStart(46000, "-5");
+        SummarySession s = WithStart(std::nullopt, "-5");
         s.cells[CLIENT_ID] = c.id;
-        const std::string doc = SummaryCsv({s}, Texts());
-        EXPECT_EQ(doc.substr(doc.find("\r\n") + 2), c.row);
+        EXPECT_EQ(SummaryCsvRow(s, {}), c.row);
     }
 }
 
 TEST(SummaryTable, TheClientNameColumnFollowsTheClientIdOnlyWhenAskedFor) {
-    SummarySession s = WithStart(46000, "AM");
+    SummarySession s = WithStart(std::nullopt, "AM");
     s.cells[CLIENT_ID] = "12";
     s.cells[TYPE] = "EMG Biofeedback";
     s.clientName = "=Berg, Anna";
     SummaryTexts t = Texts();
     t.clientName = "Client name";
-    const std::string with = SummaryCsv({s}, t, ClientNameColumn::With);
+    const std::string with = SummaryCsv(s, t, {}, ClientNameColumn::With);
     EXPECT_EQ(with, "\xEF\xBB\xBF" "Date and Time,Duration,Initials,ID,Client name,Type,Script / Open Session,"
                     "Device S/N,Channel A Work Mean (uV),Channel A Work Max. (uV),Channel A Rest Mean (uV),"
                     "Channel B Work Mean (uV),Channel B Work Max. (uV),Channel B Rest Mean (uV)\r\n"
                     ",,AM,12,\"'=Berg, Anna\",EMG Biofeedback,,,,,,,,\r\n");
-    const std::string without = SummaryCsv({s}, t);
+    const std::string without = SummaryCsv(s, t);
     EXPECT_EQ(without.find("Client name"), std::string::npos);
     EXPECT_NE(without.find("\r\n,,AM,12,EMG Biofeedback,"), std::string::npos);
 }

@@ -19,6 +19,8 @@ summary::SummaryTexts SummaryTexts() {
     t.work = "Work";
     t.rest = "Rest";
     t.clientName = "Client name";
+    t.phase = "Phase";
+    t.channel = "Channel";
     t.report = report_test::EnglishTexts();
     return t;
 }

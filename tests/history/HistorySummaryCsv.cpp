@@ -1,14 +1,18 @@
-// Writes the history's summary CSV of one client's sessions, as the window exports it,
-// for summary_read_back.py to read back with a real CSV reader: the session files it is
-// made from, summary.csv, and in listed.json the headings and cells of the listed rows
-// as the table shows them (the figures with the CSV's one decimal); then the same of a
-// client whose texts on the card are ill-formed UTF-8, odd.csv and odd.json.
+// Writes the history's summary CSV and phase table of one client's sessions, as the
+// window exports them, for summary_read_back.py to read back with a real CSV reader: the
+// session files they are made from, summary.csv and summary_phases.csv in an English
+// user's style (summary_fr.csv, summary_phases_fr.csv in a French user's), and in
+// summary.json the headings and cells of the listed rows as the table holds them (the
+// date ISO, the duration h:mm:ss, the figures with the CSV's one decimal); then the same
+// of a client whose texts on the card are ill-formed UTF-8, odd*.csv and odd.json.
 //   history_summary_csv FOLDER
 #include "Card.h"
 #include "HistoryFixtures.h"
 #include "SessionFiles.h"
 #include "history/HistoryTable.h"
 #include "sessions/DetailFormats.h"
+#include "sessions/ListFormats.h"
+#include "sessions/PhaseTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +22,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,13 +71,28 @@ msf::NewSession OddSession(const std::string& start, const std::string& script, 
         json, {{SMP_CLIENT_INITIALS, "\xC3\x28"}, {SMP_SCRIPT_NAME, script}, {msf::PROP_DEVICE_SERIAL, serial}});
 }
 
-// Writes the summary of the listed rows, as the window exports it, and the listed rows.
+// The user styles the documents are written in, by the suffix of their names.
+const std::pair<const char*, csv::Style> kStyles[] = {{"", {",", "."}}, {"_fr", {";", ","}}};
+
+// Writes the summary and the phase table of the listed rows in each style, as the window
+// exports them, and the listed rows.
 void WriteListed(const std::filesystem::path& folder, const std::string& name, const HistoryTable& table,
                  const std::vector<std::uint32_t>& listed) {
-    const std::vector<summary::SummarySession> sessions =
-        SummarySessions(table, listed, history_test::ReportTexts(), details::Utf8Text);
     const summary::SummaryTexts texts = history_test::SummaryTexts();
-    WriteFile(folder / (name + ".csv"), summary::SummaryCsv(sessions, texts, summary::ClientNameColumn::With));
+    for (const auto& [suffix, style] : kStyles) {
+        std::string summaryCsv = summary::SummaryCsvStart(texts, style, summary::ClientNameColumn::With);
+        std::string phaseCsv = phases::PhaseCsvStart(texts, style, summary::ClientNameColumn::With);
+        WriteSummaryRows(
+            table, listed, history_test::ReportTexts(), details::Utf8Text,
+            [&](summary::SummarySession& s) { return summary::SummaryCsvRow(s, style, summary::ClientNameColumn::With); },
+            [&](std::string_view row) { summaryCsv += row; });
+        WriteSummaryRows(
+            table, listed, history_test::ReportTexts(), details::Utf8Text,
+            [&](summary::SummarySession& s) { return phases::PhaseCsvRows(s, texts, style, summary::ClientNameColumn::With); },
+            [&](std::string_view rows) { phaseCsv += rows; });
+        WriteFile(folder / (name + suffix + ".csv"), summaryCsv);
+        WriteFile(folder / (name + "_phases" + suffix + ".csv"), phaseCsv);
+    }
 
     std::vector<std::string> headings(texts.listHeadings.begin(), texts.listHeadings.end());
     headings.insert(headings.begin() + summary::CLIENT_ID + 1, texts.clientName);
@@ -83,7 +103,7 @@ void WriteListed(const std::filesystem::path& folder, const std::string& name, c
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const HistoryRow& r = table.rows[listed[i]];
         const Client& c = table.clients[r.client];
-        std::vector<std::string> cells = {CellText(table, r, HistoryColumn::Date), CellText(table, r, HistoryColumn::Duration),
+        std::vector<std::string> cells = {FormatIsoDateTime(r.start), FormatHoursMinutesSeconds(r.duration),
                                           c.initials, c.id, c.name, CellText(table, r, HistoryColumn::Type),
                                           CellText(table, r, HistoryColumn::Script), CellText(table, r, HistoryColumn::Serial)};
         for (const ChannelFigures& f : r.channels)

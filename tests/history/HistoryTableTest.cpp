@@ -347,16 +347,52 @@ TEST_F(HistorySessions, AreVisitedFileByFileAndSummedUpInTheListedOrder) {
     // Rows: Jan 22 (second file), Jan 15, Jan 08 (first file).
     const std::vector<std::uint32_t> listed = {0, 2, 1};
     EXPECT_EQ(Visited(listed), (std::vector<std::uint32_t>{2, 1, 0}));
-    const std::vector<summary::SummarySession> s =
-        SummarySessions(table, listed, history_test::ReportTexts(), details::Utf8Text);
-    ASSERT_EQ(s.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(s[i].cells[summary::DATE], CellText(table, table.rows[listed[i]], HistoryColumn::Date));
-        EXPECT_EQ(s[i].cells[summary::SCRIPT], "Line graph open session");
+    // The summary sessions' date, script and client name, as written.
+    std::string written;
+    WriteSummaryRows(
+        table, listed, history_test::ReportTexts(), details::Utf8Text,
+        [&](summary::SummarySession& s) {
+            return s.cells[summary::DATE] + "|" + s.cells[summary::SCRIPT] + "|" + s.clientName + "\n";
+        },
+        [&](std::string_view text) { written += text; });
+    const char* names[] = {"Anna Berg", "Anna Berg", ""};
+    std::string meant;
+    for (std::size_t i = 0; i < 3; ++i)
+        meant += CellText(table, table.rows[listed[i]], HistoryColumn::Date) + "|Line graph open session|" + names[i] + "\n";
+    EXPECT_EQ(written, meant);
+}
+
+TEST_F(HistorySessions, AreWrittenInTheListedOrderAChunkAtATimeEachFileOpenedOncePerChunk) {
+    const struct {
+        std::vector<std::uint32_t> listed;
+        std::size_t chunkRows;
+        int opens;  // each chunk's files
+    } cases[] = {
+        {{1, 0, 2}, kChunkRows, 2}, {{1, 0, 2}, 2, 2 + 1}, {{1, 0, 2}, 1, 3},
+        {{0, 1, 2}, 2, 2 + 1},      {{2, 1}, 1, 2},        {{}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.listed) + " by " + std::to_string(c.chunkRows));
+        std::string written;
+        int opened = 0;
+        WriteInListedOrder(
+            table, c.listed,
+            [&](std::uint32_t row, const msf::Session& session) {
+                EXPECT_EQ(details::SessionFileValues(session).StartDate(), table.rows[row].start);
+                return std::to_string(row) + ";";
+            },
+            [&](std::string_view text) { written += text; },
+            [&](const std::string& path, msf::Access access, std::string* pError) {
+                ++opened;
+                return msf::OpenBlockFile(path, access, pError);
+            },
+            c.chunkRows);
+        std::string meant;
+        for (std::uint32_t row : c.listed)
+            meant += std::to_string(row) + ";";
+        EXPECT_EQ(written, meant);
+        EXPECT_EQ(opened, c.opens);
     }
-    EXPECT_EQ(s[0].clientName, "Anna Berg");
-    EXPECT_EQ(s[1].clientName, "Anna Berg");
-    EXPECT_EQ(s[2].clientName, "");
 }
 
 TEST_F(HistorySessions, AFileThatCannotBeReadAgainStopsTheVisitBeforeAnySession) {
@@ -368,6 +404,13 @@ TEST_F(HistorySessions, AFileThatCannotBeReadAgainStopsTheVisitBeforeAnySession)
         EXPECT_EQ(std::string(e.what()).rfind(second + ": ", 0), 0u) << e.what();
     }
     EXPECT_TRUE(visited.empty()) << "the first file's sessions visited before the second was checked";
+    // Written in the listed order, the rows before the second file's are, then the error.
+    std::string written;
+    EXPECT_THROW(WriteInListedOrder(
+                     table, {1, 2, 0}, [&](std::uint32_t row, const msf::Session&) { return std::to_string(row); },
+                     [&](std::string_view text) { written += text; }, msf::OpenBlockFile, 1),
+                 msf::Error);
+    EXPECT_EQ(written, "12");
     // Rows of the first file alone are still read.
     EXPECT_EQ(Visited({1, 2}), (std::vector<std::uint32_t>{1, 2}));
 }
@@ -378,6 +421,9 @@ TEST_F(HistorySessions, AFileThatNoLongerHoldsARowsSessionStopsTheVisit) {
     EXPECT_EQ(Visited({0, 2}), (std::vector<std::uint32_t>{2, 0}));
     WriteSessionFile(first, {Session("2026-01-08 09:00:01", "AM", 12), Session("2026-01-15 09:00:00", "JD", 27)});
     EXPECT_THROW(Visited({2}), msf::Error);  // another session in its place
+    EXPECT_THROW(WriteInListedOrder(
+                     table, {2}, [](std::uint32_t, const msf::Session&) { return std::string(); }, [](std::string_view) {}),
+                 msf::Error);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The session history's three exports of the listed sessions: what they write, read back,
+// The session history's four exports of the listed sessions: what they write, read back,
 // against the list and against the main window's own Export of the same session; the
 // questions before replacing files and what each answer keeps; the reports' names as
 // Windows tells them apart and as a path holds them, and the reports that cannot be saved;
@@ -72,6 +72,17 @@ std::vector<std::vector<std::string>> ReadCsv(std::string text) {
     if (rows.back() == std::vector<std::string>(1))
         rows.pop_back();
     return rows;
+}
+
+// The list's "2026 Jan 08 09:15:40" as the CSV writes it, "2026-01-08 09:15:40".
+std::string IsoDate(const std::string& listed) {
+    const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const std::size_t month = months.find(listed.substr(5, 3)) / 3 + 1;
+    return listed.substr(0, 4) + (month < 10 ? "-0" : "-") + std::to_string(month) + "-" + listed.substr(9);
+}
+// The list's "00:14:30" as the CSV writes it, "0:14:30".
+std::string HoursMinutesSeconds(const std::string& listed) {
+    return std::to_string(std::stoi(listed.substr(0, listed.size() - 6))) + listed.substr(listed.size() - 6);
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& what) {
@@ -190,8 +201,8 @@ TEST_F(HistoryExportsTest, TheSummaryHoldsTheListedRowsInTheirOrderAndAsksBefore
                   (std::vector<std::string>{"Date and Time", "Duration", "Initials", "ID", "Client Name"}));
         for (std::size_t r = 0; r < listed.size(); ++r) {
             SCOPED_TRACE(r);
-            EXPECT_EQ(csv[r + 1][0], listed[r][0]);
-            EXPECT_EQ(csv[r + 1][1], listed[r][1]);
+            EXPECT_EQ(csv[r + 1][0], IsoDate(listed[r][0]));
+            EXPECT_EQ(csv[r + 1][1], HoursMinutesSeconds(listed[r][1]));
             EXPECT_EQ(csv[r + 1][2] + " " + csv[r + 1][3] + " (" + csv[r + 1][4] + ")", Utf8(listed[r][2]));
             EXPECT_EQ(csv[r + 1][6], Utf8(listed[r][4]));
         }
@@ -223,6 +234,23 @@ TEST_F(HistoryExportsTest, TheSummaryHoldsTheListedRowsInTheirOrderAndAsksBefore
               (std::vector<std::string>{"Date et heure", "Dur\xC3\xA9" "e", "Init.", "ID", "Nom du patient"}));
     history.reset();
     ResetLanguageState();
+}
+
+TEST_F(HistoryExportsTest, ThePhaseStatisticsOfOneClientAreNamedAfterTheClientAndAskBeforeReplacing) {
+    OpenHistory();
+    PickClient("AM 1012");
+    prompts.messages.clear();
+    PressButton(history->m_hWnd, IDC_HISTORY_PHASES);
+    const std::string file = exportDir + "\\Phases1012AM.csv";
+    EXPECT_EQ(Messages(), std::vector<std::string>{Saved(1)});
+    EXPECT_NE(ReadBytes(file).find("Phase"), std::string::npos);
+    prompts.answers = {IDNO};
+    prompts.messages.clear();
+    WriteBytes(file, "kept");
+    PressButton(history->m_hWnd, IDC_HISTORY_PHASES);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, "This file exists. Do you want to overwrite it?");
+    EXPECT_EQ(ReadBytes(file), "kept");
 }
 
 TEST_F(HistoryExportsTest, AClientsProgressReportHoldsItsSessionsTheClinicTheNotesAndThePeriod) {

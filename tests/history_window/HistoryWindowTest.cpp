@@ -335,7 +335,7 @@ TEST_F(HistoryWindowTest, UnreadableFilesAreNotedAndAnEmptyHistoryListsNothing) 
     EXPECT_EQ(history->m_lcSessions.GetItemCount(), 0);
     EXPECT_EQ(Text(IDC_HISTORY_COUNT), "0 sessions listed");
     EXPECT_FALSE(::GetWindowLongA(history->m_stNote, GWL_STYLE) & WS_VISIBLE);
-    for (const CButton* button : {&history->m_btnSummary, &history->m_btnProgress, &history->m_btnReports})
+    for (const CButton* button : {&history->m_btnSummary, &history->m_btnPhases, &history->m_btnProgress, &history->m_btnReports})
         EXPECT_FALSE(::IsWindowEnabled(*button));
 }
 

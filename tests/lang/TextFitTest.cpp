@@ -250,7 +250,7 @@ TEST_P(TextFitTest, HistoryWindowTextsAndMenuItemFit) {
         {IDC_HISTORY_CLIENT_LABEL, "client label"}, {IDC_HISTORY_FROM_LABEL, "from label"},
         {IDC_HISTORY_TO_LABEL, "to label"},         {IDC_HISTORY_COUNT, "session count"},
         {IDC_HISTORY_NOTE, "unreadable files note"}, {IDC_HISTORY_SUMMARY, "summary button"},
-        {IDC_HISTORY_PROGRESS, "progress report button"}, {IDC_HISTORY_REPORTS, "all reports button"},
+        {IDC_HISTORY_PHASES, "phase statistics button"}, {IDC_HISTORY_PROGRESS, "progress report button"}, {IDC_HISTORY_REPORTS, "all reports button"},
         {IDC_HISTORY_FOLDER_BUTTON, "archive folder button"},
     };
     for (const auto& control : controls)

@@ -273,6 +273,11 @@ TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {
         {{"salvage", Path("junk.msf"), Path("saved")}, 1, "junk.msf: no session could be read, nothing saved"},
         {{"summary", "--out", Path("s.csv")}, 2, "msftool summary FILE..."},
         {{"summary", Path("junk.msf")}, 1, "junk.msf: not a session file"},
+        {{"summary", Path("junk.msf"), "--separator", ",", "--decimal", ","}, 2, "must differ"},
+        {{"summary", Path("junk.msf"), "--separator="}, 2, "need a character"},
+        {{"phases", "--decimal", ","}, 2, "msftool phases FILE..."},
+        {{"phases", Path("junk.msf"), "--colour", "red"}, 2, "unknown option --colour"},
+        {{"phases", Path("junk.msf")}, 1, "junk.msf: not a session file"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -291,6 +296,7 @@ TEST_F(MsftoolRun, ExitCodesTellUsageBadInputAndDamage) {
     EXPECT_TRUE(Contains(help.out, "build CARD.json FILE")) << help.out;
     EXPECT_TRUE(Contains(help.out, "archive CARD ARCHIVE-FOLDER")) << help.out;
     EXPECT_TRUE(Contains(help.out, "salvage FILE ARCHIVE-FOLDER")) << help.out;
+    EXPECT_TRUE(Contains(help.out, "phases FILE... [--out PATH] [--separator X] [--decimal X]")) << help.out;
 }
 
 // The file at path with bytes changed by change, written to copy.

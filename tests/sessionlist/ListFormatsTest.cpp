@@ -127,3 +127,30 @@ TEST(SessionListClientId, IsClientIdTextTakesTheCellsTextsAlone) {
     for (const std::int32_t id : {0, 9, 10, -1, -10, 2147483647, std::numeric_limits<std::int32_t>::min()})
         EXPECT_TRUE(IsClientIdText(FormatClientId(id))) << id;
 }
+
+// The spreadsheet's forms of the same values: the date the list shows, in ISO 8601; the
+// whole seconds as h:mm:ss; nothing where the list shows a placeholder.
+TEST(SpreadsheetDateAndDuration, AreTheListsValuesInTheFormsASpreadsheetReads) {
+    const struct {
+        double date;
+        const char* text;
+    } dates[] = {
+        {39178.58691, "2007-04-06 14:05:09"},
+        {45657.0 + 86399.6 * kSecond, "2025-01-01 00:00:00"},  // rounded as the list rounds
+        {-1.25, "1899-12-29 06:00:00"},
+        {-657434.0, "0100-01-01 00:00:00"},
+        {2958466.0, ""},
+        {kNaN, ""},
+    };
+    for (const auto& c : dates)
+        EXPECT_EQ(FormatIsoDateTime(c.date), c.text) << std::to_string(c.date);
+    const struct {
+        float seconds;
+        const char* text;
+    } durations[] = {
+        {870.9f, "0:14:30"}, {0.0f, "0:00:00"}, {3600.0f, "1:00:00"}, {450000.0f, "125:00:00"},
+        {-5.5f, "-0:00:05"}, {-3725.0f, "-1:02:05"}, {std::numeric_limits<float>::quiet_NaN(), ""}, {3e9f, ""},
+    };
+    for (const auto& c : durations)
+        EXPECT_EQ(FormatHoursMinutesSeconds(c.seconds), c.text) << c.seconds;
+}

@@ -19,8 +19,10 @@ int Verify(const Arguments& args);
 int Archive(const Arguments& args);
 // The sessions of a damaged file that still check, into a new archive file.
 int Salvage(const Arguments& args);
-// Reports: one session's report as the utility exports it, the summary of many sessions.
+// Reports: one session's report as the utility exports it, the summary and the phase
+// statistics of many sessions.
 int Report(const Arguments& args);
 int Summary(const Arguments& args);
+int Phases(const Arguments& args);
 
 }  // namespace msftool

@@ -1,10 +1,13 @@
-// report and summary: a session's report as the utility's Export writes it, and the
-// summary CSV of every session of several files. Both only read the files.
+// report, summary and phases: a session's report as the utility's Export writes it, and
+// the summary and phase statistics CSVs of every session of several files. All only read
+// the files.
 #include "CommandFiles.h"
 #include "Commands.h"
 #include "Display.h"
 #include "LanguageTexts.h"
 #include "report/ReportLayout.h"
+#include "sessions/CsvCells.h"
+#include "sessions/PhaseTable.h"
 #include "sessions/SessionFileRecords.h"
 #include "sessions/SummaryTable.h"
 
@@ -116,6 +119,42 @@ const char* Why(details::NoDetails none) {
     return "";
 }
 
+// The summary's sessions of this device in the files, each once (the first found), newest first.
+std::vector<summary::SummarySession> SessionsOf(const std::vector<std::string>& paths) {
+    const details::SessionReportTexts rt = ReportTextsOf(LanguageTexts());
+    std::vector<summary::SummarySession> sessions;
+    // Each session once, the first found: the ones met so far by their content's look-up.
+    std::unordered_multimap<std::uint64_t, msf::Session> met;
+    for (const std::string& path : paths) {
+        const msf::SessionFile sf = OpenSessionFile(path, msf::Access::Read);
+        for (std::size_t i = 0; i < sf.SessionCount(); ++i) {
+            const msf::Session& session = sf.session(i);
+            const std::uint64_t lookup = msf::ContentLookup(session);
+            const auto [first, last] = met.equal_range(lookup);
+            if (std::any_of(first, last, [&](const auto& m) { return msf::SameAsRecorded(m.second, session); }))
+                continue;
+            met.emplace(lookup, session);
+            std::optional<summary::SummarySession> s = details::SummarySessionOf(session, rt, details::Utf8Text);
+            if (s)
+                sessions.push_back(std::move(*s));
+        }
+    }
+    return summary::NewestFirst(std::move(sessions));
+}
+
+// --separator and --decimal, by default a comma and a point: a spreadsheet's own
+// settings are the window's, not the command line's.
+csv::Style StyleOf(const Options& o) {
+    const auto separator = o.values.find("--separator"), decimal = o.values.find("--decimal");
+    const std::string sep = separator == o.values.end() ? "," : separator->second;
+    const std::string dec = decimal == o.values.end() ? "." : decimal->second;
+    if (sep.empty() || dec.empty())
+        throw UsageError{"--separator and --decimal need a character"};
+    if (sep == dec)
+        throw UsageError{"--separator and --decimal must differ, both are \"" + sep + "\""};
+    return csv::Style{sep, dec};
+}
+
 }  // namespace
 
 int Report(const Arguments& args) {
@@ -138,30 +177,26 @@ int Report(const Arguments& args) {
 }
 
 int Summary(const Arguments& args) {
-    const Options o = ParseOptions(args, {"--out"});
+    const Options o = ParseOptions(args, {"--out", "--separator", "--decimal"});
     if (o.positional.empty())
-        throw UsageError{"expected: msftool summary FILE... [--out PATH]"};
-    const LanguageTexts english;
-    const summary::SummaryTexts st = SummaryTextsOf(english);
-    const details::SessionReportTexts rt = ReportTextsOf(english);
-    std::vector<summary::SummarySession> sessions;
-    // Each session once, the first found: the ones met so far by their content's look-up.
-    std::unordered_multimap<std::uint64_t, msf::Session> met;
-    for (const std::string& path : o.positional) {
-        const msf::SessionFile sf = OpenSessionFile(path, msf::Access::Read);
-        for (std::size_t i = 0; i < sf.SessionCount(); ++i) {
-            const msf::Session& session = sf.session(i);
-            const std::uint64_t lookup = msf::ContentLookup(session);
-            const auto [first, last] = met.equal_range(lookup);
-            if (std::any_of(first, last, [&](const auto& m) { return msf::SameAsRecorded(m.second, session); }))
-                continue;
-            met.emplace(lookup, session);
-            std::optional<summary::SummarySession> s = details::SummarySessionOf(session, rt, details::Utf8Text);
-            if (s)
-                sessions.push_back(std::move(*s));
-        }
-    }
-    return Write(o, summary::SummaryCsv(summary::NewestFirst(std::move(sessions)), st));
+        throw UsageError{"expected: msftool summary FILE... [--out PATH] [--separator X] [--decimal X]"};
+    const csv::Style style = StyleOf(o);
+    std::string document = summary::SummaryCsvStart(SummaryTextsOf(LanguageTexts()), style);
+    for (const summary::SummarySession& s : SessionsOf(o.positional))
+        document += summary::SummaryCsvRow(s, style);
+    return Write(o, document);
+}
+
+int Phases(const Arguments& args) {
+    const Options o = ParseOptions(args, {"--out", "--separator", "--decimal"});
+    if (o.positional.empty())
+        throw UsageError{"expected: msftool phases FILE... [--out PATH] [--separator X] [--decimal X]"};
+    const csv::Style style = StyleOf(o);
+    const summary::SummaryTexts texts = SummaryTextsOf(LanguageTexts());
+    std::string document = phases::PhaseCsvStart(texts, style);
+    for (const summary::SummarySession& s : SessionsOf(o.positional))
+        document += phases::PhaseCsvRows(s, texts, style);
+    return Write(o, document);
 }
 
 }  // namespace msftool

@@ -45,7 +45,7 @@ struct Command {
 const Command kCommands[] = {
     {"--help", Help}, {"-h", Help},   {"help", Help},     {"create", Create}, {"build", Build},
     {"add", Add},     {"list", List}, {"show", Show},     {"verify", Verify}, {"archive", Archive},
-    {"salvage", Salvage}, {"report", Report}, {"summary", Summary},
+    {"salvage", Salvage}, {"report", Report}, {"summary", Summary}, {"phases", Phases},
 };
 
 int Run(const Arguments& args) {
