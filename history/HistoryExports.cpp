@@ -170,8 +170,27 @@ std::vector<history::ReportColumn> ProgressColumns(const history::ProgressReport
     return columns;
 }
 
-// The progress report of the listed rows of one client, with the clinician's notes.
-std::string ProgressDocument(const HistoryListing& listing, std::uint32_t client, const CString& strNotes) {
+// The cells of a row of the progress report's table: the history's, but the client's
+// (named above the table), the date and the figures in the interface language.
+std::vector<std::string> ProgressCells(const history::HistoryTable& table, const history::HistoryRow& row,
+                                       const chart::LocalFormat& format) {
+    std::vector<std::string> cells;
+    for (std::size_t col = 0; col < history::kHistoryColumns; ++col) {
+        const auto column = static_cast<HistoryColumn>(col);
+        if (column == HistoryColumn::Client)
+            continue;
+        const std::string cell = history::CellText(table, row, column);
+        cells.push_back(column == HistoryColumn::Date ? chart::LocalDateTime(row.start, format)
+                        : column >= HistoryColumn::WorkMeanA ? chart::LocalDecimal(cell, format)
+                                                              : cell);
+    }
+    return cells;
+}
+
+// The progress report of the listed rows of one client, with the clinician's notes,
+// written into sink a piece at a time.
+void WriteProgressDocument(const HistoryListing& listing, std::uint32_t client, const CString& strNotes,
+                           const DocumentSink& sink) {
     const history::HistoryTable& table = listing.table;
     const history::Client& c = table.clients[client];
     const history::ProgressReportTexts texts = ProgressTexts();
@@ -188,22 +207,9 @@ std::string ProgressDocument(const HistoryListing& listing, std::uint32_t client
     content.reportDate = Today(format);
     content.notes = strNotes.str();
     content.columns = ProgressColumns(texts);
-    for (std::uint32_t r : rows) {
-        std::vector<std::string>& cells = content.rows.emplace_back();
-        for (std::size_t col = 0; col < history::kHistoryColumns; ++col) {
-            const auto column = static_cast<HistoryColumn>(col);
-            if (column == HistoryColumn::Client)
-                continue;
-            const std::string cell = history::CellText(table, table.rows[r], column);
-            cells.push_back(column == HistoryColumn::Date ? chart::LocalDateTime(table.rows[r].start, format)
-                            : column >= HistoryColumn::WorkMeanA ? chart::LocalDecimal(cell, format)
-                                                                  : cell);
-        }
-    }
-    // Collected here until the export writes its files as streams.
-    std::string document;
-    history::WriteProgressReport(texts, content, [&](std::string_view piece) { document += piece; });
-    return document;
+    content.rowCount = rows.size();
+    content.rowCells = [&](std::size_t i) { return ProgressCells(table, table.rows[rows[i]], format); };
+    history::WriteProgressReport(texts, content, sink);
 }
 
 // The notes for a client's report, asked in the notes dialog; false when cancelled.
@@ -288,7 +294,7 @@ void ExportClientsProgressReports(CWnd& owner, const HistoryListing& listing) {
         PlannedReport& p = planned[i];
         if (p.bKeep)
             continue;
-        if (WriteWholeFile(p.strPath, ProgressDocument(listing, p.row, notes[i])))
+        if (WriteFileStreamed(p.strPath, [&](const DocumentSink& sink) { WriteProgressDocument(listing, p.row, notes[i], sink); }))
             ++nWritten;
         else
             p.strNotSaved = msf::SystemMessage(::GetLastError());
@@ -365,7 +371,8 @@ void ExportProgressReport(CWnd& owner, const HistoryListing& listing) {
     if (!AskNotes(owner, listing.table.clients[client], strNotes))
         return;
     const CString strPath = ExportFilePath(FileName("Progress", listing.table, client), ".html");
-    ExportOneFile(owner, IDS_EXPORT_PROGRESS, strPath, [&] { return ProgressDocument(listing, client, strNotes); });
+    ExportOneFile(owner, IDS_EXPORT_PROGRESS, strPath,
+                  [&](const DocumentSink& sink) { WriteProgressDocument(listing, client, strNotes, sink); });
 }
 
 void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {

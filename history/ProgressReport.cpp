@@ -84,7 +84,7 @@ void WriteHeading(const ProgressReportTexts& t, const ProgressReportContent& c, 
         sink(Fact(t.clientLabel, c.clientName));
     sink(Fact(t.idLabel, c.clientId) + Fact(t.initialsLabel, c.initials) + Fact(t.periodLabel, c.period) +
          Fact(t.reportDateLabel, c.reportDate));
-    sink("<b>" + Escaped(t.sessionsLabel) + ":</b> " + std::to_string(c.rows.size()) + "</p>\n");
+    sink("<b>" + Escaped(t.sessionsLabel) + ":</b> " + std::to_string(c.rowCount) + "</p>\n");
     if (!c.notes.empty())
         sink("<h2>" + Escaped(t.notesLabel) + "</h2>\n<p class=\"notes\">" + EscapedLines(c.notes) + "</p>\n");
 }
@@ -147,16 +147,24 @@ struct TableColumns {
     std::vector<std::size_t> constant;
 };
 
+// A column is empty when no row has a value in it, constant when every row has its first
+// row's value; both found in one pass over the rows.
 TableColumns ColumnsOf(const ProgressReportContent& c) {
+    const std::size_t n = c.columns.size();
+    std::vector<bool> empty(n, true), same(n, c.rowCount > 0);
+    const std::vector<std::string> first = c.rowCount > 0 ? c.rowCells(0) : std::vector<std::string>(n);
+    for (std::size_t r = 0; r < c.rowCount; ++r) {
+        const std::vector<std::string> row = c.rowCells(r);
+        for (std::size_t i = 0; i < n; ++i) {
+            empty[i] = empty[i] && row[i].empty();
+            same[i] = same[i] && row[i] == first[i];
+        }
+    }
     TableColumns columns;
-    for (std::size_t i = 0; i < c.columns.size(); ++i) {
-        const auto cell = [&](const std::vector<std::string>& row) -> const std::string& { return row[i]; };
-        const bool empty = std::all_of(c.rows.begin(), c.rows.end(), [&](const auto& row) { return cell(row).empty(); });
-        const bool same = !c.rows.empty() &&
-                          std::all_of(c.rows.begin(), c.rows.end(), [&](const auto& row) { return cell(row) == cell(c.rows[0]); });
-        if (c.columns[i].rule == ColumnRule::LeftOutWhenEmpty && empty)
+    for (std::size_t i = 0; i < n; ++i) {
+        if (c.columns[i].rule == ColumnRule::LeftOutWhenEmpty && empty[i])
             continue;
-        if (c.columns[i].rule == ColumnRule::HeadingWhenConstant && same)
+        if (c.columns[i].rule == ColumnRule::HeadingWhenConstant && same[i])
             columns.constant.push_back(i);
         else
             columns.shown.push_back(i);
@@ -199,16 +207,18 @@ void WriteSessions(const ProgressReportTexts& t, const ProgressReportContent& c,
     const TableColumns columns = ColumnsOf(c);
     sink("<h2>" + Escaped(t.sessionsLabel) + "</h2>\n");
     if (!columns.constant.empty()) {
+        const std::vector<std::string> first = c.rowCells(0);
         std::string line = "<p class=\"constants\">";
         for (std::size_t i : columns.constant)
             line += (i == columns.constant.front() ? "" : " &nbsp; ") + std::string("<b>") + Escaped(c.columns[i].heading) +
-                    ":</b> " + Escaped(c.rows[0][i]);
+                    ":</b> " + Escaped(first[i]);
         sink(line + "</p>\n");
     }
     sink("<table class=\"sessions\">\n");
     WriteTableHeadings(c, columns.shown, sink);
     sink("<tbody>\n");
-    for (const std::vector<std::string>& row : c.rows) {
+    for (std::size_t r = 0; r < c.rowCount; ++r) {
+        const std::vector<std::string> row = c.rowCells(r);
         std::string html = "<tr>";
         for (std::size_t i : columns.shown)
             html += std::string("<td class=\"") + CellClass(c.columns[i].kind) + "\">" + Escaped(row[i]) + "</td>";

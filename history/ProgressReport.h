@@ -9,6 +9,7 @@
 #include "history/ProgressChart.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -58,7 +59,10 @@ struct ProgressReportContent {
     std::string notes;       // the clinician's, lines as the clinic's
     chart::ChartInput chart; // the client's series; the report splits them into its panels
     std::vector<ReportColumn> columns;
-    std::vector<std::vector<std::string>> rows;  // one row per session, a cell per column
+    // The sessions' table: how many rows, and the cells of one (a cell per column), asked
+    // for again each time the page needs them, so that the rows are never held at once.
+    std::size_t rowCount = 0;
+    std::function<std::vector<std::string>(std::size_t row)> rowCells;
 };
 
 // Where the page goes, piece by piece.

@@ -74,7 +74,8 @@ int Run() {
     history::ProgressReportContent report;
     report.chart = Sessions(52);
     report.columns.assign(12, {"Heading"});
-    report.rows.assign(52, std::vector<std::string>(12, "12.5"));
+    report.rowCount = 52;
+    report.rowCells = [](std::size_t) { return std::vector<std::string>(12, "12.5"); };
     history::ProgressReportTexts texts;
     texts.title = "Progress report";
     std::size_t written = 0;

@@ -51,11 +51,11 @@ history::ProgressReportTexts ReportTexts() {
     return t;
 }
 
-history::ProgressReportContent TwelveSessions() {
+HeldReport TwelveSessions() {
     std::vector<double> dates;
     for (int i = 0; i < 12; ++i)
         dates.push_back(kOct5_2026 + 7 * i + 0.4);  // Mondays at about half past nine
-    history::ProgressReportContent content;
+    HeldReport content;
     content.lang = "en";
     content.clinic = "Clinique du Lac\r\nSalle 4";
     content.clientName = "Ana B\xE9la";
@@ -95,7 +95,9 @@ history::ProgressReportContent TwelveSessions() {
     return content;
 }
 
-std::string ReportPage(const history::ProgressReportTexts& texts, const history::ProgressReportContent& content) {
+std::string ReportPage(const history::ProgressReportTexts& texts, HeldReport content) {
+    content.rowCount = content.rows.size();
+    content.rowCells = [&](std::size_t row) { return content.rows[row]; };
     std::string page;
     history::WriteProgressReport(texts, content, [&](std::string_view piece) { page += piece; });
     return page;

@@ -25,9 +25,13 @@ std::string SeriesLabel(std::size_t channel, chart::Measure measure);
 // channel A only: work figures of 20 to 80 uV, rest means of 2 to 5 uV; the same type and
 // device in every row, the scripts two. Its client, clinic and chart labels hold
 // windows-1252 accents.
+// A report's content with its table's rows held, for a test to change them.
+struct HeldReport : history::ProgressReportContent {
+    std::vector<std::vector<std::string>> rows;
+};
 history::ProgressReportTexts ReportTexts();
-history::ProgressReportContent TwelveSessions();
-// The page as one string, from the pieces WriteProgressReport gives.
-std::string ReportPage(const history::ProgressReportTexts& texts, const history::ProgressReportContent& content);
+HeldReport TwelveSessions();
+// The page of the held rows as one string, from the pieces WriteProgressReport gives.
+std::string ReportPage(const history::ProgressReportTexts& texts, HeldReport content);
 
 }  // namespace fixtures

@@ -54,8 +54,8 @@ TEST(ChartSvg, WithoutSessionsShowsTheTextAlone) {
     EXPECT_EQ(Count(svg, "<polyline"), 0u);
 }
 
-history::ProgressReportContent MarkedUp() {
-    history::ProgressReportContent content = fixtures::TwelveSessions();
+fixtures::HeldReport MarkedUp() {
+    fixtures::HeldReport content = fixtures::TwelveSessions();
     content.lang = kMarkup;
     content.clinic = std::string(kMarkup) + "\r\n" + kMarkup + "\n" + kMarkup;
     content.clientName = kMarkup;
@@ -94,7 +94,7 @@ TEST(ProgressReport, IsAPrintablePageInTheLanguageWithEveryValueEscapedAndNoScri
 }
 
 TEST(ProgressReport, ItsTableShowsTheRecordedChannelsAndTellsConstantValuesOnceAbove) {
-    history::ProgressReportContent content = fixtures::TwelveSessions();
+    fixtures::HeldReport content = fixtures::TwelveSessions();
     std::string page = fixtures::ReportPage(fixtures::ReportTexts(), content);
     EXPECT_NE(page.find("<p class=\"constants\"><b>Client:</b> AB 05 (Ana B\xE9la) &nbsp; <b>Type:</b> EMG Biofeedback &nbsp; "
                         "<b>Device S/N:</b> 123456</p>"),
@@ -124,7 +124,7 @@ TEST(ProgressReport, ItsTableShowsTheRecordedChannelsAndTellsConstantValuesOnceA
 }
 
 TEST(ProgressReport, SummarisesEachRecordedChannelsFirstLatestChangeAndBestInTheLanguagesNumbers) {
-    history::ProgressReportContent content = fixtures::TwelveSessions();
+    fixtures::HeldReport content = fixtures::TwelveSessions();
     // Channel A's work mean rises from 4.0 to 48.0, its maximum from 6.7 to 80.0, its rest
     // mean falls from 5.0 to 2.25, all at their best at the end; one work mean higher before.
     content.chart.series[0].points[6].value = 50;

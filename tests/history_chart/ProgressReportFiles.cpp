@@ -28,8 +28,8 @@ bool Write(const std::filesystem::path& path, const std::string& text) {
 }
 
 // The twelve sessions on both channels, headed in German, every column shown.
-history::ProgressReportContent WideSessions() {
-    history::ProgressReportContent content = fixtures::TwelveSessions();
+fixtures::HeldReport WideSessions() {
+    fixtures::HeldReport content = fixtures::TwelveSessions();
     content.lang = "de";
     std::vector<double> dates;
     for (const chart::Point& point : content.chart.series[0].points)
