@@ -33,6 +33,7 @@ const struct {
     {IDC_HISTORY_LIST, 0, 2, 0, 1},    {IDC_HISTORY_CHART, 0, 2, 1, 2},   {IDC_HISTORY_COUNT, 0, 0, 2, 2},
     {IDC_HISTORY_NOTE, 0, 2, 2, 2},    {IDC_HISTORY_SUMMARY, 2, 2, 2, 2}, {IDC_HISTORY_PROGRESS, 2, 2, 2, 2},
     {IDC_HISTORY_REPORTS, 2, 2, 2, 2}, {IDC_HISTORY_FOLDER, 0, 2, 2, 2},   {IDC_HISTORY_FOLDER_BUTTON, 2, 2, 2, 2},
+    {IDC_HISTORY_READING, 0, 2, 2, 2}, {IDC_HISTORY_STOP_READING, 2, 2, 2, 2},
 };
 
 // The rows measured for the columns' widths: enough to see the texts' lengths, few
@@ -83,12 +84,15 @@ BEGIN_MESSAGE_MAP(CHistoryDlg, CDialog)
     ON_BN_CLICKED(IDC_HISTORY_PROGRESS, &CHistoryDlg::OnProgressReport)
     ON_BN_CLICKED(IDC_HISTORY_REPORTS, &CHistoryDlg::OnSessionReports)
     ON_BN_CLICKED(IDC_HISTORY_FOLDER_BUTTON, &CHistoryDlg::OnArchiveFolder)
+    ON_BN_CLICKED(IDC_HISTORY_STOP_READING, &CHistoryDlg::OnStopReading)
+    ON_MESSAGE(WM_HISTORY_READ_PROGRESS, &CHistoryDlg::OnReadProgress)
+    ON_MESSAGE(WM_HISTORY_READ_END, &CHistoryDlg::OnReadEnd)
     ON_MESSAGE(WM_SIZE, &CHistoryDlg::OnSize)
     ON_MESSAGE(WM_GETMINMAXINFO, &CHistoryDlg::OnGetMinMaxInfo)
 END_MESSAGE_MAP()
 
-CHistoryDlg::CHistoryDlg(HistorySources sources, CWnd* pParent)
-    : CDialog(IDD_HISTORY, pParent), m_sources(std::move(sources)) {
+CHistoryDlg::CHistoryDlg(HistorySources sources, CWnd* pParent, msf::FileOpener open)
+    : CDialog(IDD_HISTORY, pParent), m_sources(std::move(sources)), m_open(std::move(open)) {
     // The template names the chart's class, which must be known before the dialog is made.
     static const bool bRegistered = RegisterProgressChartClass(AfxGetResourceHandle());
     (void)bRegistered;
@@ -111,6 +115,8 @@ void CHistoryDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_HISTORY_REPORTS, m_btnReports);
     DDX_Control(pDX, IDC_HISTORY_FOLDER, m_stFolder);
     DDX_Control(pDX, IDC_HISTORY_FOLDER_BUTTON, m_btnFolder);
+    DDX_Control(pDX, IDC_HISTORY_READING, m_stReading);
+    DDX_Control(pDX, IDC_HISTORY_STOP_READING, m_btnStopReading);
 }
 
 BOOL CHistoryDlg::OnInitDialog() {
@@ -131,34 +137,90 @@ BOOL CHistoryDlg::OnInitDialog() {
         ::AppendMenuA(hSysMenu, MF_STRING, IDM_FORGET_CLIENT_NAMES, LoadLangString(IDS_FORGET_NAMES_ITEM));
     }
     SetTexts();
-    ReadSources();
-
     m_lcSessions.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    FillClients();
     SetColumns();
-    ProposeDates();
-    Relist();
+    ReadSources();
     return TRUE;
 }
 
 void CHistoryDlg::ReadSources() {
-    m_table = history::ReadHistory(m_sources.files, LoadListTexts(), AnsiFileText, msf::OpenBlockFile,
-                                   m_sources.archiveFiles);
-    ReadClientNames();
+    m_table = {};
+    RefillClients();
+    ProposeDates();
+    Relist();
     m_stFolder.SetWindowText(FormatChecked(LoadLangString(IDS_HISTORY_ARCHIVE_FOLDER), "s",
                                            static_cast<const char*>(m_sources.strFolder)));
+    OnReadProgress(0, static_cast<LPARAM>(m_sources.files.size()));
+    ShowReading(true);
+    m_reading.Start(m_hWnd, m_sources.files, m_sources.archiveFiles, m_open);
+}
+
+void CHistoryDlg::ShowReading(bool bReading) {
+    // The buttons would act on a part of the history, the filters list a part of it.
+    for (CWnd* pControl : {static_cast<CWnd*>(&m_cbClient), static_cast<CWnd*>(&m_dtFrom), static_cast<CWnd*>(&m_dtTo),
+                           static_cast<CWnd*>(&m_btnFolder)})
+        pControl->EnableWindow(bReading ? FALSE : TRUE);
+    if (bReading) {
+        for (CButton* pButton : {&m_btnSummary, &m_btnProgress, &m_btnReports})
+            pButton->EnableWindow(FALSE);
+        m_stNote.ShowWindow(SW_HIDE);
+    } else if (::GetFocus() == m_btnStopReading.m_hWnd || !::GetFocus()) {
+        // The focus leaves the button that hides, for the list, as the dialog moves it.
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_lcSessions.m_hWnd), TRUE);
+    }
+    m_btnStopReading.EnableWindow(bReading ? TRUE : FALSE);
+    m_stReading.ShowWindow(bReading ? SW_SHOW : SW_HIDE);
+    m_btnStopReading.ShowWindow(bReading ? SW_SHOW : SW_HIDE);
+}
+
+void CHistoryDlg::ShowNote() {
     // Each file named with its reason; the control cuts what does not fit with an ellipsis.
     CString strNote;
+    if (m_table.cancelled)
+        strNote = LoadLangString(IDS_HISTORY_READ_CANCELLED);
     if (!m_sources.strFolderError.IsEmpty()) {
-        strNote = FormatChecked(LoadLangString(IDS_HISTORY_FOLDER_UNREADABLE), "s",
-                                static_cast<const char*>(m_sources.strFolderError));
+        strNote += (strNote.IsEmpty() ? "" : " ") + FormatChecked(LoadLangString(IDS_HISTORY_FOLDER_UNREADABLE), "s",
+                                                                  static_cast<const char*>(m_sources.strFolderError));
     } else if (!m_table.unreadable.empty()) {
-        strNote = LoadLangCount(IDS_HISTORY_UNREADABLE_ONE, IDS_HISTORY_UNREADABLE_MANY, m_table.unreadable.size());
+        strNote += (strNote.IsEmpty() ? "" : " ") +
+                   LoadLangCount(IDS_HISTORY_UNREADABLE_ONE, IDS_HISTORY_UNREADABLE_MANY, m_table.unreadable.size());
         for (std::size_t i = 0; i < m_table.unreadable.size(); ++i)
             strNote += (i ? "; " : " ") + CString(AnsiFileText(m_table.unreadable[i]).c_str());
     }
     m_stNote.SetWindowText(strNote);
     m_stNote.ShowWindow(strNote.IsEmpty() ? SW_HIDE : SW_SHOW);
+}
+
+void CHistoryDlg::OnStopReading() {
+    m_reading.Cancel();
+    // The reading ends at its next session; until then there is nothing more to stop.
+    m_btnStopReading.EnableWindow(FALSE);
+}
+
+LRESULT CHistoryDlg::OnReadProgress(WPARAM wParam, LPARAM lParam) {
+    m_stReading.SetWindowText(FormatChecked(LoadLangString(IDS_HISTORY_READING), "dd", static_cast<int>(wParam),
+                                            static_cast<int>(lParam)));
+    return 0;
+}
+
+LRESULT CHistoryDlg::OnReadEnd(WPARAM, LPARAM) {
+    std::optional<history::HistoryTable> table = m_reading.Finish();
+    if (!table)
+        return 0;  // a reading stopped since, or one read again after it
+    m_table = std::move(*table);
+    ReadClientNames();
+    ShowNote();
+    RefillClients();
+    FitColumns();
+    ProposeDates();
+    Relist();
+    ShowReading(false);
+    return 0;
+}
+
+void CHistoryDlg::OnCancel() {
+    m_reading.Stop();
+    CDialog::OnCancel();
 }
 
 void CHistoryDlg::ReadClientNames() {
@@ -178,6 +240,7 @@ void CHistoryDlg::SetTexts() {
     m_btnProgress.SetWindowText(LoadLangString(IDS_EXPORT_PROGRESS));
     m_btnReports.SetWindowText(LoadLangString(IDS_EXPORT_ALL_REPORTS));
     m_btnFolder.SetWindowText(LoadLangString(IDS_ARCHIVE_FOLDER_ITEM));
+    m_btnStopReading.SetWindowText(LoadLangString(IDS_HISTORY_STOP_READING));
 }
 
 // "All clients", then each client's cell in the table's order of clients.
@@ -195,9 +258,18 @@ void CHistoryDlg::RefillClients() {
     m_cbClient.SetCurSel(nClient >= 0 && nClient < m_cbClient.GetCount() ? nClient : 0);
 }
 
-// Each column as wide as its heading or the widest of the first rows' cells and every
-// client's cell.
+// The columns as wide as their headings, until the rows are read.
 void CHistoryDlg::SetColumns() {
+    const std::vector<std::string> headings = HistoryHeadings();
+    for (std::size_t c = 0; c < kHistoryColumns; ++c) {
+        const auto column = static_cast<HistoryColumn>(c);
+        const bool bText = column == HistoryColumn::Client || column == HistoryColumn::Type || column == HistoryColumn::Script;
+        m_lcSessions.InsertColumn(static_cast<int>(c), headings[c].c_str(), bText ? LVCFMT_LEFT : LVCFMT_RIGHT,
+                                  m_lcSessions.GetStringWidth(headings[c].c_str()) + kCellMargin);
+    }
+}
+
+void CHistoryDlg::FitColumns() {
     const std::vector<std::string> headings = HistoryHeadings();
     const std::uint32_t nMeasured = std::min<std::uint32_t>(static_cast<std::uint32_t>(m_table.rows.size()), kMeasuredRows);
     for (std::size_t c = 0; c < kHistoryColumns; ++c) {
@@ -208,9 +280,7 @@ void CHistoryDlg::SetColumns() {
         if (column == HistoryColumn::Client)
             for (int i = 1; i < m_cbClient.GetCount(); ++i)
                 nWidth = std::max(nWidth, m_lcSessions.GetStringWidth(m_cbClient.GetLBText(i)));
-        const bool bText = column == HistoryColumn::Client || column == HistoryColumn::Type || column == HistoryColumn::Script;
-        m_lcSessions.InsertColumn(static_cast<int>(c), headings[c].c_str(), bText ? LVCFMT_LEFT : LVCFMT_RIGHT,
-                                  nWidth + kCellMargin);
+        m_lcSessions.SetColumnWidth(static_cast<int>(c), nWidth + kCellMargin);
     }
 }
 
@@ -355,8 +425,6 @@ void CHistoryDlg::OnArchiveFolder() {
     const bool bOpenFile = m_sources.files.size() > m_sources.archiveFiles;
     m_sources = HistoryFiles(bOpenFile ? AnsiText(m_sources.files.back()) : CString());
     ReadSources();
-    RefillClients();
-    Relist();
 }
 
 void CHistoryDlg::OnSysCommand(UINT nID, LPARAM lParam) {

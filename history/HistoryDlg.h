@@ -7,6 +7,7 @@
 #include "framework/framework.h"
 #include "history/ChartWnd.h"
 #include "history/HistoryExports.h"
+#include "history/HistoryReading.h"
 #include "history/HistoryTable.h"
 
 #include <cstdint>
@@ -28,8 +29,12 @@ HistorySources HistoryFiles(const CString& strOpenFile);
 
 class CHistoryDlg : public CDialog {
 public:
-    // Reads the session files as it opens.
-    explicit CHistoryDlg(HistorySources sources, CWnd* pParent = nullptr);
+    // Reads the session files, with open, on a thread of its own from its opening on.
+    explicit CHistoryDlg(HistorySources sources, CWnd* pParent = nullptr, msf::FileOpener open = msf::OpenBlockFile);
+
+    // Whether the files are still being read: the list shows nothing yet, the filters and
+    // the buttons but the reading's Cancel are disabled.
+    bool IsReading() const { return m_reading.IsReading(); }
 
     const history::HistoryTable& Table() const { return m_table; }
     // The rows listed, as indexes into Table().rows, in the list's order.
@@ -50,21 +55,32 @@ public:
     CButton m_btnReports;
     CStatic m_stFolder;
     CButton m_btnFolder;
+    CStatic m_stReading;
+    CButton m_btnStopReading;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // Esc and the close box: a reading going on is stopped first.
+    void OnCancel() override;
 
 private:
     void SetTexts();
-    // Reads the sources into the table and shows what could not be read.
+    // Starts reading the sources: the table empties, the reading's progress shows.
     void ReadSources();
+    // The reading's controls shown, the others enabled, as it goes on or not.
+    void ShowReading(bool bReading);
+    // Shows what could not be read, and whether the reading was cancelled.
+    void ShowNote();
     // The name the export dialog remembers for each client of the table.
     void ReadClientNames();
     void FillClients();
     // Fills the client filter again, the entry chosen staying chosen where there still is one.
     void RefillClients();
     void SetColumns();
+    // Each column as wide as its heading or the widest of the first rows' cells and every
+    // client's cell.
+    void FitColumns();
     void ProposeDates();
     history::HistoryFilter Filter() const;
     // What the exports take: the rows listed, the filter and the client filter's text.
@@ -90,10 +106,15 @@ private:
     // Forgets the remembered client names once the user agrees; the clients are then shown
     // by their initials.
     void OnForgetClientNames();
+    void OnStopReading();
+    LRESULT OnReadProgress(WPARAM wParam, LPARAM lParam);
+    // The table read (whole or in part) goes into the window.
+    LRESULT OnReadEnd(WPARAM wParam, LPARAM lParam);
     LRESULT OnSize(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
 
     HistorySources m_sources;
+    msf::FileOpener m_open;
     history::HistoryTable m_table;
     std::vector<std::uint32_t> m_listed;
     history::HistoryColumn m_sortColumn = history::HistoryColumn::Date;
@@ -105,6 +126,9 @@ private:
     POINT m_minTrack{};
     SIZE m_initialClient{};
     std::vector<RECT> m_initialRects;
+
+    // Last, so that its thread is stopped before the rest goes.
+    CHistoryReading m_reading;
 
     DECLARE_MESSAGE_MAP()
 };
