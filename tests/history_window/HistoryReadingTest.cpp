@@ -61,6 +61,13 @@ bool WaitForText(HWND hDlg, int nID, const std::string& text) {
     return true;
 }
 
+// The messages waiting handled: the close box's Cancel is posted.
+void HandleWaitingMessages() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+}
+
 bool IsShown(HWND hDlg, int nID) { return (::GetWindowLongA(::GetDlgItem(hDlg, nID), GWL_STYLE) & WS_VISIBLE) != 0; }
 
 class HistoryReadingTest : public HistoryTest {
@@ -133,6 +140,7 @@ TEST_F(HistoryReadingTest, ShowsItsProgressThenCancelledListsTheFilesReadSoFarAn
 
     // The close box closes it.
     history->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    HandleWaitingMessages();
     EXPECT_EQ(history->GetResult(), IDCANCEL);
 }
 
@@ -150,13 +158,12 @@ TEST_F(HistoryReadingTest, ClosingItDuringTheReadingStopsTheReadingAndClosesIt) 
             PressButton(hDlg, IDCANCEL);
         else
             history->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+        // What the reading posted before it stopped comes to nothing.
+        HandleWaitingMessages();
         letGo.join();
         EXPECT_EQ(history->GetResult(), IDCANCEL);
         EXPECT_FALSE(history->IsReading());
-        // What the reading posted before it stopped comes to nothing.
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
+        HandleWaitingMessages();
         EXPECT_EQ(history->m_lcSessions.GetItemCount(), 0);
         EXPECT_TRUE(history->Table().rows.empty());
         history.reset();
