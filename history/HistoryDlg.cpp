@@ -320,11 +320,27 @@ void CHistoryDlg::Relist() {
     ClearSelection(m_lcSessions);
     m_lcSessions.SetItemCountEx(static_cast<int>(m_listed.size()));
     m_stCount.SetWindowText(LoadLangCount(IDS_HISTORY_COUNT_ONE, IDS_HISTORY_COUNT_MANY, m_listed.size()));
+    // The chart's points go before the new ones are made: two charts of a large history
+    // would not fit the memory of one.
+    m_chart.SetData({});
     m_chart.SetData(HistoryChart(m_table, m_listed));
     const BOOL bAny = m_listed.empty() ? FALSE : TRUE;
     m_btnSummary.EnableWindow(bAny);
     m_btnProgress.EnableWindow(bAny);
     m_btnReports.EnableWindow(bAny);
+    ShowListed(selected);
+}
+
+// The same rows in another order: the chart, which shows them by date, stays as it is.
+void CHistoryDlg::Resort() {
+    const std::optional<std::uint32_t> selected = SelectedRow();
+    m_bSettingSelection = true;
+    history::SortRows(m_table, m_listed, m_sortColumn, m_bAscending);
+    ClearSelection(m_lcSessions);
+    ShowListed(selected);
+}
+
+void CHistoryDlg::ShowListed(std::optional<std::uint32_t> selected) {
     ShowSortArrow();
     SelectRow(selected);
     m_bSettingSelection = false;
@@ -389,7 +405,7 @@ void CHistoryDlg::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult) {
     const auto column = static_cast<HistoryColumn>(reinterpret_cast<NMLISTVIEW*>(pNMHDR)->iSubItem);
     m_bAscending = column == m_sortColumn ? !m_bAscending : true;
     m_sortColumn = column;
-    Relist();
+    Resort();
     *pResult = 0;
 }
 

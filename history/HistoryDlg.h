@@ -87,6 +87,11 @@ private:
     HistoryListing Listing() const;
     // Lists the rows the filter takes in, in the sort's order, keeping the selected session.
     void Relist();
+    // Sorts the rows listed again, keeping the selected session.
+    void Resort();
+    // The list shows the rows listed again, the session selected before still selected;
+    // ends what Relist and Resort begin.
+    void ShowListed(std::optional<std::uint32_t> selected);
     void ShowSortArrow();
     void SelectRow(std::optional<std::uint32_t> row);
     std::optional<std::uint32_t> SelectedRow() const;
