@@ -160,6 +160,27 @@ void PaintAxes(HDC hdc, const chart::ChartLayout& layout, const chart::ChartInpu
     ::TextOutA(hdc, layout.caption.left, layout.caption.top, input.valueAxis.data(), static_cast<int>(input.valueAxis.size()));
 }
 
+// The line of a series of many points, in the series' colour, as wide as its pen but in
+// lines of one pixel, moved side by side and up and down: its pixel columns are bands
+// where its dashes would not show, and a line of one pixel draws many times quicker than
+// a wide one.
+void PaintDenseLine(HDC hdc, const std::vector<POINT>& line, COLORREF colour, int width) {
+    UniqueGdiObject thin(::CreatePen(PS_SOLID, 1, colour));
+    SelectedObject pen(hdc, thin.Get());
+    std::vector<POINT> moved(line.size());
+    auto draw = [&](int dx, int dy) {
+        for (std::size_t i = 0; i < line.size(); ++i)
+            moved[i] = {line[i].x + dx, line[i].y + dy};
+        ::Polyline(hdc, moved.data(), static_cast<int>(moved.size()));
+    };
+    const int from = -(width / 2), to = width - 1 - width / 2;
+    for (int across = from; across <= to; ++across)
+        draw(across, 0);
+    for (int down = from; down <= to; ++down)
+        if (down != 0)
+            draw(0, down);
+}
+
 void PaintSeries(HDC hdc, const chart::ChartLayout& layout, const chart::ChartInput& input) {
     const std::vector<chart::PlacedPoint>& points = layout.points;
     for (std::size_t first = 0; first < points.size();) {
@@ -171,7 +192,9 @@ void PaintSeries(HDC hdc, const chart::ChartLayout& layout, const chart::ChartIn
         for (const chart::LinePoint& point : chart::SeriesLine(layout, first, end))
             line.push_back({point.x, point.y});
         const COLORREF colour = ColourRef(chart::SeriesColour(series.channel, series.measure));
-        {
+        if (!layout.markers) {
+            PaintDenseLine(hdc, line, colour, layout.lineWidth);
+        } else {
             UniqueGdiObject seriesPen = SeriesPen(series, layout.lineWidth);
             SelectedObject pen(hdc, seriesPen.Get());
             ::Polyline(hdc, line.data(), static_cast<int>(line.size()));

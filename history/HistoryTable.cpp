@@ -433,6 +433,10 @@ std::vector<std::uint32_t> FilterRows(const HistoryTable& table, const HistoryFi
 }
 
 void SortRows(const HistoryTable& table, std::vector<std::uint32_t>& listed, HistoryColumn column, bool ascending) {
+    // The table's own order is the newest first, those without a start last: rows listed
+    // in it are in that order already.
+    if (column == HistoryColumn::Date && !ascending && std::is_sorted(listed.begin(), listed.end()))
+        return;
     // The keys sorted beside the rows: no lookup into the table while sorting.
     SortKeys keys = SortKeysOf(table, listed, column);
     const auto missing = std::stable_partition(keys.begin(), keys.end(), [](const auto& k) { return !std::isnan(k.first); });

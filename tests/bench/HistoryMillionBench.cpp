@@ -4,16 +4,19 @@
 //   window's template alone shown and painted, run by run in turn;
 // - from its creation until it is filled, against the bare reading of the same records;
 // - the longest that the window's thread was busy with one round of messages meanwhile;
-// - the process's private bytes at their highest while it reads and fills, less those
-//   before it was made, against the 150 MB it may take.
+// - the process's private bytes at their highest while it reads and fills (sampled, and
+//   the process's own peak where Wine gives it), less those before it was made, against
+//   the 150 MB it may take.
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 #include "HistoryBenchFiles.h"
 #include "HistoryWindowSupport.h"
+#include "history/HistoryView.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,6 +27,26 @@ constexpr int kRuns = 3;
 
 double g_before = 0, g_peak = 0;
 void SamplePeak() { g_peak = std::max(g_peak, bench::PrivateBytes() - g_before); }
+
+// What the filling does on the window's thread, each part again, to the log.
+void LogParts(CHistoryDlg& dlg) {
+    std::vector<std::uint32_t> listed;
+    chart::ChartInput input;
+    const struct {
+        const char* name;
+        std::function<void()> part;
+    } parts[] = {
+        {"FilterRows of every row", [&] { listed = history::FilterRows(dlg.Table(), {}); }},
+        {"SortRows by date, the newest first", [&] { history::SortRows(dlg.Table(), listed, history::HistoryColumn::Date, false); }},
+        {"SortRows by date, the oldest first", [&] { history::SortRows(dlg.Table(), listed, history::HistoryColumn::Date, true); }},
+        {"HistoryChart of every row", [&] { input = HistoryChart(dlg.Table(), listed); }},
+        {"the chart's SetData", [&] { dlg.m_chart.SetData(std::move(input)); }},
+        {"the chart's first paint", [&] { bench::Repaint(dlg.m_chart.m_hWnd); }},
+        {"the list's repaint", [&] { bench::Repaint(dlg.m_lcSessions.m_hWnd); }},
+    };
+    for (const auto& [name, part] : parts)
+        std::fprintf(stderr, "%s: %.1f ms\n", name, bench::SecondsOf(part) * 1e3);
+}
 
 struct Filling {
     double shown, filled, longestRound, peak;
@@ -50,9 +73,14 @@ Filling ShowAndFill(const std::vector<std::string>& files, bench::BenchWindow& w
     }
     SamplePeak();
     filling.filled = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    filling.peak = g_peak;
+    // The samples miss what a round of messages takes and gives back; the process's own
+    // peak does not, but it is of the whole run: it counts in the first run alone.
+    filling.peak = std::max(g_peak, bench::PeakPrivateBytes() - g_before);
+    std::fprintf(stderr, "sampled peak %.1f MB, the process's peak %.1f MB over %.1f MB before\n", g_peak / 1e6,
+                 bench::PeakPrivateBytes() / 1e6, g_before / 1e6);
     if (dlg->m_lcSessions.GetItemCount() != static_cast<int>(dlg->Table().rows.size()) || dlg->Table().rows.size() < 900000)
         throw std::runtime_error("the list does not show the million sessions");
+    LogParts(*dlg);
     return filling;
 }
 

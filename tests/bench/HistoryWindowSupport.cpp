@@ -31,14 +31,20 @@ void Repaint(HWND hWnd) {
 
 bool IsPainted(HWND hWnd) { return ::IsWindowVisible(hWnd) && !::GetUpdateRect(hWnd, nullptr, FALSE); }
 
-double PrivateBytes() {
+namespace {
+PROCESS_MEMORY_COUNTERS_EX MemoryCounters() {
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof counters;
     if (!::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                                 sizeof counters))
         throw std::runtime_error("no memory counters for this process");
-    return static_cast<double>(counters.PagefileUsage);
+    return counters;
 }
+}  // namespace
+
+double PrivateBytes() { return static_cast<double>(MemoryCounters().PagefileUsage); }
+
+double PeakPrivateBytes() { return static_cast<double>(MemoryCounters().PeakPagefileUsage); }
 
 std::unique_ptr<CHistoryDlg> ShowHistory(const std::vector<std::string>& files, BenchWindow& window) {
     auto dlg = std::make_unique<CHistoryDlg>(HistorySources{files, files.size()}, &window.dlg);

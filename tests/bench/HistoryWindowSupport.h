@@ -26,6 +26,8 @@ bool IsPainted(HWND hWnd);
 // The process's private bytes: the commit charge, PagefileUsage, which Windows gives as
 // PrivateUsage too; Wine fills in only PagefileUsage (its resident private memory).
 double PrivateBytes();
+// Their highest since the process began (PeakPagefileUsage), where Wine fills it in; 0 where not.
+double PeakPrivateBytes();
 
 // The history window over the archive's files, made over the main window as its command
 // makes it, shown and painted: its reading has begun, not ended.
