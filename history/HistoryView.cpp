@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 using history::HistoryColumn;
@@ -40,29 +42,32 @@ std::vector<std::string> HistoryHeadings() {
 }
 
 chart::ChartInput HistoryChart(const history::HistoryTable& table, const std::vector<std::uint32_t>& listed) {
-    std::vector<std::uint32_t> dated;
-    for (std::uint32_t r : listed)
-        if (!std::isnan(table.rows[r].start))
-            dated.push_back(r);
-    std::stable_sort(dated.begin(), dated.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return table.rows[a].start < table.rows[b].start; });
+    // By start, then by place in listed: the order of a stable sort by start, sorted as
+    // pairs side by side, which is quicker than looking each row up.
+    std::vector<std::pair<double, std::uint32_t>> dated;
+    dated.reserve(listed.size());
+    for (std::uint32_t i = 0; i < listed.size(); ++i)
+        if (!std::isnan(table.rows[listed[i]].start))
+            dated.emplace_back(table.rows[listed[i]].start, i);
+    std::sort(dated.begin(), dated.end());
 
     const summary::SummaryTexts t = LoadSummaryTexts();
     chart::ChartInput input;
     input.valueAxis = "uV";
     input.noSessions = LangText(IDS_NO_SESSIONS);
-    for (std::size_t ch = 0; ch < details::CHANNELS; ++ch) {
-        for (const SeriesKind& kind : kSeries) {
-            chart::Series series{ch, kind.measure, summary::FigureName({kind.column, 0, ch}, t), {}};
-            for (std::uint32_t r : dated) {
-                const history::HistoryRow& row = table.rows[r];
-                const float value = row.channels[ch].*kind.figure;
+    for (std::size_t ch = 0; ch < details::CHANNELS; ++ch)
+        for (const SeriesKind& kind : kSeries)
+            input.series.push_back({ch, kind.measure, summary::FigureName({kind.column, 0, ch}, t), {}});
+    // Every series filled in one pass over the rows; a series without points is left out
+    // of the chart and its legend.
+    for (const auto& [start, i] : dated) {
+        const history::HistoryRow& row = table.rows[listed[i]];
+        for (std::size_t ch = 0; ch < details::CHANNELS; ++ch)
+            for (std::size_t k = 0; k < std::size(kSeries); ++k) {
+                const float value = row.channels[ch].*kSeries[k].figure;
                 if (!std::isnan(value))
-                    series.points.push_back({row.start, value, r});
+                    input.series[ch * std::size(kSeries) + k].points.push_back({start, value, listed[i]});
             }
-            // A series without points is left out of the chart and its legend.
-            input.series.push_back(std::move(series));
-        }
     }
     return input;
 }

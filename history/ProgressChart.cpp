@@ -350,8 +350,10 @@ PlacedPoint PlacePoint(const ChartLayout& layout, const ChartInput& input, std::
     const Point& point = input.series[s].points[p];
     const Rect& plot = layout.plot;
     const double value = std::clamp(static_cast<double>(point.value), 0.0, layout.valueTop);
-    const int px = plot.left + static_cast<int>(std::lround((point.date - layout.firstDay) / layout.daySpan * (plot.right - plot.left)));
-    const int py = plot.bottom - static_cast<int>(std::lround(value / layout.valueTop * (plot.bottom - plot.top)));
+    // Both offsets are at least 0, where adding a half and cutting rounds as std::lround
+    // does, many times quicker over a million points.
+    const int px = plot.left + static_cast<int>((point.date - layout.firstDay) / layout.daySpan * (plot.right - plot.left) + 0.5);
+    const int py = plot.bottom - static_cast<int>(value / layout.valueTop * (plot.bottom - plot.top) + 0.5);
     return {px, py, s, point.id, p};
 }
 
