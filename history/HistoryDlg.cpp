@@ -204,7 +204,13 @@ LRESULT CHistoryDlg::OnReadProgress(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CHistoryDlg::OnReadEnd(WPARAM, LPARAM) {
-    std::optional<history::HistoryTable> table = m_reading.Finish();
+    std::optional<history::HistoryTable> table;
+    try {
+        table = m_reading.Finish();
+    } catch (...) {
+        ShowReading(false);  // the window stays usable, empty, under the failure's message
+        throw;
+    }
     if (!table)
         return 0;  // a reading stopped since, or one read again after it
     m_table = std::move(*table);

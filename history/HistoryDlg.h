@@ -1,6 +1,7 @@
 // The session history: every session of the archive and of the open card in one list,
 // filtered by client and dates, sorted by any column, with the progress chart of the
-// sessions listed and their exports. Resizable; modal over the main window. Its system
+// sessions listed and their exports. Resizable; modal over the main window; it reads the
+// files on a thread of its own, showing its progress, after it appears. Its system
 // menu forgets the client names the export dialog remembers.
 #pragma once
 

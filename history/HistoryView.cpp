@@ -58,16 +58,24 @@ chart::ChartInput HistoryChart(const history::HistoryTable& table, const std::ve
     for (std::size_t ch = 0; ch < details::CHANNELS; ++ch)
         for (const SeriesKind& kind : kSeries)
             input.series.push_back({ch, kind.measure, summary::FigureName({kind.column, 0, ch}, t), {}});
-    // Every series filled in one pass over the rows; a series without points is left out
-    // of the chart and its legend.
-    for (const auto& [start, i] : dated) {
-        const history::HistoryRow& row = table.rows[listed[i]];
-        for (std::size_t ch = 0; ch < details::CHANNELS; ++ch)
-            for (std::size_t k = 0; k < std::size(kSeries); ++k) {
-                const float value = row.channels[ch].*kSeries[k].figure;
-                if (!std::isnan(value))
-                    input.series[ch * std::size(kSeries) + k].points.push_back({start, value, listed[i]});
-            }
-    }
+    // The series filled in a pass over the rows, after one that counts their points: each
+    // gets the room they take, no more (a million of them are megabytes). A series without
+    // points is left out of the chart and its legend.
+    auto eachValue = [&](auto&& take) {
+        for (const auto& [start, i] : dated) {
+            const history::HistoryRow& row = table.rows[listed[i]];
+            for (std::size_t ch = 0; ch < details::CHANNELS; ++ch)
+                for (std::size_t k = 0; k < std::size(kSeries); ++k)
+                    if (const float value = row.channels[ch].*kSeries[k].figure; !std::isnan(value))
+                        take(input.series[ch * std::size(kSeries) + k], chart::Point{start, value, listed[i]});
+        }
+    };
+    std::vector<std::size_t> counts(input.series.size());
+    eachValue([&](const chart::Series& series, const chart::Point&) {
+        ++counts[static_cast<std::size_t>(&series - input.series.data())];
+    });
+    for (std::size_t s = 0; s < counts.size(); ++s)
+        input.series[s].points.reserve(counts[s]);
+    eachValue([](chart::Series& series, const chart::Point& point) { series.points.push_back(point); });
     return input;
 }

@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(HistoryReadingTest, ShowsItsProgressThenCancelledListsTheFilesReadSoFarAndStaysUsable) {
-    OpenHeld();
+    ASSERT_NO_FATAL_FAILURE(OpenHeld());
     HWND hDlg = history->m_hWnd;
     ASSERT_TRUE(WaitForText(hDlg, IDC_HISTORY_READING, "Reading the archive\x85 1 of 3 files"));
     EXPECT_TRUE(history->IsReading());
@@ -147,7 +147,7 @@ TEST_F(HistoryReadingTest, ShowsItsProgressThenCancelledListsTheFilesReadSoFarAn
 TEST_F(HistoryReadingTest, ClosingItDuringTheReadingStopsTheReadingAndClosesIt) {
     for (const bool bEsc : {true, false}) {
         SCOPED_TRACE(bEsc ? "Esc" : "the close box");
-        OpenHeld();
+        ASSERT_NO_FATAL_FAILURE(OpenHeld());
         HWND hDlg = history->m_hWnd;
         // The reading is let go after the window was told to close, which waits for it.
         std::thread letGo([&] {
