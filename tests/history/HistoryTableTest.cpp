@@ -358,6 +358,22 @@ TEST(HistoryTable, SortKeepsTheOrderOfEqualRowsAndPutsMissingValuesLastBothWays)
                 << "column " << static_cast<std::size_t>(c.column) << (ascending ? " ascending" : " descending");
         }
     }
+    // In the table's own order, the newest first as ReadHistory leaves it, rows listed in
+    // that order sort by date the newest first as rows listed in any other order.
+    HistoryTable own = t;
+    std::stable_sort(own.rows.begin(), own.rows.end(), [](const HistoryRow& a, const HistoryRow& b) {
+        return !std::isnan(a.start) && (std::isnan(b.start) || a.start > b.start);
+    });
+    std::vector<std::uint32_t> inOrder = {0, 1, 2, 3, 4, 5}, shuffled = {4, 3, 2, 1, 0, 5};
+    SortRows(own, inOrder, HistoryColumn::Date, false);
+    SortRows(own, shuffled, HistoryColumn::Date, false);
+    EXPECT_EQ(inOrder, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Column(own, HistoryColumn::Date), [&] {
+        std::vector<std::string> dates;
+        for (std::uint32_t r : shuffled)
+            dates.push_back(CellText(own, own.rows[r], HistoryColumn::Date));
+        return dates;
+    }());
 }
 
 TEST(HistoryTable, SortsTheClientsByTheirNamesAfterInitialsAndId) {
