@@ -1,7 +1,8 @@
 // The progress chart's window: its state (the chart, the layout for its size, the
 // selection) lives in an object of its own from WM_NCCREATE to WM_NCDESTROY; it is laid
 // out again on WM_SIZE at the DPI of its screen and painted through a memory bitmap, so
-// that a resize does not flicker.
+// that a resize does not flicker. The chart without its selection is kept as painted
+// until its data or size change: a repaint, or a new selection, only copies it.
 #include "history/ChartWnd.h"
 
 #include "framework/UniqueHandle.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // The chart's own messages, which CProgressChart's members send.
-constexpr UINT CHM_SETDATA = WM_USER + 1;      // lParam: the const chart::ChartInput*
+constexpr UINT CHM_SETDATA = WM_USER + 1;      // lParam: the chart::ChartInput*, moved from
 constexpr UINT CHM_SELECT = WM_USER + 2;       // wParam: whether an id is given, lParam: the id
 constexpr UINT CHM_GETSELECTED = WM_USER + 3;  // gives the id, or -1 for none
 
@@ -61,6 +62,9 @@ struct ChartState {
     std::vector<std::pair<double, std::uint32_t>> sessions;
     UniqueGdiObject font;
     int fontHeight = 0;
+    // The chart painted, but for the selection and the focus; none until the first paint
+    // after a layout.
+    UniqueGdiObject picture;
 };
 
 ChartState* StateOf(HWND hWnd) { return reinterpret_cast<ChartState*>(::GetWindowLongPtrA(hWnd, 0)); }
@@ -99,11 +103,15 @@ void Layout(HWND hWnd, ChartState& state) {
     state.layout = chart::LayoutChart(state.input, rc.right, rc.bottom, state.dpi, textWidth);
     ::ReleaseDC(hWnd, hdc);
     state.sessions = {};
+    state.picture.Reset();
 }
 
+// Of every shown series' every shown point, which the layout may have left out.
 void MakeSessions(ChartState& state) {
-    for (const chart::PlacedPoint& point : state.layout.points)
-        state.sessions.emplace_back(state.input.series[point.series].points[point.point].date, point.id);
+    for (const chart::LegendEntry& shown : state.layout.legend)
+        for (const chart::Point& point : state.input.series[shown.series].points)
+            if (chart::IsShownPoint(point))
+                state.sessions.emplace_back(point.date, point.id);
     std::sort(state.sessions.begin(), state.sessions.end());
     state.sessions.erase(std::unique(state.sessions.begin(), state.sessions.end()), state.sessions.end());
 }
@@ -152,8 +160,28 @@ void PaintAxes(HDC hdc, const chart::ChartLayout& layout, const chart::ChartInpu
     ::TextOutA(hdc, layout.caption.left, layout.caption.top, input.valueAxis.data(), static_cast<int>(input.valueAxis.size()));
 }
 
-void PaintSeries(HDC hdc, const chart::ChartLayout& layout, const chart::ChartInput& input,
-                 std::optional<std::uint32_t> selected) {
+// The line of a series of many points, in the series' colour, as wide as its pen but in
+// lines of one pixel, moved side by side and up and down: its pixel columns are bands
+// where its dashes would not show, and a line of one pixel draws many times quicker than
+// a wide one.
+void PaintDenseLine(HDC hdc, const std::vector<POINT>& line, COLORREF colour, int width) {
+    UniqueGdiObject thin(::CreatePen(PS_SOLID, 1, colour));
+    SelectedObject pen(hdc, thin.Get());
+    std::vector<POINT> moved(line.size());
+    auto draw = [&](int dx, int dy) {
+        for (std::size_t i = 0; i < line.size(); ++i)
+            moved[i] = {line[i].x + dx, line[i].y + dy};
+        ::Polyline(hdc, moved.data(), static_cast<int>(moved.size()));
+    };
+    const int from = -(width / 2), to = width - 1 - width / 2;
+    for (int across = from; across <= to; ++across)
+        draw(across, 0);
+    for (int down = from; down <= to; ++down)
+        if (down != 0)
+            draw(0, down);
+}
+
+void PaintSeries(HDC hdc, const chart::ChartLayout& layout, const chart::ChartInput& input) {
     const std::vector<chart::PlacedPoint>& points = layout.points;
     for (std::size_t first = 0; first < points.size();) {
         const chart::Series& series = input.series[points[first].series];
@@ -164,27 +192,50 @@ void PaintSeries(HDC hdc, const chart::ChartLayout& layout, const chart::ChartIn
         for (const chart::LinePoint& point : chart::SeriesLine(layout, first, end))
             line.push_back({point.x, point.y});
         const COLORREF colour = ColourRef(chart::SeriesColour(series.channel, series.measure));
-        {
+        if (!layout.markers) {
+            PaintDenseLine(hdc, line, colour, layout.lineWidth);
+        } else {
             UniqueGdiObject seriesPen = SeriesPen(series, layout.lineWidth);
             SelectedObject pen(hdc, seriesPen.Get());
             ::Polyline(hdc, line.data(), static_cast<int>(line.size()));
         }
-        UniqueGdiObject fill(::CreateSolidBrush(colour));
-        UniqueGdiObject ring(::CreatePen(PS_SOLID, layout.lineWidth, colour));
-        SelectedObject brush(hdc, fill.Get());
-        SelectedObject pen(hdc, ::GetStockObject(NULL_PEN));
-        for (std::size_t i = first; i < end; ++i) {
-            const bool isSelected = selected && points[i].id == *selected;
-            if (layout.markers || isSelected)
-                Disc(hdc, points[i].x, points[i].y, layout.markerRadius + (isSelected ? 1 : 0));
-            if (isSelected) {
-                // A ring around the marker, in the series' colour.
-                SelectedObject ringPen(hdc, ring.Get());
-                SelectedObject hollow(hdc, ::GetStockObject(NULL_BRUSH));
-                Disc(hdc, points[i].x, points[i].y, 2 * layout.markerRadius + layout.lineWidth);
-            }
+        if (layout.markers) {
+            UniqueGdiObject fill(::CreateSolidBrush(colour));
+            SelectedObject brush(hdc, fill.Get());
+            SelectedObject pen(hdc, ::GetStockObject(NULL_PEN));
+            for (std::size_t i = first; i < end; ++i)
+                Disc(hdc, points[i].x, points[i].y, layout.markerRadius);
         }
         first = end;
+    }
+}
+
+// The selected session's points: a larger marker in a ring, in each series' colour; found
+// in the series, as the layout may have left them out.
+void PaintSelection(HDC hdc, const chart::ChartLayout& layout, const chart::ChartInput& input,
+                    std::optional<std::uint32_t> selected) {
+    if (!selected)
+        return;
+    for (const chart::LegendEntry& shown : layout.legend) {
+        const chart::Series& series = input.series[shown.series];
+        const auto found = std::find_if(series.points.begin(), series.points.end(), [&](const chart::Point& p) {
+            return p.id == *selected && chart::IsShownPoint(p);
+        });
+        if (found == series.points.end())
+            continue;
+        const chart::PlacedPoint point = chart::PlacePoint(layout, input, static_cast<std::uint32_t>(shown.series),
+                                                           static_cast<std::uint32_t>(found - series.points.begin()));
+        const COLORREF colour = ColourRef(chart::SeriesColour(series.channel, series.measure));
+        UniqueGdiObject fill(::CreateSolidBrush(colour));
+        UniqueGdiObject ring(::CreatePen(PS_SOLID, layout.lineWidth, colour));
+        {
+            SelectedObject brush(hdc, fill.Get());
+            SelectedObject pen(hdc, ::GetStockObject(NULL_PEN));
+            Disc(hdc, point.x, point.y, layout.markerRadius + 1);
+        }
+        SelectedObject ringPen(hdc, ring.Get());
+        SelectedObject hollow(hdc, ::GetStockObject(NULL_BRUSH));
+        Disc(hdc, point.x, point.y, 2 * layout.markerRadius + layout.lineWidth);
     }
 }
 
@@ -201,9 +252,8 @@ void PaintLegend(HDC hdc, const chart::ChartLayout& layout, const chart::ChartIn
     }
 }
 
-void Paint(HWND hWnd, HDC hdc, ChartState& state) {
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
+// The chart but for its selection and focus.
+void PaintPicture(HWND hWnd, HDC hdc, ChartState& state, const RECT& rc) {
     ::FillRect(hdc, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     SelectedObject font(hdc, ChartFont(hWnd, state, state.layout.fontHeight));
     ::SetBkMode(hdc, TRANSPARENT);
@@ -215,9 +265,34 @@ void Paint(HWND hWnd, HDC hdc, ChartState& state) {
                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     } else {
         PaintAxes(hdc, layout, state.input);
-        PaintSeries(hdc, layout, state.input, state.selected);
+        PaintSeries(hdc, layout, state.input);
         PaintLegend(hdc, layout, state.input);
     }
+}
+
+// Copies the picture kept into hdc, painting it first when there is none; false when
+// there is no memory for it.
+bool CopyPicture(HWND hWnd, HDC hdc, ChartState& state, const RECT& rc) {
+    UniqueMemoryDc memory(::CreateCompatibleDC(hdc));
+    if (!memory)
+        return false;
+    if (!state.picture) {
+        state.picture.Reset(::CreateCompatibleBitmap(hdc, std::max(1L, rc.right), std::max(1L, rc.bottom)));
+        if (!state.picture)
+            return false;
+        SelectedObject target(memory.Get(), state.picture.Get());
+        PaintPicture(hWnd, memory.Get(), state, rc);
+    }
+    SelectedObject source(memory.Get(), state.picture.Get());
+    return ::BitBlt(hdc, 0, 0, rc.right, rc.bottom, memory.Get(), 0, 0, SRCCOPY) != FALSE;
+}
+
+void Paint(HWND hWnd, HDC hdc, ChartState& state) {
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    if (!CopyPicture(hWnd, hdc, state, rc))
+        PaintPicture(hWnd, hdc, state, rc);
+    PaintSelection(hdc, state.layout, state.input, state.selected);
     if (::GetFocus() == hWnd)
         ::DrawFocusRect(hdc, &rc);
 }
@@ -294,7 +369,7 @@ LRESULT OnMessage(HWND hWnd, ChartState& state, UINT message, WPARAM wParam, LPA
         }
         break;
     case CHM_SETDATA:
-        state.input = *reinterpret_cast<const chart::ChartInput*>(lParam);
+        state.input = std::move(*reinterpret_cast<chart::ChartInput*>(lParam));
         Layout(hWnd, state);
         ::InvalidateRect(hWnd, nullptr, FALSE);
         return 0;
@@ -331,6 +406,7 @@ LRESULT CALLBACK ChartWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
         state->input = chart::ChartInput();
         state->layout = chart::ChartLayout();
         state->sessions.clear();
+        state->picture.Reset();
         ::InvalidateRect(hWnd, nullptr, FALSE);
         return 0;
     }
@@ -350,7 +426,7 @@ bool RegisterProgressChartClass(HINSTANCE hInstance) {
     return ::RegisterClassExA(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-void CProgressChart::SetData(const chart::ChartInput& input) { SendMessage(CHM_SETDATA, 0, reinterpret_cast<LPARAM>(&input)); }
+void CProgressChart::SetData(chart::ChartInput input) { SendMessage(CHM_SETDATA, 0, reinterpret_cast<LPARAM>(&input)); }
 
 void CProgressChart::Select(std::optional<std::uint32_t> id) { SendMessage(CHM_SELECT, id.has_value(), id.value_or(0)); }
 

@@ -22,7 +22,7 @@ bool RegisterProgressChartClass(HINSTANCE hInstance);
 class CProgressChart : public CWnd {
 public:
     // The chart's content; redraws.
-    void SetData(const chart::ChartInput& input);
+    void SetData(chart::ChartInput input);
     // Marks the points of the session of this id (or none); redraws.
     void Select(std::optional<std::uint32_t> id);
     std::optional<std::uint32_t> Selected() const;

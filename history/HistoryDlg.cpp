@@ -39,6 +39,7 @@ const struct {
     {IDC_HISTORY_NOTE, 0, 2, 2, 2},    {IDC_HISTORY_SUMMARY, 2, 2, 2, 2}, {IDC_HISTORY_PHASES, 2, 2, 2, 2},
     {IDC_HISTORY_PROGRESS, 2, 2, 2, 2},
     {IDC_HISTORY_REPORTS, 2, 2, 2, 2}, {IDC_HISTORY_FOLDER, 0, 2, 2, 2},   {IDC_HISTORY_FOLDER_BUTTON, 2, 2, 2, 2},
+    {IDC_HISTORY_READING, 0, 2, 2, 2}, {IDC_HISTORY_STOP_READING, 2, 2, 2, 2},
 };
 
 // The rows measured for the columns' widths: enough to see the texts' lengths, few
@@ -112,13 +113,16 @@ BEGIN_MESSAGE_MAP(CHistoryDlg, CDialog)
     ON_BN_CLICKED(IDC_HISTORY_PROGRESS, &CHistoryDlg::OnProgressReport)
     ON_BN_CLICKED(IDC_HISTORY_REPORTS, &CHistoryDlg::OnSessionReports)
     ON_BN_CLICKED(IDC_HISTORY_FOLDER_BUTTON, &CHistoryDlg::OnArchiveFolder)
+    ON_BN_CLICKED(IDC_HISTORY_STOP_READING, &CHistoryDlg::OnStopReading)
+    ON_MESSAGE(WM_HISTORY_READ_PROGRESS, &CHistoryDlg::OnReadProgress)
+    ON_MESSAGE(WM_HISTORY_READ_END, &CHistoryDlg::OnReadEnd)
     ON_MESSAGE(WM_SIZE, &CHistoryDlg::OnSize)
     ON_MESSAGE(WM_GETMINMAXINFO, &CHistoryDlg::OnGetMinMaxInfo)
     ON_MESSAGE(WM_DESTROY, &CHistoryDlg::OnDestroy)
 END_MESSAGE_MAP()
 
-CHistoryDlg::CHistoryDlg(HistorySources sources, CWnd* pParent)
-    : CDialog(IDD_HISTORY, pParent), m_sources(std::move(sources)) {
+CHistoryDlg::CHistoryDlg(HistorySources sources, CWnd* pParent, msf::FileOpener open)
+    : CDialog(IDD_HISTORY, pParent), m_sources(std::move(sources)), m_open(std::move(open)) {
     // The template names the chart's class, which must be known before the dialog is made.
     static const bool bRegistered = RegisterProgressChartClass(AfxGetResourceHandle());
     (void)bRegistered;
@@ -142,6 +146,8 @@ void CHistoryDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_HISTORY_REPORTS, m_btnReports);
     DDX_Control(pDX, IDC_HISTORY_FOLDER, m_stFolder);
     DDX_Control(pDX, IDC_HISTORY_FOLDER_BUTTON, m_btnFolder);
+    DDX_Control(pDX, IDC_HISTORY_READING, m_stReading);
+    DDX_Control(pDX, IDC_HISTORY_STOP_READING, m_btnStopReading);
 }
 
 BOOL CHistoryDlg::OnInitDialog() {
@@ -163,34 +169,96 @@ BOOL CHistoryDlg::OnInitDialog() {
     }
     RestoreWindowPlacement(m_hWnd, kPlacementSection, {m_minTrack.x, m_minTrack.y});
     SetTexts();
-    ReadSources();
-
     m_lcSessions.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    FillClients();
     SetColumns();
-    ProposeDates();
-    Relist();
+    ReadSources();
     return TRUE;
 }
 
 void CHistoryDlg::ReadSources() {
-    m_table = history::ReadHistory(m_sources.files, LoadListTexts(), AnsiFileText, msf::OpenBlockFile,
-                                   m_sources.archiveFiles);
-    ReadClientNames();
+    m_table = {};
+    RefillClients();
+    ProposeDates();
+    Relist();
     m_stFolder.SetWindowText(FormatChecked(LoadLangString(IDS_HISTORY_ARCHIVE_FOLDER), "s",
                                            static_cast<const char*>(m_sources.strFolder)));
+    OnReadProgress(0, static_cast<LPARAM>(m_sources.files.size()));
+    ShowReading(true);
+    m_reading.Start(m_hWnd, m_sources.files, m_sources.archiveFiles, m_open);
+}
+
+void CHistoryDlg::ShowReading(bool bReading) {
+    // The buttons would act on a part of the history, the filters list a part of it.
+    for (CWnd* pControl : {static_cast<CWnd*>(&m_cbClient), static_cast<CWnd*>(&m_dtFrom), static_cast<CWnd*>(&m_dtTo),
+                           static_cast<CWnd*>(&m_btnFolder)})
+        pControl->EnableWindow(bReading ? FALSE : TRUE);
+    if (bReading) {
+        for (CButton* pButton : {&m_btnSummary, &m_btnPhases, &m_btnProgress, &m_btnReports})
+            pButton->EnableWindow(FALSE);
+        m_stNote.ShowWindow(SW_HIDE);
+    } else if (::GetFocus() == m_btnStopReading.m_hWnd || !::GetFocus()) {
+        // The focus leaves the button that hides, for the list, as the dialog moves it.
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_lcSessions.m_hWnd), TRUE);
+    }
+    m_btnStopReading.EnableWindow(bReading ? TRUE : FALSE);
+    m_stReading.ShowWindow(bReading ? SW_SHOW : SW_HIDE);
+    m_btnStopReading.ShowWindow(bReading ? SW_SHOW : SW_HIDE);
+}
+
+void CHistoryDlg::ShowNote() {
     // Each file named with its reason; the control cuts what does not fit with an ellipsis.
     CString strNote;
+    if (m_table.cancelled)
+        strNote = LoadLangString(IDS_HISTORY_READ_CANCELLED);
     if (!m_sources.strFolderError.IsEmpty()) {
-        strNote = FormatChecked(LoadLangString(IDS_HISTORY_FOLDER_UNREADABLE), "s",
-                                static_cast<const char*>(m_sources.strFolderError));
+        strNote += (strNote.IsEmpty() ? "" : " ") + FormatChecked(LoadLangString(IDS_HISTORY_FOLDER_UNREADABLE), "s",
+                                                                  static_cast<const char*>(m_sources.strFolderError));
     } else if (!m_table.unreadable.empty()) {
-        strNote = LoadLangCount(IDS_HISTORY_UNREADABLE_ONE, IDS_HISTORY_UNREADABLE_MANY, m_table.unreadable.size());
+        strNote += (strNote.IsEmpty() ? "" : " ") +
+                   LoadLangCount(IDS_HISTORY_UNREADABLE_ONE, IDS_HISTORY_UNREADABLE_MANY, m_table.unreadable.size());
         for (std::size_t i = 0; i < m_table.unreadable.size(); ++i)
             strNote += (i ? "; " : " ") + CString(AnsiFileText(m_table.unreadable[i]).c_str());
     }
     m_stNote.SetWindowText(strNote);
     m_stNote.ShowWindow(strNote.IsEmpty() ? SW_HIDE : SW_SHOW);
+}
+
+void CHistoryDlg::OnStopReading() {
+    m_reading.Cancel();
+    // The reading ends at its next session; until then there is nothing more to stop.
+    m_btnStopReading.EnableWindow(FALSE);
+}
+
+LRESULT CHistoryDlg::OnReadProgress(WPARAM wParam, LPARAM lParam) {
+    m_stReading.SetWindowText(FormatChecked(LoadLangString(IDS_HISTORY_READING), "dd", static_cast<int>(wParam),
+                                            static_cast<int>(lParam)));
+    return 0;
+}
+
+LRESULT CHistoryDlg::OnReadEnd(WPARAM, LPARAM) {
+    std::optional<history::HistoryTable> table;
+    try {
+        table = m_reading.Finish();
+    } catch (...) {
+        ShowReading(false);  // the window stays usable, empty, under the failure's message
+        throw;
+    }
+    if (!table)
+        return 0;  // a reading stopped since, or one read again after it
+    m_table = std::move(*table);
+    ReadClientNames();
+    ShowNote();
+    RefillClients();
+    FitColumns();
+    ProposeDates();
+    Relist();
+    ShowReading(false);
+    return 0;
+}
+
+void CHistoryDlg::OnCancel() {
+    m_reading.Stop();
+    CDialog::OnCancel();
 }
 
 void CHistoryDlg::ReadClientNames() {
@@ -211,6 +279,7 @@ void CHistoryDlg::SetTexts() {
     m_btnProgress.SetWindowText(LoadLangString(IDS_HISTORY_PROGRESS_BUTTON));
     m_btnReports.SetWindowText(LoadLangString(IDS_HISTORY_REPORTS_BUTTON));
     m_btnFolder.SetWindowText(LoadLangString(IDS_HISTORY_FOLDER_BUTTON));
+    m_btnStopReading.SetWindowText(LoadLangString(IDS_HISTORY_STOP_READING));
 }
 
 // "All clients", then each client's cell in the table's order of clients.
@@ -228,9 +297,18 @@ void CHistoryDlg::RefillClients() {
     m_cbClient.SetCurSel(nClient >= 0 && nClient < m_cbClient.GetCount() ? nClient : 0);
 }
 
-// Each column as wide as its heading or the widest of the first rows' cells and every
-// client's cell.
+// The columns as wide as their headings, until the rows are read.
 void CHistoryDlg::SetColumns() {
+    const std::vector<std::string> headings = HistoryHeadings();
+    for (std::size_t c = 0; c < kHistoryColumns; ++c) {
+        const auto column = static_cast<HistoryColumn>(c);
+        const bool bText = column == HistoryColumn::Client || column == HistoryColumn::Type || column == HistoryColumn::Script;
+        m_lcSessions.InsertColumn(static_cast<int>(c), headings[c].c_str(), bText ? LVCFMT_LEFT : LVCFMT_RIGHT,
+                                  m_lcSessions.GetStringWidth(headings[c].c_str()) + kCellMargin);
+    }
+}
+
+void CHistoryDlg::FitColumns() {
     const std::vector<std::string> headings = HistoryHeadings();
     const std::uint32_t nMeasured = std::min<std::uint32_t>(static_cast<std::uint32_t>(m_table.rows.size()), kMeasuredRows);
     for (std::size_t c = 0; c < kHistoryColumns; ++c) {
@@ -241,9 +319,7 @@ void CHistoryDlg::SetColumns() {
         if (column == HistoryColumn::Client)
             for (int i = 1; i < m_cbClient.GetCount(); ++i)
                 nWidth = std::max(nWidth, m_lcSessions.GetStringWidth(m_cbClient.GetLBText(i)));
-        const bool bText = column == HistoryColumn::Client || column == HistoryColumn::Type || column == HistoryColumn::Script;
-        m_lcSessions.InsertColumn(static_cast<int>(c), headings[c].c_str(), bText ? LVCFMT_LEFT : LVCFMT_RIGHT,
-                                  nWidth + kCellMargin);
+        m_lcSessions.SetColumnWidth(static_cast<int>(c), nWidth + kCellMargin);
     }
 }
 
@@ -283,12 +359,28 @@ void CHistoryDlg::Relist() {
     ClearSelection(m_lcSessions);
     m_lcSessions.SetItemCountEx(static_cast<int>(m_listed.size()));
     m_stCount.SetWindowText(LoadLangCount(IDS_HISTORY_COUNT_ONE, IDS_HISTORY_COUNT_MANY, m_listed.size()));
+    // The chart's points go before the new ones are made: two charts of a large history
+    // would not fit the memory of one.
+    m_chart.SetData({});
     m_chart.SetData(HistoryChart(m_table, m_listed, Filter().client));
     const BOOL bAny = m_listed.empty() ? FALSE : TRUE;
     m_btnSummary.EnableWindow(bAny);
     m_btnPhases.EnableWindow(bAny);
     m_btnProgress.EnableWindow(bAny);
     m_btnReports.EnableWindow(bAny);
+    ShowListed(selected);
+}
+
+// The same rows in another order: the chart, which shows them by date, stays as it is.
+void CHistoryDlg::Resort() {
+    const std::optional<std::uint32_t> selected = SelectedRow();
+    m_bSettingSelection = true;
+    history::SortRows(m_table, m_listed, m_sortColumn, m_bAscending);
+    ClearSelection(m_lcSessions);
+    ShowListed(selected);
+}
+
+void CHistoryDlg::ShowListed(std::optional<std::uint32_t> selected) {
     ShowSortArrow();
     SelectRow(selected);
     m_bSettingSelection = false;
@@ -364,7 +456,7 @@ void CHistoryDlg::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult) {
     const auto column = static_cast<HistoryColumn>(reinterpret_cast<NMLISTVIEW*>(pNMHDR)->iSubItem);
     m_bAscending = column == m_sortColumn ? !m_bAscending : true;
     m_sortColumn = column;
-    Relist();
+    Resort();
     *pResult = 0;
 }
 
@@ -449,8 +541,6 @@ void CHistoryDlg::OnArchiveFolder() {
     const bool bOpenFile = m_sources.files.size() > m_sources.archiveFiles;
     m_sources = HistoryFiles(bOpenFile ? AnsiText(m_sources.files.back()) : CString());
     ReadSources();
-    RefillClients();
-    Relist();
 }
 
 void CHistoryDlg::OnSysCommand(UINT nID, LPARAM lParam) {

@@ -255,84 +255,130 @@ void CheckFiles(const HistoryTable& table, const std::vector<std::uint32_t>& lis
     }
 }
 
-}  // namespace
+// Reads the files into a table, one at a time, each session found again left out.
+class HistoryReader {
+public:
+    HistoryReader(HistoryTable& table, const SessionListTexts& texts, details::TextConversion text,
+                  const msf::FileOpener& open, const std::atomic<bool>* cancel)
+        : m_table(table), m_texts(texts), m_open(open), m_cancel(cancel), m_cellTexts(table.texts, text),
+          m_initialsTexts(m_initials, text) {}
 
-HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionListTexts& texts,
-                         details::TextConversion text, const msf::FileOpener& open, std::size_t archiveFiles) {
-    HistoryTable table;
-    table.files = files;
-    table.archiveFiles = archiveFiles;
-    CellTexts cellTexts(table.texts, text);
-    std::vector<std::string> initials;
-    CellTexts initialsTexts(initials, text);
-    std::unordered_map<std::uint64_t, std::uint32_t> clients;
-    SeenSessions found;
-    // An earlier file, opened again to confirm that a session is one of its rows: the
-    // last one, since the sessions found again mostly lie in one file (a card's archive).
-    std::optional<std::pair<std::uint32_t, msf::SessionFile>> earlier;
-    for (std::uint32_t f = 0; f < files.size(); ++f) {
-        std::optional<msf::SessionFile> sf;
+    // Reads file f's sessions into the table; false when the cancel flag stopped it.
+    bool ReadFile(std::uint32_t f) {
+        if (IsCancelled())
+            return false;
         std::vector<std::string> damage;
         try {
-            sf.emplace(OpenForReading(files, archiveFiles, f, open, &damage));
+            m_file.emplace(OpenForReading(m_table.files, m_table.archiveFiles, f, m_open, &damage));
         } catch (const msf::Error& e) {
-            table.unreadable.push_back(e.what());
-            continue;
+            m_table.unreadable.push_back(e.what());
+            return !IsCancelled();
         }
-        // Whether the session is the one a row shows.
-        const auto isRowsSession = [&](const msf::Session& session, std::uint32_t r) {
-            const HistoryRow& row = table.rows[r];
-            if (row.file == f)
-                return msf::SameAsRecorded(sf->session(row.session), session);
-            if (!earlier || earlier->first != row.file) {
-                earlier.reset();
-                try {
-                    earlier.emplace(row.file, OpenForReading(files, archiveFiles, row.file, open));
-                } catch (const msf::Error&) {
-                    return false;  // gone since: the session stays a row of its own
-                }
-            }
-            return row.session < earlier->second.SessionCount() &&
-                   msf::SameAsRecorded(earlier->second.session(row.session), session);
-        };
         // An archive file read whole had its records checked, not its data: they are, once,
         // here (what Recover read, its data too, left out what did not check).
-        const bool checkData = f < archiveFiles && damage.empty();
-        for (std::uint32_t i = 0; i < sf->SessionCount(); ++i) {
+        const bool checkData = f < m_table.archiveFiles && damage.empty();
+        bool whole = true;
+        for (std::uint32_t i = 0; i < m_file->SessionCount(); ++i) {
+            if (IsCancelled()) {
+                whole = false;
+                break;
+            }
             if (checkData) {
-                if (std::optional<std::string> spoilt = sf->DataDamage(i)) {
+                if (std::optional<std::string> spoilt = m_file->DataDamage(i)) {
                     damage.push_back(std::move(*spoilt));
                     continue;
                 }
             }
-            const msf::Session& session = sf->session(i);
-            const details::SessionFileValues values(session);
-            // The list's cells as read, none written: the row keeps numbers and indexes.
-            const std::optional<details::ListCells> cells = details::OwnSessionCells(values, texts);
-            if (!cells || !found.Insert(msf::ContentLookup(session), static_cast<std::uint32_t>(table.rows.size()),
-                                        [&](std::uint32_t r) { return isRowsSession(session, r); }))
-                continue;
-            HistoryRow row{};
-            // A date or duration the list does not show is not the row's either.
-            row.start = cells->date && IsShownSessionDate(*cells->date) ? *cells->date : kNoDate;
-            row.duration = cells->duration && IsShownSessionDuration(*cells->duration) ? *cells->duration : kNone;
-            const std::uint32_t clientInitials = initialsTexts.Of(cells->initials);
-            const auto client = clients.try_emplace(ClientKey(clientInitials, cells->clientId),
-                                                    static_cast<std::uint32_t>(table.clients.size()));
-            if (client.second)
-                table.clients.push_back({initials[clientInitials],
-                                         cells->clientId ? FormatClientId(*cells->clientId) : kClientIdPlaceholder, {}});
-            row.client = client.first->second;
-            row.type = cellTexts.Of(cells->type);
-            row.script = cellTexts.Of(cells->script);
-            row.serial = cellTexts.Of(cells->serial);
-            FillFigures(row, values);
-            row.file = f;
-            row.session = i;
-            table.rows.push_back(row);
+            AddSession(f, i);
         }
         if (!damage.empty())
-            table.unreadable.push_back(msf::DamageText(files[f], damage));
+            m_table.unreadable.push_back(msf::DamageText(m_table.files[f], damage));
+        m_file.reset();
+        return whole;
+    }
+
+private:
+    bool IsCancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
+
+    // Session i of file f, the file being read, as a row unless it is not this device's
+    // or was found before.
+    void AddSession(std::uint32_t f, std::uint32_t i) {
+        const msf::Session& session = m_file->session(i);
+        const details::SessionFileValues values(session);
+        // The list's cells as read, none written: the row keeps numbers and indexes.
+        const std::optional<details::ListCells> cells = details::OwnSessionCells(values, m_texts);
+        if (!cells || !m_found.Insert(msf::ContentLookup(session), static_cast<std::uint32_t>(m_table.rows.size()),
+                                      [&](std::uint32_t r) { return IsRowsSession(f, session, r); }))
+            return;
+        HistoryRow row{};
+        // A date or duration the list does not show is not the row's either.
+        row.start = cells->date && IsShownSessionDate(*cells->date) ? *cells->date : kNoDate;
+        row.duration = cells->duration && IsShownSessionDuration(*cells->duration) ? *cells->duration : kNone;
+        const std::uint32_t clientInitials = m_initialsTexts.Of(cells->initials);
+        const auto client = m_clients.try_emplace(ClientKey(clientInitials, cells->clientId),
+                                                  static_cast<std::uint32_t>(m_table.clients.size()));
+        if (client.second)
+            m_table.clients.push_back({m_initials[clientInitials],
+                                       cells->clientId ? FormatClientId(*cells->clientId) : kClientIdPlaceholder, {}});
+        row.client = client.first->second;
+        row.type = m_cellTexts.Of(cells->type);
+        row.script = m_cellTexts.Of(cells->script);
+        row.serial = m_cellTexts.Of(cells->serial);
+        FillFigures(row, values);
+        row.file = f;
+        row.session = i;
+        m_table.rows.push_back(row);
+    }
+
+    // Whether the session of file f, the file being read, is the one row r shows.
+    bool IsRowsSession(std::uint32_t f, const msf::Session& session, std::uint32_t r) {
+        const HistoryRow& row = m_table.rows[r];
+        if (row.file == f)
+            return msf::SameAsRecorded(m_file->session(row.session), session);
+        if (!m_earlier || m_earlier->first != row.file) {
+            m_earlier.reset();
+            try {
+                m_earlier.emplace(row.file, OpenForReading(m_table.files, m_table.archiveFiles, row.file, m_open));
+            } catch (const msf::Error&) {
+                return false;  // gone since: the session stays a row of its own
+            }
+        }
+        return row.session < m_earlier->second.SessionCount() &&
+               msf::SameAsRecorded(m_earlier->second.session(row.session), session);
+    }
+
+    HistoryTable& m_table;
+    const SessionListTexts& m_texts;
+    const msf::FileOpener& m_open;
+    const std::atomic<bool>* m_cancel;
+    CellTexts m_cellTexts;
+    std::vector<std::string> m_initials;
+    CellTexts m_initialsTexts;
+    std::unordered_map<std::uint64_t, std::uint32_t> m_clients;
+    SeenSessions m_found;
+    std::optional<msf::SessionFile> m_file;  // the file being read
+    // An earlier file, opened again to confirm that a session is one of its rows: the
+    // last one, since the sessions found again mostly lie in one file (a card's archive).
+    std::optional<std::pair<std::uint32_t, msf::SessionFile>> m_earlier;
+};
+
+}  // namespace
+
+HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionListTexts& texts,
+                         details::TextConversion text, const msf::FileOpener& open, std::size_t archiveFiles,
+                         const ReadProgress& progress) {
+    HistoryTable table;
+    table.files = files;
+    table.archiveFiles = archiveFiles;
+    {
+        HistoryReader reader(table, texts, text, open, progress.cancel);
+        for (std::uint32_t f = 0; f < files.size() && !table.cancelled; ++f) {
+            if (progress.filesRead)
+                progress.filesRead(f, files.size());
+            table.cancelled = !reader.ReadFile(f);
+        }
+        if (progress.filesRead && !table.cancelled)
+            progress.filesRead(files.size(), files.size());
     }
     std::stable_sort(table.rows.begin(), table.rows.end(), [](const HistoryRow& a, const HistoryRow& b) {
         return summary::NewerStart(StartOf(a), StartOf(b));
@@ -378,6 +424,10 @@ std::vector<std::uint32_t> FilterRows(const HistoryTable& table, const HistoryFi
 }
 
 void SortRows(const HistoryTable& table, std::vector<std::uint32_t>& listed, HistoryColumn column, bool ascending) {
+    // The table's own order is the newest first, those without a start last: rows listed
+    // in it are in that order already.
+    if (column == HistoryColumn::Date && !ascending && std::is_sorted(listed.begin(), listed.end()))
+        return;
     // The keys sorted beside the rows: no lookup into the table while sorting.
     SortKeys keys = SortKeysOf(table, listed, column);
     const auto missing = std::stable_partition(keys.begin(), keys.end(), [](const auto& k) { return !std::isnan(k.first); });

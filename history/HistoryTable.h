@@ -12,6 +12,7 @@
 #include "sessions/SessionFileRecords.h"
 #include "sessions/SummaryTable.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,16 @@ struct HistoryTable {
     std::vector<std::string> texts;       // the rows' cell texts, each once
     std::vector<Client> clients;          // each client once, by initials, then ID (as SortRows orders them)
     std::vector<HistoryRow> rows;         // each session once, the newest first
+    bool cancelled = false;               // the reading was stopped before the last file's end
+};
+
+// How a long reading tells its progress and is stopped. filesRead(done, total) is called
+// before the first file (done 0) and after each file, on the reading's thread. A cancel
+// flag that is set stops the reading between two files or two sessions of a file: the
+// table then holds what was read so far, cancelled set.
+struct ReadProgress {
+    std::function<void(std::size_t done, std::size_t total)> filesRead;
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Reads the sessions of this device in files (the archive's, the first archiveFiles of
@@ -70,7 +81,7 @@ struct HistoryTable {
 // session found again) and keeps only the rows.
 HistoryTable ReadHistory(const std::vector<std::string>& files, const SessionListTexts& texts,
                          details::TextConversion text, const msf::FileOpener& open = msf::OpenBlockFile,
-                         std::size_t archiveFiles = 0);
+                         std::size_t archiveFiles = 0, const ReadProgress& progress = {});
 
 // The history's columns, left to right.
 enum class HistoryColumn : std::size_t {

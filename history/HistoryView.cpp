@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 using history::HistoryColumn;
@@ -50,26 +52,37 @@ chart::ChartInput HistoryChart(const history::HistoryTable& table, const std::ve
         return input;
     }
     input.noSessions = LangText(IDS_NO_SESSIONS);
-    std::vector<std::uint32_t> dated;
-    for (std::uint32_t r : listed)
-        if (table.rows[r].client == *client && !std::isnan(table.rows[r].start))
-            dated.push_back(r);
-    std::stable_sort(dated.begin(), dated.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return table.rows[a].start < table.rows[b].start; });
+    // By start, then by place in listed: the order of a stable sort by start, sorted as
+    // pairs side by side, which is quicker than looking each row up.
+    std::vector<std::pair<double, std::uint32_t>> dated;
+    dated.reserve(listed.size());
+    for (std::uint32_t i = 0; i < listed.size(); ++i)
+        if (table.rows[listed[i]].client == *client && !std::isnan(table.rows[listed[i]].start))
+            dated.emplace_back(table.rows[listed[i]].start, i);
+    std::sort(dated.begin(), dated.end());
 
     const summary::SummaryTexts t = LoadSummaryTexts();
-    for (std::size_t ch = 0; ch < details::CHANNELS; ++ch) {
-        for (const SeriesKind& kind : kSeries) {
-            chart::Series series{ch, kind.measure, summary::FigureName({kind.column, 0, ch}, t), {}};
-            for (std::uint32_t r : dated) {
-                const history::HistoryRow& row = table.rows[r];
-                const float value = row.channels[ch].*kind.figure;
-                if (!std::isnan(value))
-                    series.points.push_back({row.start, value, r});
-            }
-            // A series without points is left out of the chart and its legend.
-            input.series.push_back(std::move(series));
+    for (std::size_t ch = 0; ch < details::CHANNELS; ++ch)
+        for (const SeriesKind& kind : kSeries)
+            input.series.push_back({ch, kind.measure, summary::FigureName({kind.column, 0, ch}, t), {}});
+    // The series filled in a pass over the rows, after one that counts their points: each
+    // gets the room they take, no more (a million of them are megabytes). A series without
+    // points is left out of the chart and its legend.
+    auto eachValue = [&](auto&& take) {
+        for (const auto& [start, i] : dated) {
+            const history::HistoryRow& row = table.rows[listed[i]];
+            for (std::size_t ch = 0; ch < details::CHANNELS; ++ch)
+                for (std::size_t k = 0; k < std::size(kSeries); ++k)
+                    if (const float value = row.channels[ch].*kSeries[k].figure; !std::isnan(value))
+                        take(input.series[ch * std::size(kSeries) + k], chart::Point{start, value, listed[i]});
         }
-    }
+    };
+    std::vector<std::size_t> counts(input.series.size());
+    eachValue([&](const chart::Series& series, const chart::Point&) {
+        ++counts[static_cast<std::size_t>(&series - input.series.data())];
+    });
+    for (std::size_t s = 0; s < counts.size(); ++s)
+        input.series[s].points.reserve(counts[s]);
+    eachValue([](chart::Series& series, const chart::Point& point) { series.points.push_back(point); });
     return input;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace chart {
@@ -35,13 +36,7 @@ constexpr int kMostValueSteps = 7;
 
 int Scaled(int pixels, int dpi) { return std::max(1, (pixels * dpi + kBaseDpi / 2) / kBaseDpi); }
 
-bool IsShown(const Point& point) {
-    // Written so that a NaN fails the test too.
-    return std::isfinite(point.value) && point.date >= static_cast<double>(kFirstSessionDay) &&
-           point.date < static_cast<double>(kLastSessionDay + 1);
-}
-
-bool HasShownPoint(const Series& series) { return std::any_of(series.points.begin(), series.points.end(), IsShown); }
+bool HasShownPoint(const Series& series) { return std::any_of(series.points.begin(), series.points.end(), IsShownPoint); }
 
 // ---- Value axis ------------------------------------------------------------------------
 
@@ -178,6 +173,64 @@ std::vector<Tick> DateTicks(std::int64_t first, std::int64_t last, const Rect& p
     return {};
 }
 
+// The points its line needs of a run of points in one pixel column: its first, its
+// lowest and highest (the first of each), its last, in their order.
+class ColumnRun {
+public:
+    void Add(const PlacedPoint& point) {
+        if (m_count++ == 0)
+            m_first = m_lowest = m_highest = point;
+        if (point.y > m_lowest.y)
+            m_lowest = point;
+        if (point.y < m_highest.y)
+            m_highest = point;
+        m_last = point;
+    }
+    bool IsOf(const PlacedPoint& point) const { return m_count != 0 && point.x == m_first.x; }
+    // Its points onto points, each once; the run is then empty.
+    void MoveTo(std::vector<PlacedPoint>& points) {
+        if (m_count == 0)
+            return;
+        PlacedPoint kept[] = {m_first, m_lowest, m_highest, m_last};
+        std::sort(std::begin(kept), std::end(kept), [](const PlacedPoint& a, const PlacedPoint& b) { return a.point < b.point; });
+        for (std::size_t i = 0; i < std::size(kept); ++i)
+            if (i == 0 || kept[i].point != kept[i - 1].point)
+                points.push_back(kept[i]);
+        m_count = 0;
+    }
+
+private:
+    std::size_t m_count = 0;
+    PlacedPoint m_first{}, m_lowest{}, m_highest{}, m_last{};
+};
+
+// The shown series' points placed, series by series; markers only where no series has
+// more points than room for them, else only the points of each column its line needs.
+void PlacePoints(const ChartInput& input, const std::vector<std::size_t>& shown, ChartLayout& layout, std::size_t room) {
+    for (std::size_t s : shown) {
+        const std::vector<Point>& points = input.series[s].points;
+        if (static_cast<std::size_t>(std::count_if(points.begin(), points.end(), IsShownPoint)) > room)
+            layout.markers = false;
+    }
+    for (std::size_t s : shown) {
+        const std::vector<Point>& points = input.series[s].points;
+        ColumnRun run;
+        for (std::uint32_t i = 0; i < points.size(); ++i) {
+            if (!IsShownPoint(points[i]))
+                continue;
+            const PlacedPoint placed = PlacePoint(layout, input, static_cast<std::uint32_t>(s), i);
+            if (layout.markers) {
+                layout.points.push_back(placed);
+                continue;
+            }
+            if (!run.IsOf(placed))
+                run.MoveTo(layout.points);
+            run.Add(placed);
+        }
+        run.MoveTo(layout.points);
+    }
+}
+
 }  // namespace
 
 int EstimatedTextWidth(std::string_view text, int fontHeight) {
@@ -206,7 +259,7 @@ ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi,
             continue;
         shown.push_back(s);
         for (const Point& point : input.series[s].points) {
-            if (!IsShown(point))
+            if (!IsShownPoint(point))
                 continue;
             top = std::max(top, static_cast<double>(point.value));
             firstDate = std::min(firstDate, point.date);
@@ -276,30 +329,28 @@ ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi,
     }
     layout.dateTicks = DateTicks(firstDay, lastDay, plot, width, dpi, m, textWidth, input.format);
 
-    // The points, series by series; markers only where they leave each other some room.
-    const double axisTop = axis.step * axis.steps;
-    const double span = static_cast<double>(lastDay - firstDay);
-    std::size_t nPoints = 0;
-    for (std::size_t s : shown)
-        nPoints += input.series[s].points.size();
-    layout.points.reserve(nPoints);
-    for (std::size_t s : shown) {
-        const std::vector<Point>& points = input.series[s].points;
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const Point& point = points[i];
-            if (!IsShown(point))
-                continue;
-            const double value = std::clamp(static_cast<double>(point.value), 0.0, axisTop);
-            const int px = plot.left + static_cast<int>(std::lround((point.date - static_cast<double>(firstDay)) / span * plotWidth));
-            const int py = plot.bottom - static_cast<int>(std::lround(value / axisTop * plotHeight));
-            layout.points.push_back({px, py, static_cast<std::uint32_t>(s), point.id, static_cast<std::uint32_t>(i)});
-            ++count;
-        }
-        if (count > static_cast<std::size_t>(std::max(1, plotWidth / m.marker)))
-            layout.markers = false;
-    }
+    layout.valueTop = axis.step * axis.steps;
+    layout.firstDay = static_cast<double>(firstDay);
+    layout.daySpan = static_cast<double>(lastDay - firstDay);
+    PlacePoints(input, shown, layout, static_cast<std::size_t>(std::max(1, plotWidth / m.marker)));
     return layout;
+}
+
+bool IsShownPoint(const Point& point) {
+    // Written so that a NaN fails the test too.
+    return std::isfinite(point.value) && point.date >= static_cast<double>(kFirstSessionDay) &&
+           point.date < static_cast<double>(kLastSessionDay + 1);
+}
+
+PlacedPoint PlacePoint(const ChartLayout& layout, const ChartInput& input, std::uint32_t s, std::uint32_t p) {
+    const Point& point = input.series[s].points[p];
+    const Rect& plot = layout.plot;
+    const double value = std::clamp(static_cast<double>(point.value), 0.0, layout.valueTop);
+    // Both offsets are at least 0, where adding a half and cutting rounds as std::lround
+    // does, many times quicker over a million points.
+    const int px = plot.left + static_cast<int>((point.date - layout.firstDay) / layout.daySpan * (plot.right - plot.left) + 0.5);
+    const int py = plot.bottom - static_cast<int>(value / layout.valueTop * (plot.bottom - plot.top) + 0.5);
+    return {px, py, s, point.id, p};
 }
 
 std::vector<LinePoint> SeriesLine(const ChartLayout& layout, std::size_t first, std::size_t end) {

@@ -67,14 +67,20 @@ struct ChartLayout {
     Rect plot;                        // the plotting area, axes on its left and bottom edges
     std::vector<Tick> dateTicks;      // at round dates (days, weeks, months or years)
     std::vector<Tick> valueTicks;     // at round microvolts from 0 (1, 2 or 5 times a power of ten)
-    std::vector<LegendEntry> legend;
-    std::vector<PlacedPoint> points;  // every point of every shown series, series by series
+    std::vector<LegendEntry> legend;  // one entry per shown series, in their order
+    // Every point of every shown series, series by series; without markers, only those
+    // the series' line needs (SeriesLine: in each pixel column, the first, lowest, highest
+    // and last), so that a chart of many sessions stays small.
+    std::vector<PlacedPoint> points;
     Rect caption;                     // the value axis' caption, above its labels
     int fontHeight;                   // pixels of the labels' font
     int lineWidth;                    // pixels of a series' line
     int markerRadius;                 // pixels of a point's marker
     int tickLength;                   // pixels of a tick mark, outside the plot
     bool markers;                     // false when a series has too many points for a marker each
+    // What places a point: the first day of the date axis, the days it spans, the top of
+    // the value axis.
+    double firstDay, daySpan, valueTop;
 };
 
 // How wide a label is drawn, in pixels, in a font of fontHeight pixels.
@@ -83,6 +89,11 @@ using TextWidth = std::function<int(std::string_view text, int fontHeight)>;
 int EstimatedTextWidth(std::string_view text, int fontHeight);
 
 ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi, const TextWidth& textWidth);
+
+// Whether a point is shown: its value finite, its date one the session list can show.
+bool IsShownPoint(const Point& point);
+// Where the layout places point p of series s (one it may have left out of its points).
+PlacedPoint PlacePoint(const ChartLayout& layout, const ChartInput& input, std::uint32_t s, std::uint32_t p);
 
 // The line through the placed points [first, end) of one series: where several fall in
 // one pixel column, only their first, lowest, highest and last, which draw the same

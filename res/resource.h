@@ -92,6 +92,8 @@
 // IDD_REPORT_NOTES controls
 #define IDC_REPORT_NOTES_LABEL      1060
 #define IDC_REPORT_NOTES            1061
+#define IDC_HISTORY_READING         1080
+#define IDC_HISTORY_STOP_READING    1081
 
 // IDD_ABOUTBOX controls
 #define IDC_API_VERSION             1005
@@ -293,3 +295,6 @@
 #define IDS_PHASE_STATISTICS        331
 #define IDS_COL_PHASE               332
 #define IDS_COL_CHANNEL             333
+#define IDS_HISTORY_READING         380
+#define IDS_HISTORY_READ_CANCELLED  381
+#define IDS_HISTORY_STOP_READING    382

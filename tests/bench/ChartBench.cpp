@@ -1,8 +1,8 @@
 // Benchmark: the progress chart's window over 100,000 sessions, the most the client
 // history keeps in a window, both channels' three series each: taking the data (copied,
-// laid out) and a repaint into a bitmap, against the tenth of a second a click or a
-// resize may take before it feels slow; and the progress report's page of a year of
-// weekly sessions.
+// laid out), the first paint of it and a repaint into a bitmap, against the tenth of a
+// second a click or a resize may take before it feels slow; and the progress report's
+// page of a year of weekly sessions.
 #include "BenchSupport.h"
 #include "history/ChartWnd.h"
 #include "history/ProgressReport.h"
@@ -54,12 +54,16 @@ int Run() {
     HDC dc = ::CreateCompatibleDC(nullptr);
     HGDIOBJ old = ::SelectObject(dc, bitmap);
     chart.Select(50000);
-    const double paintSeconds = bench::MedianOf(kRuns, [&] {
-        return bench::SecondsOf([&] {
-            chart.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-            ::GdiFlush();
-        });
+    auto paint = [&] {
+        chart.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        ::GdiFlush();
+    };
+    // The first paint after new data draws the chart; the repaints after it copy what it drew.
+    const double firstSeconds = bench::MedianOf(kRuns, [&] {
+        chart.SetData(input);
+        return bench::SecondsOf(paint);
     });
+    const double paintSeconds = bench::MedianOf(kRuns, [&] { return bench::SecondsOf(paint); });
     ::SelectObject(dc, old);
     ::DeleteDC(dc);
     ::DeleteObject(bitmap);
@@ -68,6 +72,8 @@ int Run() {
     const bench::Figure tenth{100, "ms"};
     bench::PrintRow("chart of 100,000 sessions, six series: SetData (copy, layout)", {setSeconds * 1e3, "ms"}, kRuns,
                     "a tenth of a second", tenth);
+    bench::PrintRow("chart of 100,000 sessions, six series: first paint 800 x 400 after SetData", {firstSeconds * 1e3, "ms"},
+                    kRuns, "a tenth of a second", tenth);
     bench::PrintRow("chart of 100,000 sessions, six series: repaint 800 x 400", {paintSeconds * 1e3, "ms"}, kRuns,
                     "a tenth of a second", tenth);
 

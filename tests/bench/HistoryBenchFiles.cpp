@@ -16,10 +16,10 @@
 namespace bench {
 namespace {
 
-// Written last: the files before it are whole. Its text names what they hold, so that
-// files of other sessions are made again.
+// Written last: the files before it are whole. Its text names how many there are and
+// what they hold, so that files of other sessions are made again.
 constexpr char kMadeMark[] = "made.txt";
-constexpr char kMadeText[] = "100 files of 1,000 ArchiveSessions, version 2";
+std::string MadeText(int files) { return std::to_string(files) + " files of 1,000 ArchiveSessions, version 2"; }
 
 std::string FileName(int n) {
     char name[32];
@@ -27,34 +27,39 @@ std::string FileName(int n) {
     return name;
 }
 
-bool IsMade(const std::string& folder) {
+// How many files the folder's mark says were made; 0 without a mark of these sessions.
+int MadeFiles(const std::string& folder) {
     std::ifstream mark(folder + "\\" + kMadeMark);
     std::string text;
     std::getline(mark, text);
-    return text == kMadeText;
+    int files = 0;
+    if (std::sscanf(text.c_str(), "%d", &files) != 1 || files <= 0)
+        return 0;
+    return text == MadeText(files) ? files : 0;
 }
 
 }  // namespace
 
-std::string HistoryBenchFolder() {
+std::string HistoryBenchFolder(int files) {
     const std::string folder = ProgramFolder() + "history_bench_files";
-    if (IsMade(folder))
+    const int made = MadeFiles(folder);
+    if (made >= files)
         return folder;
     ::CreateDirectoryA(folder.c_str(), nullptr);
     RemoveWorkFile(folder + "\\" + kMadeMark);
-    for (int n = 0; n < kHistoryFiles; ++n)
+    for (int n = made; n < files; ++n)
         WriteSessionFile(folder + "\\" + FileName(n), ArchiveSessions(n * kSessionsPerHistoryFile, kSessionsPerHistoryFile));
     std::ofstream mark(folder + "\\" + kMadeMark);
-    mark << kMadeText << "\n";
+    mark << MadeText(files) << "\n";
     if (!mark.flush())
         throw std::runtime_error("cannot write " + folder + "\\" + kMadeMark);
     return folder;
 }
 
-std::vector<std::string> HistoryBenchFiles() {
-    const std::string folder = HistoryBenchFolder();
+std::vector<std::string> HistoryBenchFiles(int count) {
+    const std::string folder = HistoryBenchFolder(count);
     std::vector<std::string> files;
-    for (int n = 0; n < kHistoryFiles; ++n)
+    for (int n = 0; n < count; ++n)
         files.push_back(folder + "\\" + FileName(n));
     return files;
 }

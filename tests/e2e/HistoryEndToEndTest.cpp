@@ -24,6 +24,8 @@ std::vector<std::string> HistoryDates(HWND hMain, DWORD pid) {
         return {"(the history did not come)"};
     EXPECT_EQ(hMain, ::GetWindow(hHistory, GW_OWNER));
     EXPECT_FALSE(::IsWindowEnabled(hMain));
+    // It reads the files once shown: its list is filled when the reading's button goes.
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(::GetDlgItem(hHistory, IDC_HISTORY_STOP_READING)); }));
     std::vector<std::string> dates;
     for (const auto& row : ListRows(hHistory, IDC_HISTORY_LIST, 12))
         dates.push_back(row[0]);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -177,6 +178,59 @@ TEST(HistoryTable, NamesEachFileThatCannotBeReadAndReadsTheOthers) {
     EXPECT_EQ(t.rows[0].file, 2u);
 }
 
+// Three files of two sessions each, the files' days one apart; stopped as each case says.
+struct StopCase {
+    const char* name;
+    int cancelAtProgress;  // set the cancel flag when told this many files are done; -1 never
+    int cancelAtOpen;      // set it when this file is opened; -1 never
+    std::vector<std::uint32_t> files;  // the files whose sessions are listed
+    bool cancelled;
+    std::size_t progressCalls;  // (0, 3), (1, 3), ...
+};
+
+TEST(HistoryTable, TellsItsProgressByFileAndStopsWhenCancelledKeepingWhatWasRead) {
+    const ScratchFolder scratch;
+    std::vector<std::string> files;
+    for (int f = 0; f < 3; ++f) {
+        files.push_back(scratch.Path("file" + std::to_string(f) + ".msf"));
+        const std::string day = "2026-01-1" + std::to_string(f);
+        WriteSessionFile(files.back(), {Session(day + " 09:00:00", "AM", 12), Session(day + " 10:00:00", "JD", 27)});
+    }
+    const StopCase cases[] = {
+        {"never cancelled: every file, then the end told", -1, -1, {2, 2, 1, 1, 0, 0}, false, 4},
+        {"cancelled before the first file: nothing", 0, -1, {}, true, 1},
+        {"cancelled between two files: the first file's", 1, -1, {0, 0}, true, 2},
+        {"cancelled as a file opens: not one of its sessions", -1, 2, {1, 1, 0, 0}, true, 3},
+        {"cancelled once every file is read: nothing left to stop", 3, -1, {2, 2, 1, 1, 0, 0}, false, 4},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> cancel{false};
+        std::vector<std::pair<std::size_t, std::size_t>> told;
+        const ReadProgress progress{[&](std::size_t done, std::size_t total) {
+                                        told.emplace_back(done, total);
+                                        if (static_cast<int>(done) == c.cancelAtProgress)
+                                            cancel = true;
+                                    },
+                                    &cancel};
+        const msf::FileOpener open = [&](const std::string& path, msf::Access access, std::string* pError) {
+            if (c.cancelAtOpen >= 0 && path == files[static_cast<std::size_t>(c.cancelAtOpen)])
+                cancel = true;
+            return msf::OpenBlockFile(path, access, pError);
+        };
+        const HistoryTable t = ReadHistory(files, report_test::EnglishListTexts(), details::Utf8Text, open, 0, progress);
+        std::vector<std::uint32_t> read;
+        for (const HistoryRow& row : t.rows)
+            read.push_back(row.file);
+        EXPECT_EQ(read, c.files);  // newest first, as a whole reading orders them
+        EXPECT_EQ(t.cancelled, c.cancelled);
+        ASSERT_EQ(told.size(), c.progressCalls);
+        for (std::size_t i = 0; i < told.size(); ++i)
+            EXPECT_EQ(told[i], std::make_pair(i, files.size()));
+        EXPECT_EQ(t.clients.size(), read.empty() ? 0u : 2u);
+    }
+}
+
 // The channels' figures, A then B: work mean, work max, rest mean.
 struct FigureCase {
     const char* name;
@@ -304,6 +358,22 @@ TEST(HistoryTable, SortKeepsTheOrderOfEqualRowsAndPutsMissingValuesLastBothWays)
                 << "column " << static_cast<std::size_t>(c.column) << (ascending ? " ascending" : " descending");
         }
     }
+    // In the table's own order, the newest first as ReadHistory leaves it, rows listed in
+    // that order sort by date the newest first as rows listed in any other order.
+    HistoryTable own = t;
+    std::stable_sort(own.rows.begin(), own.rows.end(), [](const HistoryRow& a, const HistoryRow& b) {
+        return !std::isnan(a.start) && (std::isnan(b.start) || a.start > b.start);
+    });
+    std::vector<std::uint32_t> inOrder = {0, 1, 2, 3, 4, 5}, shuffled = {4, 3, 2, 1, 0, 5};
+    SortRows(own, inOrder, HistoryColumn::Date, false);
+    SortRows(own, shuffled, HistoryColumn::Date, false);
+    EXPECT_EQ(inOrder, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Column(own, HistoryColumn::Date), [&] {
+        std::vector<std::string> dates;
+        for (std::uint32_t r : shuffled)
+            dates.push_back(CellText(own, own.rows[r], HistoryColumn::Date));
+        return dates;
+    }());
 }
 
 TEST(HistoryTable, SortsTheClientsByTheirNamesAfterInitialsAndId) {

@@ -63,6 +63,22 @@ void WriteDemoSessions(const std::string& path, const std::vector<std::size_t>& 
     }
 }
 
+bool WaitForReading(HWND hDlg) {
+    const ULONGLONG until = ::GetTickCount64() + 30000;
+    HWND hStop = ::GetDlgItem(hDlg, IDC_HISTORY_STOP_READING);
+    while (::GetWindowLongA(hStop, GWL_STYLE) & WS_VISIBLE) {
+        if (::GetTickCount64() > until)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    return true;
+}
+
 void HistoryTest::SetUp() {
     ShellTest::SetUp();
     ChooseInterfaceLanguage();
@@ -95,6 +111,7 @@ void HistoryTest::TearDown() {
 CHistoryDlg& HistoryTest::OpenHistory() {
     history = std::make_unique<CHistoryDlg>(HistoryFiles(window->dlg.m_bFileOpen ? card.c_str() : ""), &window->dlg);
     EXPECT_TRUE(history->Create());
+    EXPECT_TRUE(WaitForReading(history->m_hWnd));
     return *history;
 }
 

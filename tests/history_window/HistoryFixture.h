@@ -22,12 +22,17 @@ std::string ReadBytes(const std::string& path);
 // the keys a user presses.
 void PickMenuItemSoon(HWND hWnd, int nDowns);
 
+// Handles the messages of the thread until the history window hDlg has read its files (its
+// reading's Cancel hidden), for at most 30 s; false when it had not by then.
+bool WaitForReading(HWND hDlg);
+
 class HistoryTest : public ShellTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The history window, created hidden over the main window on the files its command reads.
+    // The history window, created hidden over the main window on the files its command
+    // reads, once it has read them.
     CHistoryDlg& OpenHistory();
     // The list as it shows: every row's twelve cells.
     std::vector<std::vector<std::string>> ListCells();

@@ -82,6 +82,7 @@ protected:
         HWND hMain = window->dlg.m_hWnd;
         WhenDialogShows(
             [&](HWND hDlg) {
+                EXPECT_TRUE(WaitForReading(hDlg));
                 shown.count = WindowText(::GetDlgItem(hDlg, IDC_HISTORY_COUNT));
                 shown.ownedByMain = ::GetWindow(hDlg, GW_OWNER) == hMain;
                 shown.mainDisabled = !::IsWindowEnabled(hMain);
@@ -373,6 +374,7 @@ TEST_F(HistoryWindowTest, ItsArchiveFolderButtonMovesTheArchiveAndReadsItFromThe
     prompts.folderAnswers = {moved};
     EXPECT_EQ(Text(IDC_HISTORY_FOLDER_BUTTON), "&Archive folder\x85");
     PressButton(history->m_hWnd, IDC_HISTORY_FOLDER_BUTTON);
+    ASSERT_TRUE(WaitForReading(history->m_hWnd));
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].text.rfind("The archive is now in this folder:\n" + moved, 0), 0u) << prompts.messages[1].text;
     EXPECT_EQ(Text(IDC_HISTORY_FOLDER), "Archive folder: " + moved);

@@ -245,7 +245,14 @@ TEST_P(TextFitTest, HistoryWindowTextsAndMenuItemFit) {
     ASSERT_TRUE(history.Create());
     ::SetDlgItemTextA(history.m_hWnd, IDC_HISTORY_COUNT, FormatChecked(LoadLangString(IDS_HISTORY_COUNT_MANY), "d", 12345));
     ::SetDlgItemTextA(history.m_hWnd, IDC_HISTORY_NOTE, FormatChecked(LoadLangString(IDS_HISTORY_UNREADABLE_MANY), "d", 12345));
+    ::SetDlgItemTextA(history.m_hWnd, IDC_HISTORY_READING,
+                      FormatChecked(LoadLangString(IDS_HISTORY_READING), "dd", 12345, 12345));
     TextFit fit(history.m_hWnd);
+    fit.CheckControl(IDC_HISTORY_READING, "reading progress");
+    fit.CheckControl(IDC_HISTORY_STOP_READING, "stop reading button");
+    // The note of a cancelled reading comes first, before the files not read.
+    ::SetDlgItemTextA(history.m_hWnd, IDC_HISTORY_READING, LoadLangString(IDS_HISTORY_READ_CANCELLED));
+    fit.CheckControl(IDC_HISTORY_READING, "cancelled reading note, in the progress's narrower room");
     const struct { int id; const char* name; } controls[] = {
         {IDC_HISTORY_CLIENT_LABEL, "client label"}, {IDC_HISTORY_FROM_LABEL, "from label"},
         {IDC_HISTORY_TO_LABEL, "to label"},         {IDC_HISTORY_COUNT, "session count"},
