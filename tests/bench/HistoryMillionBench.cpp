@@ -39,7 +39,7 @@ void LogParts(CHistoryDlg& dlg) {
         {"FilterRows of every row", [&] { listed = history::FilterRows(dlg.Table(), {}); }},
         {"SortRows by date, the newest first", [&] { history::SortRows(dlg.Table(), listed, history::HistoryColumn::Date, false); }},
         {"SortRows by date, the oldest first", [&] { history::SortRows(dlg.Table(), listed, history::HistoryColumn::Date, true); }},
-        {"HistoryChart of every row", [&] { input = HistoryChart(dlg.Table(), listed); }},
+        {"HistoryChart of the first client's rows", [&] { input = HistoryChart(dlg.Table(), listed, 0u); }},
         {"the chart's SetData", [&] { dlg.m_chart.SetData(std::move(input)); }},
         {"the chart's first paint", [&] { bench::Repaint(dlg.m_chart.m_hWnd); }},
         {"the list's repaint", [&] { bench::Repaint(dlg.m_lcSessions.m_hWnd); }},
