@@ -10,7 +10,7 @@
 #include "report/ExportFiles.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
-#include "sessions/CsvCells.h"
+#include "report/CsvCells.h"
 #include "sessions/ListFormats.h"
 #include "sessions/PhaseTable.h"
 #include "shell/CFUtilityApp.h"

@@ -10,7 +10,7 @@
 // gives one cell per line.
 #include "report/ReportLayout.h"
 
-#include "sessions/CsvCells.h"
+#include "report/CsvCells.h"
 
 #include <initializer_list>
 #include <string>

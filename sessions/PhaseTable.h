@@ -7,7 +7,7 @@
 // Portable: no Windows header; the texts of the language are passed in.
 #pragma once
 
-#include "sessions/CsvCells.h"
+#include "report/CsvCells.h"
 #include "sessions/SummaryTable.h"
 
 #include <string>

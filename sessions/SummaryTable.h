@@ -6,7 +6,7 @@
 // reads them. Portable: no Windows header; the texts of the language are passed in.
 #pragma once
 
-#include "sessions/CsvCells.h"
+#include "report/CsvCells.h"
 #include "sessions/DetailTables.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 // The history's CSV cells in the user's list separator and decimal symbol.
-#include "sessions/CsvCells.h"
+#include "report/CsvCells.h"
 
 #include <gtest/gtest.h>
 

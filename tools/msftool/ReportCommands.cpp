@@ -6,7 +6,7 @@
 #include "Display.h"
 #include "LanguageTexts.h"
 #include "report/ReportLayout.h"
-#include "sessions/CsvCells.h"
+#include "report/CsvCells.h"
 #include "sessions/PhaseTable.h"
 #include "sessions/SessionFileRecords.h"
 #include "sessions/SummaryTable.h"

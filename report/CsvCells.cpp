@@ -1,4 +1,4 @@
-#include "sessions/CsvCells.h"
+#include "report/CsvCells.h"
 
 namespace csv {
 namespace {
