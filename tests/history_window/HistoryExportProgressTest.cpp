@@ -129,7 +129,7 @@ TEST_F(HistoryExportProgressTest, ACancelledSpreadsheetLeavesTheFileThereAsItWas
         PressAndCancel(c.nButton, c.pszCaption, 1, [&] {
             EXPECT_EQ(FilesIn(exportDir).size(), 2u) << "the new file being written beside the old one";
         });
-        EXPECT_EQ(Messages(), (std::vector<std::string>{"Do you want to overwrite the existing file?",
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"This file exists. Do you want to overwrite it?",
                                                         "The export was cancelled; no file was changed."}));
         EXPECT_EQ(FilesIn(exportDir), before);
 
