@@ -271,10 +271,8 @@ void WriteProgressDocument(const HistoryListing& listing, std::uint32_t client, 
     content.notes = strNotes.str();
     content.columns = ProgressColumns(texts);
     content.rowCount = rows.size();
-    content.rowCells = [&](std::size_t i) {
-        count.Next();
-        return ProgressCells(table, table.rows[rows[i]], format);
-    };
+    content.rowCells = [&](std::size_t i) { return ProgressCells(table, table.rows[rows[i]], format); };
+    content.writingRow = [&](std::size_t) { count.Next(); };
     history::WriteProgressReport(texts, content, sink);
 }
 
