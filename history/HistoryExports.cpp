@@ -345,7 +345,8 @@ bool AskAboutExisting(CWnd& owner, const CString& strCaption, std::vector<Planne
 std::string Utf8LangText(unsigned nID) { return Utf8Text(LoadLangString(nID)); }
 
 // One progress report per client listed, in the table's order of clients: reports already
-// there asked about once, then each one's notes, then all written; said once.
+// there asked about once, then each one's notes, then all written in one progress window
+// (a Cancel keeps those written before it); said once.
 void ExportClientsProgressReports(CWnd& owner, const HistoryListing& listing) {
     const CString strCaption = LoadLangString(IDS_EXPORT_PROGRESS);
     if (!MakeExportFolder()) {
