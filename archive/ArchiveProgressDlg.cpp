@@ -2,6 +2,7 @@
 
 #include "res/resource.h"
 #include "shell/Language.h"
+#include "shell/SafeFormat.h"
 
 namespace {
 // Sent by the worker: the bar's new position, and the end of the run.
@@ -16,8 +17,8 @@ BEGIN_MESSAGE_MAP(CArchiveProgressDlg, CDialog)
     ON_MESSAGE(WM_ARCHIVE_FINISHED, &CArchiveProgressDlg::OnFinished)
 END_MESSAGE_MAP()
 
-CArchiveProgressDlg::CArchiveProgressDlg(Run run, UINT nText, UINT nTitle)
-    : CDialog(IDD_ARCHIVE_PROGRESS), m_run(std::move(run)), m_nText(nText), m_nTitle(nTitle) {
+CArchiveProgressDlg::CArchiveProgressDlg(Run run, UINT nText, UINT nTitle, CWnd* pParentWnd)
+    : CDialog(IDD_ARCHIVE_PROGRESS, pParentWnd), m_run(std::move(run)), m_nText(nText), m_nTitle(nTitle) {
     m_outcome.strError = "the progress window could not be shown";
 }
 
@@ -26,10 +27,23 @@ CArchiveProgressDlg::~CArchiveProgressDlg() {
         m_worker.join();
 }
 
+void CArchiveProgressDlg::CountIn(UINT nFormat, std::uint64_t total) {
+    m_nCountFormat = nFormat;
+    m_nTotal = total;
+}
+
+void CArchiveProgressDlg::ShowCount() {
+    SetDlgItemText(IDC_ARCHIVE_TEXT, FormatChecked(LoadLangString(m_nCountFormat), "dd", static_cast<int>(m_nDone),
+                                                   static_cast<int>(m_nTotal)));
+}
+
 BOOL CArchiveProgressDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(LoadLangString(m_nTitle));
-    SetDlgItemText(IDC_ARCHIVE_TEXT, LoadLangString(m_nText));
+    if (m_nCountFormat)
+        ShowCount();
+    else
+        SetDlgItemText(IDC_ARCHIVE_TEXT, LoadLangString(m_nText));
     SetDlgItemText(IDCANCEL, LoadLangString(IDS_PROGRESS_CANCEL));
     m_pcBar.m_hWnd = GetDlgItem(IDC_ARCHIVE_BAR);
     m_pcBar.SetRange(0, kBarRange);
@@ -45,6 +59,8 @@ void CArchiveProgressDlg::OnCancel() {
 void CArchiveProgressDlg::Work() {
     const auto progress = [this](std::uint64_t done, std::uint64_t total) {
         m_nPosition = total ? static_cast<int>(done * kBarRange / total) : kBarRange;
+        m_nDone = done;
+        m_nTotal = total;
         if (!m_bPositionPosted.exchange(true) && !::PostMessageA(m_hWnd, WM_ARCHIVE_PROGRESS, 0, 0))
             m_bPositionPosted = false;
         return !m_bCancel;
@@ -65,6 +81,8 @@ void CArchiveProgressDlg::Work() {
 LRESULT CArchiveProgressDlg::OnProgress(WPARAM, LPARAM) {
     m_bPositionPosted = false;
     m_pcBar.SetPos(m_nPosition);
+    if (m_nCountFormat)
+        ShowCount();
     return 0;
 }
 

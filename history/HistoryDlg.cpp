@@ -523,7 +523,7 @@ void CHistoryDlg::OnCopy() {
 }
 
 HistoryListing CHistoryDlg::Listing() const {
-    return {m_table, m_listed, Filter()};
+    return {m_table, m_listed, Filter(), m_open};
 }
 
 void CHistoryDlg::OnSummary() { ExportSummary(*this, Listing()); }

@@ -1,5 +1,6 @@
 #include "history/HistoryExports.h"
 
+#include "archive/ArchiveProgressDlg.h"
 #include "archive/ArchiveRun.h"
 #include "history/HistoryView.h"
 #include "history/InterfaceFormat.h"
@@ -47,6 +48,62 @@ CString Failed(const CString& strReason) {
 
 CString CannotWrite(const CString& strPath) { return LoadLangString(IDS_FILE_CREATION_FAILED) + "\n" + strPath; }
 
+// Cancel pressed in the progress window, thrown from inside an export's making so that
+// WriteFileStreamed takes its new file away and the file there before stays as it was.
+struct ExportCancelled {};
+
+// The sessions an export has done, told to the progress window.
+class SessionCount {
+public:
+    SessionCount(const msf::ArchiveProgress& progress, std::size_t total) : m_progress(progress), m_total(total) {}
+    // Before each session: tells which of them it is; throws ExportCancelled after Cancel.
+    void Next() {
+        if (!m_progress(++m_done, m_total))
+            throw ExportCancelled{};
+    }
+
+private:
+    const msf::ArchiveProgress& m_progress;
+    std::size_t m_total;
+    std::size_t m_done = 0;
+};
+
+// What the writing of an export came to: cancelled, or failed with its reason (the
+// session files', or that the progress window could not be shown).
+struct WritingOutcome {
+    bool bCancelled = false;
+    CString strFailure;
+};
+
+// Runs write on the progress window's worker thread, modal over owner, the window counting
+// the sessions of total that write steps through. write touches no window.
+WritingOutcome WriteWithProgress(CWnd& owner, UINT nCaption, std::size_t total,
+                                 const std::function<void(SessionCount&)>& write) {
+    WritingOutcome outcome;
+    CArchiveProgressDlg dlg(
+        [&](const msf::ArchiveProgress& progress) {
+            SessionCount count(progress, total);
+            try {
+                write(count);
+            } catch (const ExportCancelled&) {
+                outcome.bCancelled = true;
+            }
+            return msf::ArchiveResult{};
+        },
+        IDS_EXPORT_WRITING, nCaption, &owner);
+    dlg.CountIn(IDS_EXPORT_WRITING, total);
+    dlg.DoModal();
+    if (dlg.Outcome().kind == ArchiveOutcome::Failed)
+        outcome.strFailure = dlg.Outcome().strError;
+    return outcome;
+}
+
+// After Cancel: that no file was changed, or how many were saved before it.
+CString CancelledText(std::size_t nSaved) {
+    return nSaved == 0 ? LoadLangString(IDS_EXPORT_CANCELLED)
+                       : LoadLangString(IDS_EXPORT_CANCELLED_SOME) + "\n" + SavedText(nSaved, ExportFolder());
+}
+
 // The export folder, made when missing; false when it cannot be.
 bool MakeExportFolder() {
     const CString strFolder = ExportFolder();
@@ -64,10 +121,11 @@ CString FileName(const char* pszStem, const history::HistoryTable& table, std::o
 }
 
 // Writes one file of the export: asks before replacing one, then says where it went or why
-// not. make writes the document into its sink as it makes it, and may fail with the
-// session files' reason; the file is then kept as it was.
-void ExportOneFile(CWnd& owner, UINT nCaption, const CString& strPath,
-                   const std::function<void(const DocumentSink&)>& make) {
+// not. make writes the document of nSessions sessions into its sink as it makes it, counting
+// them, and may fail with the session files' reason; the file is then kept as it was, as
+// after Cancel.
+void ExportOneFile(CWnd& owner, UINT nCaption, const CString& strPath, std::size_t nSessions,
+                   const std::function<void(const DocumentSink&, SessionCount&)>& make) {
     const CString strCaption = LoadLangString(nCaption);
     if (!MakeExportFolder()) {
         owner.MessageBox(Failed(CannotWrite(strPath)), strCaption, MB_OK | MB_ICONERROR);
@@ -77,10 +135,15 @@ void ExportOneFile(CWnd& owner, UINT nCaption, const CString& strPath,
         owner.MessageBox(LoadLangString(IDS_OVERWRITE), strCaption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
     bool bWritten = false;
-    try {
-        bWritten = WriteFileStreamed(strPath, make);
-    } catch (const msf::Error& e) {
-        owner.MessageBox(Failed(AnsiText(e.what())), strCaption, MB_OK | MB_ICONERROR);
+    const WritingOutcome outcome = WriteWithProgress(owner, nCaption, nSessions, [&](SessionCount& count) {
+        bWritten = WriteFileStreamed(strPath, [&](const DocumentSink& sink) { make(sink, count); });
+    });
+    if (outcome.bCancelled) {
+        owner.MessageBox(CancelledText(0), strCaption, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!outcome.strFailure.IsEmpty()) {
+        owner.MessageBox(Failed(outcome.strFailure), strCaption, MB_OK | MB_ICONERROR);
         return;
     }
     if (!bWritten) {
@@ -188,9 +251,9 @@ std::vector<std::string> ProgressCells(const history::HistoryTable& table, const
 }
 
 // The progress report of the listed rows of one client, with the clinician's notes,
-// written into sink a piece at a time.
+// written into sink a piece at a time, its sessions counted.
 void WriteProgressDocument(const HistoryListing& listing, std::uint32_t client, const CString& strNotes,
-                           const DocumentSink& sink) {
+                           const DocumentSink& sink, SessionCount& count) {
     const history::HistoryTable& table = listing.table;
     const history::Client& c = table.clients[client];
     const history::ProgressReportTexts texts = ProgressTexts();
@@ -209,6 +272,7 @@ void WriteProgressDocument(const HistoryListing& listing, std::uint32_t client, 
     content.columns = ProgressColumns(texts);
     content.rowCount = rows.size();
     content.rowCells = [&](std::size_t i) { return ProgressCells(table, table.rows[rows[i]], format); };
+    content.writingRow = [&](std::size_t) { count.Next(); };
     history::WriteProgressReport(texts, content, sink);
 }
 
@@ -245,6 +309,22 @@ CString NotSavedText(const std::vector<PlannedReport>& planned) {
     return strText;
 }
 
+// What a batch of reports says at its end: how many were saved (or that it was cancelled
+// after them), those that could not be, then the note, then the failure that stopped it.
+void SayBatchEnd(CWnd& owner, const CString& strCaption, std::size_t nWritten, const WritingOutcome& outcome,
+                 const std::vector<PlannedReport>& planned, const CString& strNote = CString()) {
+    CString strText = outcome.bCancelled ? CancelledText(nWritten) : SavedText(nWritten, ExportFolder());
+    const CString strNotSaved = NotSavedText(planned);
+    if (!strNotSaved.IsEmpty())
+        strText += "\n\n" + strNotSaved;
+    if (!strNote.IsEmpty())
+        strText += "\n\n" + strNote;
+    if (!outcome.strFailure.IsEmpty())
+        strText += "\n\n" + Failed(outcome.strFailure);
+    const bool bAllSaved = strNotSaved.IsEmpty() && outcome.strFailure.IsEmpty();
+    owner.MessageBox(strText, strCaption, MB_OK | (bAllSaved ? MB_ICONINFORMATION : MB_ICONERROR));
+}
+
 // Reports already there are asked about once for all: Yes replaces them, No keeps them
 // (bKeep), Cancel saves nothing and gives false.
 bool AskAboutExisting(CWnd& owner, const CString& strCaption, std::vector<PlannedReport>& planned) {
@@ -265,19 +345,20 @@ bool AskAboutExisting(CWnd& owner, const CString& strCaption, std::vector<Planne
 std::string Utf8LangText(unsigned nID) { return Utf8Text(LoadLangString(nID)); }
 
 // One progress report per client listed, in the table's order of clients: reports already
-// there asked about once, then each one's notes, then all written; said once.
+// there asked about once, then each one's notes, then all written in one progress window
+// (a Cancel keeps those written before it); said once.
 void ExportClientsProgressReports(CWnd& owner, const HistoryListing& listing) {
     const CString strCaption = LoadLangString(IDS_EXPORT_PROGRESS);
     if (!MakeExportFolder()) {
         owner.MessageBox(Failed(CannotWrite(ExportFolder())), strCaption, MB_OK | MB_ICONERROR);
         return;
     }
-    std::vector<bool> listed(listing.table.clients.size());
+    std::vector<std::size_t> listed(listing.table.clients.size());  // each client's rows listed
     for (std::uint32_t r : listing.listed)
-        listed[listing.table.rows[r].client] = true;
+        ++listed[listing.table.rows[r].client];
     std::vector<PlannedReport> planned;
     for (std::uint32_t client = 0; client < listed.size(); ++client) {
-        if (!listed[client])
+        if (listed[client] == 0)
             continue;
         const CString strPath = ExportFilePath(FileName("Progress", listing.table, client), ".html");
         const std::string& path = strPath.str();
@@ -286,22 +367,28 @@ void ExportClientsProgressReports(CWnd& owner, const HistoryListing& listing) {
     if (!AskAboutExisting(owner, strCaption, planned))
         return;
     std::vector<CString> notes(planned.size());
-    for (std::size_t i = 0; i < planned.size(); ++i)
-        if (!planned[i].bKeep && !AskNotes(owner, listing.table.clients[planned[i].row], notes[i]))
-            return;
-    std::size_t nWritten = 0;
+    std::size_t nSessions = 0;
     for (std::size_t i = 0; i < planned.size(); ++i) {
-        PlannedReport& p = planned[i];
-        if (p.bKeep)
+        if (planned[i].bKeep)
             continue;
-        if (WriteFileStreamed(p.strPath, [&](const DocumentSink& sink) { WriteProgressDocument(listing, p.row, notes[i], sink); }))
-            ++nWritten;
-        else
-            p.strNotSaved = msf::SystemMessage(::GetLastError());
+        if (!AskNotes(owner, listing.table.clients[planned[i].row], notes[i]))
+            return;
+        nSessions += listed[planned[i].row];
     }
-    const CString strNotSaved = NotSavedText(planned);
-    owner.MessageBox(SavedText(nWritten, ExportFolder()) + (strNotSaved.IsEmpty() ? CString() : "\n\n" + strNotSaved),
-                     strCaption, MB_OK | (strNotSaved.IsEmpty() ? MB_ICONINFORMATION : MB_ICONERROR));
+    std::size_t nWritten = 0;
+    const WritingOutcome outcome = WriteWithProgress(owner, IDS_EXPORT_PROGRESS, nSessions, [&](SessionCount& count) {
+        for (std::size_t i = 0; i < planned.size(); ++i) {
+            PlannedReport& p = planned[i];
+            if (p.bKeep)
+                continue;
+            if (WriteFileStreamed(p.strPath,
+                                  [&](const DocumentSink& sink) { WriteProgressDocument(listing, p.row, notes[i], sink, count); }))
+                ++nWritten;
+            else
+                p.strNotSaved = msf::SystemMessage(::GetLastError());
+        }
+    });
+    SayBatchEnd(owner, strCaption, nWritten, outcome, planned);
 }
 
 // The user's list separator and decimal symbol, as the user's spreadsheet takes them.
@@ -314,10 +401,11 @@ csv::Style UserCsvStyle() {
 }
 
 // A CSV document of the listed sessions in the user's style: its start, then each
-// session's rows in the listed order, written a chunk of sessions at a time.
+// session's rows in the listed order, written a chunk of sessions at a time, counted.
 using CsvStart = std::string (*)(const summary::SummaryTexts&, const csv::Style&);
 using CsvRows = std::string (*)(const summary::SummarySession&, const summary::SummaryTexts&, const csv::Style&);
-void WriteSessionsCsv(const HistoryListing& listing, const DocumentSink& sink, CsvStart start, CsvRows rows) {
+void WriteSessionsCsv(const HistoryListing& listing, const DocumentSink& sink, SessionCount& count, CsvStart start,
+                      CsvRows rows) {
     const details::SessionReportTexts texts = SessionReportTextsOf(Utf8LangText);
     summary::SummaryTexts summaryTexts = core_texts::SummaryTextsOf(Utf8LangText);
     summaryTexts.clientName = Utf8LangText(IDS_COL_CLIENT_NAME);
@@ -326,18 +414,66 @@ void WriteSessionsCsv(const HistoryListing& listing, const DocumentSink& sink, C
     history::WriteSummaryRows(
         listing.table, listing.listed, texts, details::Utf8Text,
         [&](summary::SummarySession& session) {
+            count.Next();
             session.clientName = Utf8Text(CString(session.clientName));
             return rows(session, summaryTexts, style);
         },
-        sink);
+        sink, listing.open);
+}
+// Which listed sessions have a report: read first, in the progress window, so that only
+// their files are named and asked about. Nothing when the reading failed or was
+// cancelled, which is then said.
+std::optional<std::set<std::uint32_t>> ReportedRows(CWnd& owner, const CString& strCaption, const HistoryListing& listing,
+                                                    const details::SessionReportTexts& texts) {
+    std::set<std::uint32_t> reported;
+    const WritingOutcome outcome =
+        WriteWithProgress(owner, IDS_EXPORT_ALL_REPORTS, listing.listed.size(), [&](SessionCount& count) {
+            history::VisitSessions(listing.table, listing.listed, [&](std::uint32_t row, const msf::Session& session) {
+                count.Next();
+                if (std::holds_alternative<report::ReportContent>(details::ReportContentOf(
+                        session, listing.table.rows[row].session + 1, texts, AnsiFileText)))
+                    reported.insert(row);
+            }, listing.open);
+        });
+    if (outcome.bCancelled)
+        owner.MessageBox(CancelledText(0), strCaption, MB_OK | MB_ICONINFORMATION);
+    else if (!outcome.strFailure.IsEmpty())
+        owner.MessageBox(Failed(outcome.strFailure), strCaption, MB_OK | MB_ICONERROR);
+    else
+        return reported;
+    return std::nullopt;
+}
+
+// The report files of the sessions that have one, in the listed order, named as the
+// export dialog proposes them and told apart (ExportBatchNames); bKeep where one is there.
+std::vector<PlannedReport> PlannedSessionReports(const HistoryListing& listing, const std::set<std::uint32_t>& reported,
+                                                 const RememberedReportSettings& settings) {
+    std::vector<std::uint32_t> rows;
+    std::vector<std::string> typed;
+    for (std::uint32_t row : listing.listed) {
+        if (!reported.count(row))
+            continue;
+        const history::HistoryRow& r = listing.table.rows[row];
+        const history::Client& client = listing.table.clients[r.client];
+        rows.push_back(row);
+        typed.push_back(
+            ProposedReportName(client.id.c_str(), client.initials.c_str(), std::to_string(r.session + 1).c_str()).str());
+    }
+    const std::vector<CString> names = ExportBatchNames(typed, ReportExtension(settings.nFormat));
+    std::vector<PlannedReport> planned;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CString strPath = ExportFolderFile(names[i]);
+        planned.push_back({rows[i], names[i], strPath, IsExistingFile(strPath)});
+    }
+    return planned;
 }
 }  // namespace
 
 void ExportSummary(CWnd& owner, const HistoryListing& listing) {
     const CString strPath = ExportFilePath(FileName("History", listing.table, listing.filter.client), ".csv");
-    ExportOneFile(owner, IDS_EXPORT_SUMMARY, strPath, [&](const DocumentSink& sink) {
+    ExportOneFile(owner, IDS_EXPORT_SUMMARY, strPath, listing.listed.size(), [&](const DocumentSink& sink, SessionCount& count) {
         WriteSessionsCsv(
-            listing, sink,
+            listing, sink, count,
             [](const summary::SummaryTexts& t, const csv::Style& style) {
                 return summary::SummaryCsvStart(t, style, summary::ClientNameColumn::With);
             },
@@ -349,9 +485,9 @@ void ExportSummary(CWnd& owner, const HistoryListing& listing) {
 
 void ExportPhaseStatistics(CWnd& owner, const HistoryListing& listing) {
     const CString strPath = ExportFilePath(FileName("Phases", listing.table, listing.filter.client), ".csv");
-    ExportOneFile(owner, IDS_PHASE_STATISTICS, strPath, [&](const DocumentSink& sink) {
+    ExportOneFile(owner, IDS_PHASE_STATISTICS, strPath, listing.listed.size(), [&](const DocumentSink& sink, SessionCount& count) {
         WriteSessionsCsv(
-            listing, sink,
+            listing, sink, count,
             [](const summary::SummaryTexts& t, const csv::Style& style) {
                 return phases::PhaseCsvStart(t, style, summary::ClientNameColumn::With);
             },
@@ -371,8 +507,11 @@ void ExportProgressReport(CWnd& owner, const HistoryListing& listing) {
     if (!AskNotes(owner, listing.table.clients[client], strNotes))
         return;
     const CString strPath = ExportFilePath(FileName("Progress", listing.table, client), ".html");
-    ExportOneFile(owner, IDS_EXPORT_PROGRESS, strPath,
-                  [&](const DocumentSink& sink) { WriteProgressDocument(listing, client, strNotes, sink); });
+    // Filtered to the client, the rows listed are all the client's.
+    ExportOneFile(owner, IDS_EXPORT_PROGRESS, strPath, listing.listed.size(),
+                  [&](const DocumentSink& sink, SessionCount& count) {
+                      WriteProgressDocument(listing, client, strNotes, sink, count);
+                  });
 }
 
 void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
@@ -380,41 +519,14 @@ void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
     const history::HistoryTable& table = listing.table;
     const details::SessionReportTexts texts = SessionReportTextsOf(LangText);
     const RememberedReportSettings settings = LoadReportSettings();
-
-    // Which sessions have a report: read first, so that only their files are named and asked about.
-    std::set<std::uint32_t> reported;
-    try {
-        history::VisitSessions(table, listing.listed, [&](std::uint32_t row, const msf::Session& session) {
-            if (std::holds_alternative<report::ReportContent>(
-                    details::ReportContentOf(session, table.rows[row].session + 1, texts, AnsiFileText)))
-                reported.insert(row);
-        });
-    } catch (const msf::Error& e) {
-        owner.MessageBox(Failed(AnsiText(e.what())), strCaption, MB_OK | MB_ICONERROR);
+    const std::optional<std::set<std::uint32_t>> reported = ReportedRows(owner, strCaption, listing, texts);
+    if (!reported)
         return;
-    }
     if (!MakeExportFolder()) {
         owner.MessageBox(Failed(CannotWrite(ExportFolder())), strCaption, MB_OK | MB_ICONERROR);
         return;
     }
-
-    std::vector<std::uint32_t> rows;
-    std::vector<std::string> typed;
-    for (std::uint32_t row : listing.listed) {
-        if (!reported.count(row))
-            continue;
-        const history::HistoryRow& r = table.rows[row];
-        const history::Client& client = table.clients[r.client];
-        rows.push_back(row);
-        typed.push_back(
-            ProposedReportName(client.id.c_str(), client.initials.c_str(), std::to_string(r.session + 1).c_str()).str());
-    }
-    const std::vector<CString> names = ExportBatchNames(typed, ReportExtension(settings.nFormat));
-    std::vector<PlannedReport> planned;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const CString strPath = ExportFolderFile(names[i]);
-        planned.push_back({rows[i], names[i], strPath, IsExistingFile(strPath)});
-    }
+    std::vector<PlannedReport> planned = PlannedSessionReports(listing, *reported, settings);
     if (!AskAboutExisting(owner, strCaption, planned))
         return;
 
@@ -428,28 +540,17 @@ void ExportSessionReports(CWnd& owner, const HistoryListing& listing) {
         }
     }
     std::size_t nWritten = 0;
-    CString strFailure;
-    try {
+    const WritingOutcome outcome = WriteWithProgress(owner, IDS_EXPORT_ALL_REPORTS, writing.size(), [&](SessionCount& count) {
         history::VisitSessions(table, writing, [&](std::uint32_t row, const msf::Session& session) {
+            count.Next();
             PlannedReport& p = *byRow[row];
             if (WriteWholeFile(p.strPath, SessionReportDocument(table, row, session, texts, settings).value()))
                 ++nWritten;
             else
                 p.strNotSaved = msf::SystemMessage(::GetLastError());
-        });
-    } catch (const msf::Error& e) {
-        strFailure = AnsiText(e.what());
-    }
-
-    CString strText = SavedText(nWritten, ExportFolder());
-    const CString strNotSaved = NotSavedText(planned);
-    if (!strNotSaved.IsEmpty())
-        strText += "\n\n" + strNotSaved;
-    const std::size_t nNoReport = listing.listed.size() - reported.size();
-    if (nNoReport > 0)
-        strText += "\n\n" + LoadLangCount(IDS_NO_REPORT_ONE, IDS_NO_REPORT_MANY, nNoReport);
-    if (!strFailure.IsEmpty())
-        strText += "\n\n" + Failed(strFailure);
-    const bool bAllSaved = strNotSaved.IsEmpty() && strFailure.IsEmpty();
-    owner.MessageBox(strText, strCaption, MB_OK | (bAllSaved ? MB_ICONINFORMATION : MB_ICONERROR));
+        }, listing.open);
+    });
+    const std::size_t nNoReport = listing.listed.size() - reported->size();
+    SayBatchEnd(owner, strCaption, nWritten, outcome, planned,
+                nNoReport > 0 ? LoadLangCount(IDS_NO_REPORT_ONE, IDS_NO_REPORT_MANY, nNoReport) : CString());
 }

@@ -2,7 +2,8 @@
 // missing): the summary CSV and the phase statistics CSV in the user's list separator
 // and decimal symbol, the progress report, and every session's report as the
 // export dialog writes it. Each writes whole files or none and then says once what it
-// wrote and where, or why not.
+// wrote and where, or why not. The writing shows its progress and takes Cancel, which
+// leaves the file being written as it was.
 #pragma once
 
 #include "framework/framework.h"
@@ -11,11 +12,13 @@
 #include <cstdint>
 #include <vector>
 
-// What the window lists: the rows in its order and the filter they come through.
+// What the window lists: the rows in its order and the filter they come through, and how
+// the window opens its files, through which the exports read the sessions again.
 struct HistoryListing {
     const history::HistoryTable& table;
     const std::vector<std::uint32_t>& listed;
     history::HistoryFilter filter;
+    const msf::FileOpener& open;
 };
 
 // "History.csv", or "History" + ID + initials + ".csv" for one client.

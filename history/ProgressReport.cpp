@@ -218,6 +218,8 @@ void WriteSessions(const ProgressReportTexts& t, const ProgressReportContent& c,
     WriteTableHeadings(c, columns.shown, sink);
     sink("<tbody>\n");
     for (std::size_t r = 0; r < c.rowCount; ++r) {
+        if (c.writingRow)
+            c.writingRow(r);
         const std::vector<std::string> row = c.rowCells(r);
         std::string html = "<tr>";
         for (std::size_t i : columns.shown)

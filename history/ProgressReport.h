@@ -63,6 +63,9 @@ struct ProgressReportContent {
     // for again each time the page needs them, so that the rows are never held at once.
     std::size_t rowCount = 0;
     std::function<std::vector<std::string>(std::size_t row)> rowCells;
+    // Called before each row of the table is written, to tell the writing's progress (it
+    // may throw to stop the writing); none when empty.
+    std::function<void(std::size_t row)> writingRow;
 };
 
 // Where the page goes, piece by piece.

@@ -85,13 +85,11 @@ bool LoadLangLibrary(const CString& strFileName) {
     return g_hLangModule != nullptr;
 }
 
+// Read from the module named, the resource handle left as it is: the history's exports
+// load texts on their worker thread while the window's thread loads its own.
 CString LoadLangString(UINT nID) {
     CString text;
-    if (g_hLangModule)
-        AfxSetResourceHandle(g_hLangModule);
-    text.LoadString(nID);
-    if (g_hLangModule && AfxGetResourceHandle() == g_hLangModule)
-        AfxSetResourceHandle(g_hAppResources);
+    text.LoadString(g_hLangModule ? g_hLangModule : AfxGetResourceHandle(), nID);
     return text;
 }
 

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,28 @@ TEST(ProgressReport, ItsTableShowsTheRecordedChannelsAndTellsConstantValuesOnceA
     page = fixtures::ReportPage(fixtures::ReportTexts(), content);
     EXPECT_EQ(page.find("class=\"constants\""), std::string::npos);
     EXPECT_NE(page.find("<b>Sessions:</b> 0</p>"), std::string::npos);
+}
+
+// The writing's progress: each row told once, in order, before it is written; a throw
+// from it stops the page there.
+TEST(ProgressReport, TellsEachRowOfTheTableBeforeWritingItAndStopsWhereThatThrows) {
+    fixtures::HeldReport content = fixtures::TwelveSessions();
+    std::vector<std::size_t> told;
+    content.writingRow = [&](std::size_t row) { told.push_back(row); };
+    fixtures::ReportPage(fixtures::ReportTexts(), content);
+    EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+
+    struct Stopped {};
+    content.writingRow = [](std::size_t row) {
+        if (row == 5)
+            throw Stopped{};
+    };
+    content.rowCount = content.rows.size();
+    content.rowCells = [&](std::size_t row) { return content.rows[row]; };
+    std::string page;
+    EXPECT_THROW(history::WriteProgressReport(fixtures::ReportTexts(), content, [&](std::string_view piece) { page += piece; }),
+                 Stopped);
+    EXPECT_EQ(Count(page, "<tr><td class=\"nowrap\">"), 5u);
 }
 
 TEST(ProgressReport, SummarisesEachRecordedChannelsFirstLatestChangeAndBestInTheLanguagesNumbers) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 std::vector<std::size_t> Range(std::size_t first, std::size_t last) {
@@ -63,6 +64,29 @@ void WriteDemoSessions(const std::string& path, const std::vector<std::size_t>& 
     }
 }
 
+HeldOpening::~HeldOpening() {
+    LetGo();
+    ::CloseHandle(m_reached);
+    ::CloseHandle(m_go);
+}
+
+msf::FileOpener HeldOpening::Opener() {
+    return [this](const std::string& path, msf::Access access, std::string* pError) {
+        if (path == m_path && m_toGo.fetch_sub(1) == 1) {
+            ::SetEvent(m_reached);
+            ::WaitForSingleObject(m_go, 30000);
+        }
+        return msf::OpenBlockFile(path, access, pError);
+    };
+}
+
+void HeldOpening::HoldAt(std::string path, int nth) {
+    ::ResetEvent(m_reached);
+    ::ResetEvent(m_go);
+    m_path = std::move(path);
+    m_toGo = nth;
+}
+
 bool WaitForReading(HWND hDlg) {
     const ULONGLONG until = ::GetTickCount64() + 30000;
     HWND hStop = ::GetDlgItem(hDlg, IDC_HISTORY_STOP_READING);
@@ -108,8 +132,9 @@ void HistoryTest::TearDown() {
     ShellTest::TearDown();
 }
 
-CHistoryDlg& HistoryTest::OpenHistory() {
-    history = std::make_unique<CHistoryDlg>(HistoryFiles(window->dlg.m_bFileOpen ? card.c_str() : ""), &window->dlg);
+CHistoryDlg& HistoryTest::OpenHistory(msf::FileOpener open) {
+    history = std::make_unique<CHistoryDlg>(HistoryFiles(window->dlg.m_bFileOpen ? card.c_str() : ""), &window->dlg,
+                                            std::move(open));
     EXPECT_TRUE(history->Create());
     EXPECT_TRUE(WaitForReading(history->m_hWnd));
     return *history;

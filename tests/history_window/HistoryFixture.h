@@ -9,6 +9,7 @@
 #include "ShellTest.h"
 #include "history/HistoryDlg.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,31 @@ std::string ReadBytes(const std::string& path);
 // the keys a user presses.
 void PickMenuItemSoon(HWND hWnd, int nDowns);
 
+// The opener of the history's files that holds the thread opening one file, the nth time
+// from now it opens it, until let go: it tells when the thread got there, and waits 30 s
+// at most. Held nowhere until told.
+class HeldOpening {
+public:
+    HeldOpening() = default;
+    ~HeldOpening();
+    HeldOpening(const HeldOpening&) = delete;
+    HeldOpening& operator=(const HeldOpening&) = delete;
+
+    msf::FileOpener Opener();
+    // While no thread opens files.
+    void HoldAt(std::string path, int nth = 1);
+    bool WaitReached() const { return ::WaitForSingleObject(m_reached, 30000) == WAIT_OBJECT_0; }
+    // Set once the thread is held.
+    HANDLE Reached() const { return m_reached; }
+    void LetGo() { ::SetEvent(m_go); }
+
+private:
+    std::string m_path;
+    std::atomic<int> m_toGo{0};
+    HANDLE m_reached = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE m_go = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+};
+
 // Handles the messages of the thread until the history window hDlg has read its files (its
 // reading's Cancel hidden), for at most 30 s; false when it had not by then.
 bool WaitForReading(HWND hDlg);
@@ -32,8 +58,8 @@ protected:
     void TearDown() override;
 
     // The history window, created hidden over the main window on the files its command
-    // reads, once it has read them.
-    CHistoryDlg& OpenHistory();
+    // reads (opened with open), once it has read them.
+    CHistoryDlg& OpenHistory(msf::FileOpener open = msf::OpenBlockFile);
     // The list as it shows: every row's twelve cells.
     std::vector<std::vector<std::string>> ListCells();
     std::string Text(int nID);

@@ -8,44 +8,11 @@
 #include "res/resource.h"
 #include "sessions/SessionTexts.h"
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
 namespace {
 using history::HistoryColumn;
-
-// The opener of the history's files that holds the reading as it opens one file, until
-// let go: it tells when the reading got there, and waits 30 s at most.
-class HeldReading {
-public:
-    explicit HeldReading(std::string path) : m_path(std::move(path)) {}
-    ~HeldReading() {
-        LetGo();
-        ::CloseHandle(m_reached);
-        ::CloseHandle(m_go);
-    }
-    HeldReading(const HeldReading&) = delete;
-    HeldReading& operator=(const HeldReading&) = delete;
-
-    msf::FileOpener Opener() {
-        return [this](const std::string& path, msf::Access access, std::string* pError) {
-            if (path == m_path && !m_held.exchange(true)) {
-                ::SetEvent(m_reached);
-                ::WaitForSingleObject(m_go, 30000);
-            }
-            return msf::OpenBlockFile(path, access, pError);
-        };
-    }
-    bool WaitReached() const { return ::WaitForSingleObject(m_reached, 30000) == WAIT_OBJECT_0; }
-    void LetGo() { ::SetEvent(m_go); }
-
-private:
-    std::string m_path;
-    std::atomic<bool> m_held{false};
-    HANDLE m_reached = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HANDLE m_go = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-};
 
 // The window's messages handled until its control nID shows text, for 30 s at most.
 bool WaitForText(HWND hDlg, int nID, const std::string& text) {
@@ -76,7 +43,8 @@ protected:
     void OpenHeld() {
         sources = HistoryFiles(card.c_str());
         ASSERT_EQ(sources.files.size(), 3u);
-        held = std::make_unique<HeldReading>(sources.files[1]);
+        held = std::make_unique<HeldOpening>();
+        held->HoldAt(sources.files[1]);
         history = std::make_unique<CHistoryDlg>(sources, &window->dlg, held->Opener());
         ASSERT_TRUE(history->Create());
         ASSERT_TRUE(held->WaitReached());
@@ -89,7 +57,7 @@ protected:
     }
 
     HistorySources sources;
-    std::unique_ptr<HeldReading> held;
+    std::unique_ptr<HeldOpening> held;
 };
 
 TEST_F(HistoryReadingTest, ShowsItsProgressThenCancelledListsTheFilesReadSoFarAndStaysUsable) {

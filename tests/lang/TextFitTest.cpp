@@ -210,15 +210,16 @@ TEST_P(TextFitTest, AboutBoxVersionFits) {
     ExpectAllFit(fit);
 }
 
-// The progress window from its template, given the module's progress text and Cancel (the
-// caption is left out, as the others are), and the item that starts an archive on the
+// The progress window from its template, given the module's progress texts and Cancel (the
+// caption is left out, as the others are), an export's count of a million sessions, and the item that starts an archive on the
 // system menu and on the session list's right-click menu.
 TEST_P(TextFitTest, ArchiveProgressTextAndMenuItemFit) {
     CDialog progress(IDD_ARCHIVE_PROGRESS);
     ASSERT_TRUE(progress.Create(&dlg()));
-    // The archive's text and the recovery's, in turn.
-    for (const UINT nText : {IDS_ARCHIVING_TEXT, IDS_RECOVERING_TEXT}) {
-        ::SetDlgItemTextA(progress.m_hWnd, IDC_ARCHIVE_TEXT, LoadLangString(nText));
+    // The archive's text, the recovery's and an export's, in turn.
+    for (const CString& strText : {LoadLangString(IDS_ARCHIVING_TEXT), LoadLangString(IDS_RECOVERING_TEXT),
+                                   FormatChecked(LoadLangString(IDS_EXPORT_WRITING), "dd", 999999, 1000000)}) {
+        ::SetDlgItemTextA(progress.m_hWnd, IDC_ARCHIVE_TEXT, strText);
         ::SetDlgItemTextA(progress.m_hWnd, IDCANCEL, LoadLangString(IDS_PROGRESS_CANCEL));
         TextFit fit(progress.m_hWnd);
         fit.CheckWrapped(IDC_ARCHIVE_TEXT, "progress text");
