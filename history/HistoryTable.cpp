@@ -243,16 +243,14 @@ void CheckRow(const HistoryTable& table, const msf::SessionFile& sf, const Histo
                          " is no longer the one the history read");
 }
 
-// Opens each file of the listed rows in turn, one at a time, and checks its rows.
-void CheckFiles(const HistoryTable& table, const std::vector<std::uint32_t>& listed, const msf::FileOpener& open) {
-    const auto byFile = RowsByFile(table, listed);
-    for (std::size_t f = 0; f < byFile.size(); ++f) {
-        if (byFile[f].empty())
-            continue;
-        const msf::SessionFile sf = OpenForReading(table.files, table.archiveFiles, f, open);
-        for (std::uint32_t r : byFile[f])
-            CheckRow(table, sf, table.rows[r]);
-    }
+// Opens in turn, one at a time, each file that holds some of byFile's entries (rows, or
+// positions of them), and gives it to take with its entries.
+template <typename Entry, typename Take>
+void EachFileOf(const HistoryTable& table, const std::vector<std::vector<Entry>>& byFile, const msf::FileOpener& open,
+                Take take) {
+    for (std::size_t f = 0; f < byFile.size(); ++f)
+        if (!byFile[f].empty())
+            take(OpenForReading(table.files, table.archiveFiles, f, open), byFile[f]);
 }
 
 // Reads the files into a table, one at a time, each session found again left out.
@@ -442,18 +440,19 @@ void SortRows(const HistoryTable& table, std::vector<std::uint32_t>& listed, His
 void VisitSessions(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
                    const std::function<void(std::uint32_t row, const msf::Session& session)>& visit,
                    const msf::FileOpener& open) {
-    CheckFiles(table, listed, open);
     const auto byFile = RowsByFile(table, listed);
-    for (std::size_t f = 0; f < byFile.size(); ++f) {
-        if (byFile[f].empty())
-            continue;
-        // Checked again: the file may have changed since.
-        const msf::SessionFile sf = OpenForReading(table.files, table.archiveFiles, f, open);
-        for (std::uint32_t r : byFile[f])
+    auto check = [&](const msf::SessionFile& sf, const std::vector<std::uint32_t>& rows) {
+        for (std::uint32_t r : rows)
             CheckRow(table, sf, table.rows[r]);
-        for (std::uint32_t r : byFile[f])
+    };
+    // Every file is checked before anything is visited.
+    EachFileOf(table, byFile, open, check);
+    EachFileOf(table, byFile, open, [&](const msf::SessionFile& sf, const std::vector<std::uint32_t>& rows) {
+        // Checked again: the file may have changed since.
+        check(sf, rows);
+        for (std::uint32_t r : rows)
             visit(r, sf.session(table.rows[r].session));
-    }
+    });
 }
 
 void WriteInListedOrder(const HistoryTable& table, const std::vector<std::uint32_t>& listed,
@@ -469,17 +468,14 @@ void WriteInListedOrder(const HistoryTable& table, const std::vector<std::uint32
         for (std::size_t i = 0; i < chunk.size(); ++i)
             byFile[table.rows[chunk[i]].file].push_back(i);
         texts.assign(chunk.size(), std::string());
-        for (std::size_t f = 0; f < byFile.size(); ++f) {
-            if (byFile[f].empty())
-                continue;
-            const msf::SessionFile sf = OpenForReading(table.files, table.archiveFiles, f, open);
-            for (std::size_t i : byFile[f]) {
+        EachFileOf(table, byFile, open, [&](const msf::SessionFile& sf, const std::vector<std::size_t>& positions) {
+            for (std::size_t i : positions) {
                 const HistoryRow& row = table.rows[chunk[i]];
                 // Checked again as it is read: the file may have changed since.
                 CheckRow(table, sf, row);
                 texts[i] = text(chunk[i], sf.session(row.session));
             }
-        }
+        });
         for (const std::string& t : texts)
             write(t);
     }
