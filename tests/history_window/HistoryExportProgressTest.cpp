@@ -12,35 +12,6 @@
 
 namespace {
 
-// The export folder's files by name.
-std::map<std::string, std::string> FilesIn(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    WIN32_FIND_DATAA found;
-    HANDLE hFind = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return files;
-    do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-            files[found.cFileName] = ReadBytes(folder + "\\" + found.cFileName);
-    } while (::FindNextFileA(hFind, &found));
-    ::FindClose(hFind);
-    return files;
-}
-
-// The thread's messages handled until the window's text matches, for 30 s at most.
-bool WaitForTextMatching(HWND hWnd, const std::regex& text) {
-    const ULONGLONG until = ::GetTickCount64() + 30000;
-    while (!std::regex_match(WindowText(hWnd), text)) {
-        if (::GetTickCount64() > until)
-            return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-    }
-    return true;
-}
-
 class HistoryExportProgressTest : public HistoryTest {
 protected:
     void SetUp() override {
@@ -82,8 +53,9 @@ protected:
                 }
                 ASSERT_EQ(nWait, WAIT_OBJECT_0) << "the export never opened the card's file";
                 HWND hText = ::GetDlgItem(hDlg, IDC_ARCHIVE_TEXT);
-                EXPECT_TRUE(WaitForTextMatching(hText, std::regex("Exporting the sessions\x85 [1-9][0-9]* of [0-9]+")))
-                    << WindowText(hText);
+                EXPECT_TRUE(HandleMessagesUntil([hText] {
+                    return std::regex_match(WindowText(hText), std::regex("Exporting the sessions\x85 [1-9][0-9]* of [0-9]+"));
+                })) << WindowText(hText);
                 progressTexts.push_back(WindowText(hText));
                 EXPECT_EQ(WindowText(::GetDlgItem(hDlg, IDCANCEL)), "&Cancel");
                 atHold();
@@ -127,11 +99,11 @@ TEST_F(HistoryExportProgressTest, ACancelledSpreadsheetLeavesTheFileThereAsItWas
         prompts.answers = {IDYES};  // replace it
         // The rows are made file by file: held as the card's file opens, the archive's rows made.
         PressAndCancel(c.nButton, c.pszCaption, 1, [&] {
-            EXPECT_EQ(FilesIn(exportDir).size(), 2u) << "the new file being written beside the old one";
+            EXPECT_EQ(FileBytesIn(exportDir).size(), 2u) << "the new file being written beside the old one";
         });
         EXPECT_EQ(Messages(), (std::vector<std::string>{"This file exists. Do you want to overwrite it?",
                                                         "The export was cancelled; no file was changed."}));
-        EXPECT_EQ(FilesIn(exportDir), before);
+        EXPECT_EQ(FileBytesIn(exportDir), before);
 
         // Usable again: the same export, not cancelled, replaces the file.
         prompts.answers = {IDYES};
@@ -139,7 +111,7 @@ TEST_F(HistoryExportProgressTest, ACancelledSpreadsheetLeavesTheFileThereAsItWas
         PressButton(history->m_hWnd, c.nButton);
         ASSERT_EQ(prompts.messages.size(), 2u);
         EXPECT_EQ(prompts.messages[1].text, Saved(1));
-        const std::map<std::string, std::string> after = FilesIn(exportDir);
+        const std::map<std::string, std::string> after = FileBytesIn(exportDir);
         ASSERT_EQ(after.size(), 1u);
         EXPECT_NE(after.at(c.pszFile), before.at(c.pszFile));
         ::DeleteFileA((exportDir + "\\" + c.pszFile).c_str());
@@ -148,7 +120,7 @@ TEST_F(HistoryExportProgressTest, ACancelledSpreadsheetLeavesTheFileThereAsItWas
 
 TEST_F(HistoryExportProgressTest, ACancelledBatchOfReportsSaysHowManyItSavedEachWhole) {
     PressButton(history->m_hWnd, IDC_HISTORY_REPORTS);
-    const std::map<std::string, std::string> whole = FilesIn(exportDir);
+    const std::map<std::string, std::string> whole = FileBytesIn(exportDir);
     ASSERT_EQ(whole.size(), kOwnSessions);
     for (const auto& file : whole)
         ASSERT_TRUE(::DeleteFileA((exportDir + "\\" + file.first).c_str()));
@@ -157,7 +129,7 @@ TEST_F(HistoryExportProgressTest, ACancelledBatchOfReportsSaysHowManyItSavedEach
     // read), then the reports are written file by file: held at the card's file the fourth
     // time, the archive's reports written.
     PressAndCancel(IDC_HISTORY_REPORTS, "All session reports", 4);
-    const std::map<std::string, std::string> saved = FilesIn(exportDir);
+    const std::map<std::string, std::string> saved = FileBytesIn(exportDir);
     ASSERT_FALSE(saved.empty());
     EXPECT_LT(saved.size(), kOwnSessions);
     EXPECT_EQ(Messages(), std::vector<std::string>{"The export was cancelled.\n" + Saved(saved.size())});
@@ -173,7 +145,7 @@ TEST_F(HistoryExportProgressTest, ACancelledBatchOfReportsSaysHowManyItSavedEach
         ASSERT_TRUE(::DeleteFileA((exportDir + "\\" + file.first).c_str()));
     PressAndCancel(IDC_HISTORY_REPORTS, "All session reports", 2);
     EXPECT_EQ(Messages(), std::vector<std::string>{"The export was cancelled; no file was changed."});
-    EXPECT_TRUE(FilesIn(exportDir).empty());
+    EXPECT_TRUE(FileBytesIn(exportDir).empty());
 }
 
 }  // namespace

@@ -113,20 +113,6 @@ protected:
         return (n == 1 ? std::string("1 file has been saved to \"") : std::to_string(n) + " files have been saved to \"") +
                exportDir + "\".";
     }
-    // The export folder's files by name (in the ANSI code page, as the program names them).
-    std::map<std::string, std::string> ExportedFiles() const {
-        std::map<std::string, std::string> files;
-        WIN32_FIND_DATAA found;
-        HANDLE hFind = ::FindFirstFileA((exportDir + "\\*").c_str(), &found);
-        if (hFind == INVALID_HANDLE_VALUE)
-            return files;
-        do {
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                files[found.cFileName] = ReadBytes(exportDir + "\\" + found.cFileName);
-        } while (::FindNextFileA(hFind, &found));
-        ::FindClose(hFind);
-        return files;
-    }
     // Answers the progress reports' notes dialogs as they show, in turn with these
     // buttons, typing the notes before OK; records their captions.
     void AnswerNotes(const std::string& notes, std::vector<int> buttons) {
@@ -284,7 +270,7 @@ TEST_F(HistoryExportsTest, AClientsProgressReportHoldsItsSessionsTheClinicTheNot
     Press(IDC_HISTORY_PROGRESS);
     EXPECT_TRUE(DialogActionRan());
     EXPECT_TRUE(Messages().empty());
-    EXPECT_TRUE(ExportedFiles().empty());
+    EXPECT_TRUE(FileBytesIn(exportDir).empty());
 
     // A folder where the file would go: nothing written, and why.
     const std::string oneClient = exportDir + "\\Progress1012AM.html";
@@ -304,7 +290,7 @@ TEST_F(HistoryExportsTest, WithAllClientsEachClientListedGetsAProgressReportOfIt
     Press(IDC_HISTORY_PROGRESS);
     EXPECT_EQ(Messages(), std::vector<std::string>{Saved(dates.size())});
     EXPECT_EQ(notesDialogs.size(), dates.size());
-    const std::map<std::string, std::string> files = ExportedFiles();
+    const std::map<std::string, std::string> files = FileBytesIn(exportDir);
     EXPECT_EQ(files.size(), dates.size());
     for (const auto& [client, own] : dates) {
         SCOPED_TRACE(ProgressFile(client));
@@ -338,7 +324,7 @@ TEST_F(HistoryExportsTest, WithAllClientsEachClientListedGetsAProgressReportOfIt
     Press(IDC_HISTORY_PROGRESS);
     EXPECT_EQ(notesDialogs.size(), 2u);
     EXPECT_TRUE(Messages().empty());
-    EXPECT_TRUE(ExportedFiles().empty());
+    EXPECT_TRUE(FileBytesIn(exportDir).empty());
 }
 
 // Each module's language gives its locale's months and decimal symbol to the chart and the
@@ -386,7 +372,7 @@ TEST_F(HistoryExportsTest, AFileThatCannotBeReadAgainStopsTheReportsBeforeAnyIsW
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text.rfind("The export could not be completed:\n" + gone + ": ", 0), 0u)
         << prompts.messages[0].text;
-    EXPECT_TRUE(ExportedFiles().empty());
+    EXPECT_TRUE(FileBytesIn(exportDir).empty());
 }
 
 TEST_F(HistoryExportsTest, AllReportsAreTheExportsOwnAndExistingOnesAreAskedAboutOnce) {
@@ -400,7 +386,7 @@ TEST_F(HistoryExportsTest, AllReportsAreTheExportsOwnAndExistingOnesAreAskedAbou
         AfxGetApp()->WriteProfileInt(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_FORMAT, format);
         OpenHistory();
         Press(IDC_HISTORY_REPORTS);
-        const std::map<std::string, std::string> files = ExportedFiles();
+        const std::map<std::string, std::string> files = FileBytesIn(exportDir);
         ASSERT_FALSE(files.empty());
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].text.rfind(Saved(files.size()), 0), 0u) << prompts.messages[0].text;
@@ -423,7 +409,7 @@ TEST_F(HistoryExportsTest, AllReportsAreTheExportsOwnAndExistingOnesAreAskedAbou
 
     // Again, with one report changed and one removed: asked once; Cancel saves nothing, No
     // keeps the ones there, Yes replaces them.
-    const std::map<std::string, std::string> before = ExportedFiles();
+    const std::map<std::string, std::string> before = FileBytesIn(exportDir);
     const std::string changed = exportDir + "\\" + before.begin()->first;
     const std::string removed = exportDir + "\\" + std::next(before.begin())->first;
     const std::string question = std::to_string(before.size() - 1) + " of these reports already exist in \"" + exportDir + "\".";
@@ -445,7 +431,7 @@ TEST_F(HistoryExportsTest, AllReportsAreTheExportsOwnAndExistingOnesAreAskedAbou
                 << prompts.messages[1].text;
         }
     }
-    EXPECT_EQ(ExportedFiles(), before);
+    EXPECT_EQ(FileBytesIn(exportDir), before);
 }
 
 TEST_F(HistoryExportsTest, ReportsWindowsNamesAlikeAreNumberedAndNamesTooLongForAPathShortened) {
@@ -461,7 +447,7 @@ TEST_F(HistoryExportsTest, ReportsWindowsNamesAlikeAreNumberedAndNamesTooLongFor
                                     history_test::Session("2026-06-04 10:00:00", longInitials + "B", 1070)});
     OpenHistory();
     Press(IDC_HISTORY_REPORTS);
-    const std::map<std::string, std::string> files = ExportedFiles();
+    const std::map<std::string, std::string> files = FileBytesIn(exportDir);
     EXPECT_EQ(files.size(), kOwnSessions + 4);
     EXPECT_EQ(Messages(), std::vector<std::string>{Saved(kOwnSessions + 4)});
 
@@ -495,7 +481,7 @@ TEST_F(HistoryExportsTest, AReportThatCannotBeSavedIsNamedWithTheSystemsReasonAn
         ASSERT_TRUE(::CreateDirectoryA((exportDir + "\\" + name).c_str(), nullptr));
     OpenHistory();
     Press(IDC_HISTORY_REPORTS);
-    EXPECT_EQ(ExportedFiles().size(), kOwnSessions - 2);
+    EXPECT_EQ(FileBytesIn(exportDir).size(), kOwnSessions - 2);
     const std::string reason = msf::SystemMessage(ERROR_ACCESS_DENIED);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, Saved(kOwnSessions - 2) + "\n\n2 reports could not be saved:\n" + blocked[0] + ": " +

@@ -87,10 +87,9 @@ void HeldOpening::HoldAt(std::string path, int nth) {
     m_toGo = nth;
 }
 
-bool WaitForReading(HWND hDlg) {
+bool HandleMessagesUntil(const std::function<bool()>& done) {
     const ULONGLONG until = ::GetTickCount64() + 30000;
-    HWND hStop = ::GetDlgItem(hDlg, IDC_HISTORY_STOP_READING);
-    while (::GetWindowLongA(hStop, GWL_STYLE) & WS_VISIBLE) {
+    while (!done()) {
         if (::GetTickCount64() > until)
             return false;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
@@ -101,6 +100,25 @@ bool WaitForReading(HWND hDlg) {
         }
     }
     return true;
+}
+
+bool WaitForReading(HWND hDlg) {
+    HWND hStop = ::GetDlgItem(hDlg, IDC_HISTORY_STOP_READING);
+    return HandleMessagesUntil([hStop] { return (::GetWindowLongA(hStop, GWL_STYLE) & WS_VISIBLE) == 0; });
+}
+
+std::map<std::string, std::string> FileBytesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    WIN32_FIND_DATAA found;
+    HANDLE hFind = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return files;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            files[found.cFileName] = ReadBytes(folder + "\\" + found.cFileName);
+    } while (::FindNextFileA(hFind, &found));
+    ::FindClose(hFind);
+    return files;
 }
 
 void HistoryTest::SetUp() {

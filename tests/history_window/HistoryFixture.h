@@ -10,6 +10,8 @@
 #include "history/HistoryDlg.h"
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,9 +50,15 @@ private:
     HANDLE m_go = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
 };
 
+// Handles the messages of the thread until done() holds, for at most 30 s; false when it
+// did not by then.
+bool HandleMessagesUntil(const std::function<bool()>& done);
 // Handles the messages of the thread until the history window hDlg has read its files (its
 // reading's Cancel hidden), for at most 30 s; false when it had not by then.
 bool WaitForReading(HWND hDlg);
+// The files of a folder by name (in the ANSI code page, as the program names them), with
+// their bytes.
+std::map<std::string, std::string> FileBytesIn(const std::string& folder);
 
 class HistoryTest : public ShellTest {
 protected:

@@ -14,20 +14,6 @@
 namespace {
 using history::HistoryColumn;
 
-// The window's messages handled until its control nID shows text, for 30 s at most.
-bool WaitForText(HWND hDlg, int nID, const std::string& text) {
-    const ULONGLONG until = ::GetTickCount64() + 30000;
-    while (WindowText(::GetDlgItem(hDlg, nID)) != text) {
-        if (::GetTickCount64() > until)
-            return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-    }
-    return true;
-}
-
 // The messages waiting handled: the close box's Cancel is posted.
 void HandleWaitingMessages() {
     MSG msg;
@@ -63,7 +49,8 @@ protected:
 TEST_F(HistoryReadingTest, ShowsItsProgressThenCancelledListsTheFilesReadSoFarAndStaysUsable) {
     ASSERT_NO_FATAL_FAILURE(OpenHeld());
     HWND hDlg = history->m_hWnd;
-    ASSERT_TRUE(WaitForText(hDlg, IDC_HISTORY_READING, "Reading the archive\x85 1 of 3 files"));
+    ASSERT_TRUE(HandleMessagesUntil(
+        [hDlg] { return WindowText(::GetDlgItem(hDlg, IDC_HISTORY_READING)) == "Reading the archive\x85 1 of 3 files"; }));
     EXPECT_TRUE(history->IsReading());
     EXPECT_TRUE(IsShown(hDlg, IDC_HISTORY_READING));
     EXPECT_TRUE(IsShown(hDlg, IDC_HISTORY_STOP_READING));
