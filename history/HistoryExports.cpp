@@ -420,6 +420,15 @@ void WriteSessionsCsv(const HistoryListing& listing, const DocumentSink& sink, S
         },
         sink, listing.open);
 }
+
+// The CSV document as one export: pszStem, then the filter's client, ".csv".
+void ExportSessionsCsv(CWnd& owner, const HistoryListing& listing, const char* pszStem, UINT nCaption, CsvStart start,
+                       CsvRows rows) {
+    const CString strPath = ExportFilePath(FileName(pszStem, listing.table, listing.filter.client), ".csv");
+    ExportOneFile(owner, nCaption, strPath, listing.listed.size(), [&](const DocumentSink& sink, SessionCount& count) {
+        WriteSessionsCsv(listing, sink, count, start, rows);
+    });
+}
 // Which listed sessions have a report: read first, in the progress window, so that only
 // their files are named and asked about. Nothing when the reading failed or was
 // cancelled, which is then said.
@@ -470,31 +479,25 @@ std::vector<PlannedReport> PlannedSessionReports(const HistoryListing& listing, 
 }  // namespace
 
 void ExportSummary(CWnd& owner, const HistoryListing& listing) {
-    const CString strPath = ExportFilePath(FileName("History", listing.table, listing.filter.client), ".csv");
-    ExportOneFile(owner, IDS_EXPORT_SUMMARY, strPath, listing.listed.size(), [&](const DocumentSink& sink, SessionCount& count) {
-        WriteSessionsCsv(
-            listing, sink, count,
-            [](const summary::SummaryTexts& t, const csv::Style& style) {
-                return summary::SummaryCsvStart(t, style, summary::ClientNameColumn::With);
-            },
-            [](const summary::SummarySession& s, const summary::SummaryTexts&, const csv::Style& style) {
-                return summary::SummaryCsvRow(s, style, summary::ClientNameColumn::With);
-            });
-    });
+    ExportSessionsCsv(
+        owner, listing, "History", IDS_EXPORT_SUMMARY,
+        [](const summary::SummaryTexts& t, const csv::Style& style) {
+            return summary::SummaryCsvStart(t, style, summary::ClientNameColumn::With);
+        },
+        [](const summary::SummarySession& s, const summary::SummaryTexts&, const csv::Style& style) {
+            return summary::SummaryCsvRow(s, style, summary::ClientNameColumn::With);
+        });
 }
 
 void ExportPhaseStatistics(CWnd& owner, const HistoryListing& listing) {
-    const CString strPath = ExportFilePath(FileName("Phases", listing.table, listing.filter.client), ".csv");
-    ExportOneFile(owner, IDS_PHASE_STATISTICS, strPath, listing.listed.size(), [&](const DocumentSink& sink, SessionCount& count) {
-        WriteSessionsCsv(
-            listing, sink, count,
-            [](const summary::SummaryTexts& t, const csv::Style& style) {
-                return phases::PhaseCsvStart(t, style, summary::ClientNameColumn::With);
-            },
-            [](const summary::SummarySession& s, const summary::SummaryTexts& t, const csv::Style& style) {
-                return phases::PhaseCsvRows(s, t, style, summary::ClientNameColumn::With);
-            });
-    });
+    ExportSessionsCsv(
+        owner, listing, "Phases", IDS_PHASE_STATISTICS,
+        [](const summary::SummaryTexts& t, const csv::Style& style) {
+            return phases::PhaseCsvStart(t, style, summary::ClientNameColumn::With);
+        },
+        [](const summary::SummarySession& s, const summary::SummaryTexts& t, const csv::Style& style) {
+            return phases::PhaseCsvRows(s, t, style, summary::ClientNameColumn::With);
+        });
 }
 
 void ExportProgressReport(CWnd& owner, const HistoryListing& listing) {
