@@ -354,7 +354,8 @@ history::HistoryFilter CHistoryDlg::Filter() const {
 void CHistoryDlg::Relist() {
     const std::optional<std::uint32_t> selected = SelectedRow();
     m_bSettingSelection = true;
-    m_listed = history::FilterRows(m_table, Filter());
+    const history::HistoryFilter filter = Filter();
+    m_listed = history::FilterRows(m_table, filter);
     history::SortRows(m_table, m_listed, m_sortColumn, m_bAscending);
     ClearSelection(m_lcSessions);
     m_lcSessions.SetItemCountEx(static_cast<int>(m_listed.size()));
@@ -362,7 +363,7 @@ void CHistoryDlg::Relist() {
     // The chart's points go before the new ones are made: two charts of a large history
     // would not fit the memory of one.
     m_chart.SetData({});
-    m_chart.SetData(HistoryChart(m_table, m_listed, Filter().client));
+    m_chart.SetData(HistoryChart(m_table, m_listed, filter.client));
     const BOOL bAny = m_listed.empty() ? FALSE : TRUE;
     m_btnSummary.EnableWindow(bAny);
     m_btnPhases.EnableWindow(bAny);
