@@ -212,6 +212,23 @@ private:
         return v;
     }
 
+    // The code point of a \u escape (escape at its backslash, the hex digits next), a high
+    // surrogate joined with the low one that must follow it in another escape.
+    char32_t UnicodeEscape(Position escape) {
+        const char32_t cp = Hex4();
+        if (cp >= 0xDC00 && cp <= 0xDFFF)
+            FailAt(escape, "unpaired low surrogate \\u" + HexText(cp));
+        if (cp < 0xD800 || cp > 0xDBFF)
+            return cp;
+        if (m_text.substr(m_pos, 2) != "\\u")
+            FailAt(escape, "high surrogate \\u" + HexText(cp) + " not followed by a low surrogate");
+        m_pos += 2;
+        const char32_t low = Hex4();
+        if (low < 0xDC00 || low > 0xDFFF)
+            FailAt(escape, "high surrogate \\u" + HexText(cp) + " not followed by a low surrogate");
+        return 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+    }
+
     std::string ParseString() {
         const Position start = Where();
         ++m_pos;  // "
@@ -251,22 +268,7 @@ private:
             case 'n': out += '\n'; break;
             case 'r': out += '\r'; break;
             case 't': out += '\t'; break;
-            case 'u': {
-                std::uint32_t cp = Hex4();
-                if (cp >= 0xDC00 && cp <= 0xDFFF)
-                    FailAt(escape, "unpaired low surrogate \\u" + HexText(cp));
-                if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    if (m_text.substr(m_pos, 2) != "\\u")
-                        FailAt(escape, "high surrogate \\u" + HexText(cp) + " not followed by a low surrogate");
-                    m_pos += 2;
-                    const std::uint32_t low = Hex4();
-                    if (low < 0xDC00 || low > 0xDFFF)
-                        FailAt(escape, "high surrogate \\u" + HexText(cp) + " not followed by a low surrogate");
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                }
-                msf::AppendUtf8(out, cp);
-                break;
-            }
+            case 'u': msf::AppendUtf8(out, UnicodeEscape(escape)); break;
             default:
                 --m_pos;
                 FailAt(escape, "invalid escape in a string: " + Here() + " after the backslash");
