@@ -3,14 +3,14 @@
 #include "archive/ArchiveFolder.h"
 #include "archive/ArchiveRun.h"
 #include "res/resource.h"
+#include "sessionstore/msf/Archive.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "shell/AnsiText.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
 #include "shell/CommandMenu.h"
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
-
-#include "Archive.h"
-#include "SessionFile.h"
 
 namespace {
 // "3 sessions archived, 1 already was." or that all were, or that there were none; then

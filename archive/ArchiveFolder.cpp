@@ -1,11 +1,10 @@
 #include "archive/ArchiveFolder.h"
 
-#include "archive/ArchiveRun.h"
 #include "framework/KnownFolder.h"
+#include "sessionstore/msf/Archive.h"
+#include "sessionstore/msf/ArchiveName.h"
+#include "shell/AnsiText.h"
 #include "shell/CFUtilityApp.h"
-
-#include "Archive.h"
-#include "ArchiveName.h"
 
 #include <algorithm>
 #include <optional>

@@ -4,11 +4,11 @@
 #include "archive/ArchiveProgressDlg.h"
 #include "archive/ArchiveRun.h"
 #include "res/resource.h"
+#include "sessionstore/msf/ArchiveCopy.h"
+#include "shell/AnsiText.h"
 #include "shell/CFUtilityDlg.h"
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
-
-#include "ArchiveCopy.h"
 
 namespace {
 const char* Text(const CString& str) { return static_cast<const char*>(str); }

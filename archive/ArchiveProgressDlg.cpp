@@ -1,6 +1,7 @@
 #include "archive/ArchiveProgressDlg.h"
 
 #include "res/resource.h"
+#include "shell/AnsiText.h"
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
 

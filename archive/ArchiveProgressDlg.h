@@ -4,7 +4,7 @@
 // too, their text counting what is done.
 #pragma once
 
-#include "archive/ArchiveRun.h"
+#include "archive/ArchiveOutcome.h"
 #include "framework/framework.h"
 #include "res/resource.h"
 

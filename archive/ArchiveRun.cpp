@@ -3,11 +3,10 @@
 #include "archive/ArchiveFolder.h"
 #include "archive/ArchiveProgressDlg.h"
 #include "res/resource.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "shell/AnsiText.h"
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
-
-#include "SessionFile.h"
-#include "Win32Text.h"
 
 namespace {
 msf::ArchiveFiles* g_pArchiveFiles = nullptr;
@@ -26,18 +25,6 @@ msf::ArchiveFiles* SetArchiveFileOps(msf::ArchiveFiles* pFiles) {
     msf::ArchiveFiles* pPrevious = g_pArchiveFiles;
     g_pArchiveFiles = pFiles;
     return pPrevious;
-}
-
-std::string Utf8Text(const CString& strText) {
-    const int nChars = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(nChars), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), wide.data(), nChars);
-    return msf::Narrow(wide);
-}
-
-CString AnsiText(const std::string& utf8) {
-    const std::wstring wide = msf::Wide(utf8);
-    return CString(wide.data(), static_cast<int>(wide.size()));
 }
 
 CString ArchiveFileText(const std::string& file) {

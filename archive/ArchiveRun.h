@@ -3,19 +3,13 @@
 #pragma once
 
 #include "archive/ArchiveFolder.h"
+#include "archive/ArchiveOutcome.h"
 #include "framework/CString.h"
-
-#include "Archive.h"
+#include "sessionstore/msf/Archive.h"
 
 #include <cstddef>
 #include <optional>
-
-struct ArchiveOutcome {
-    enum Kind { Done, Cancelled, Failed };
-    Kind kind = Failed;
-    msf::ArchiveResult result;  // when Done, and when Cancelled the file it left whole, if any
-    CString strError;           // when Failed: what happened, as the archive says it
-};
+#include <string>
 
 // Archives the session file at strCardPath into the archive folder, with the progress
 // window over the main window until the run has ended.
@@ -40,10 +34,6 @@ msf::ArchiveFiles* SetArchiveFileOps(msf::ArchiveFiles* pFiles);
 // reason, after a line that says what that means (none: empty).
 CString ArchiveFileText(const std::string& file);
 CString UnreadableFilesText(const msf::ArchiveResult& result);
-
-// Paths and messages between the window's ANSI texts and the archive's UTF-8.
-std::string Utf8Text(const CString& strText);
-CString AnsiText(const std::string& utf8);
 
 // Profile entry (in PROFILE_ARCHIVE_SECTION) of the setting that archives before Delete
 // All and Create (1, the default) or not (0).

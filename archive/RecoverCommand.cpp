@@ -4,13 +4,13 @@
 #include "archive/ArchiveFolder.h"
 #include "archive/ArchiveProgressDlg.h"
 #include "archive/ArchiveRun.h"
-#include "cardfile/CurrentDirectoryKeeper.h"
 #include "res/resource.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "shell/AnsiText.h"
 #include "shell/CFUtilityDlg.h"
+#include "shell/CurrentDirectoryKeeper.h"
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
-
-#include "SessionFile.h"
 
 #include <algorithm>
 #include <optional>

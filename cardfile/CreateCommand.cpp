@@ -1,12 +1,12 @@
 // Creating the session file on an empty card.
 #include "archive/ArchiveRun.h"
-#include "cardfile/CurrentDirectoryKeeper.h"
 #include "cardfile/DriveApi.h"
 #include "cardfile/DriveDiscovery.h"
 #include "framework/CFileDialog.h"
 #include "res/resource.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
+#include "shell/CurrentDirectoryKeeper.h"
 #include "shell/Language.h"
 
 #include <string>

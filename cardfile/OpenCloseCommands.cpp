@@ -1,8 +1,8 @@
 // Opening, finding and closing the session file.
-#include "cardfile/CurrentDirectoryKeeper.h"
 #include "res/resource.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
+#include "shell/CurrentDirectoryKeeper.h"
 #include "shell/Language.h"
 #include "shell/SessionListColumns.h"
 

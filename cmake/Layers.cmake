@@ -1,17 +1,27 @@
-# Each layer's headers under an include root of its own: the named folders or headers of
-# the source tree, linked in under their own paths. "framework/CString.h" then resolves for
-# the targets that link the framework and for no other, so an include across the layers
-# that the target does not link fails to compile.
+# Each layer's headers under an include root of its own: the named headers of the source
+# tree, linked in under their own paths, a named folder's header by header (its sources
+# stay out of reach; a header added to it is linked at the next configure, which adding
+# it starts). "framework/CString.h" then resolves for the targets that link the framework
+# and for no other, so an include across the layers that the target does not link fails
+# to compile.
 function(cfu_export_headers target)
     set(root ${CMAKE_BINARY_DIR}/layers/${target})
+    set(headers "")
     foreach(item IN LISTS ARGN)
         if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${item})
             message(FATAL_ERROR "cfu_export_headers(${target}): no ${item} in the source tree")
         endif()
+        if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${item})
+            file(GLOB_RECURSE in_folder CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${item}/*.h)
+            list(APPEND headers ${in_folder})
+        else()
+            list(APPEND headers ${item})
+        endif()
+    endforeach()
+    foreach(item IN LISTS headers)
         cmake_path(GET item PARENT_PATH parent)
         # What an earlier configure linked in may stand in the way: a folder's link would
-        # take a header's link into the source tree, over the header itself; a folder of
-        # header links would keep the folder's link from being made. Neither is followed.
+        # take a header's link into the source tree, over the header itself.
         set(at ${root})
         string(REPLACE "/" ";" folders "${parent}")
         foreach(folder IN LISTS folders)
@@ -20,9 +30,6 @@ function(cfu_export_headers target)
                 file(REMOVE ${at})
             endif()
         endforeach()
-        if(IS_DIRECTORY ${root}/${item} AND NOT IS_SYMLINK ${root}/${item})
-            file(REMOVE_RECURSE ${root}/${item})
-        endif()
         file(MAKE_DIRECTORY ${root}/${parent})
         file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${item} ${root}/${item} SYMBOLIC)
     endforeach()
@@ -32,4 +39,23 @@ function(cfu_export_headers target)
     else()
         target_include_directories(${target} PUBLIC ${root})
     endif()
+endfunction()
+
+# The tests' own headers ("tests/support/ScratchFolder.h"), linked into every compiled
+# target defined in dir and the folders below it that lies under tests/.
+function(cfu_link_test_headers dir)
+    set(tests ${CMAKE_SOURCE_DIR}/tests)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        get_target_property(source_dir ${target} SOURCE_DIR)
+        cmake_path(IS_PREFIX tests ${source_dir} NORMALIZE in_tests)
+        if(in_tests AND type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+            target_link_libraries(${target} PRIVATE test_headers)
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        cfu_link_test_headers(${subdir})
+    endforeach()
 endfunction()

@@ -1,6 +1,7 @@
 // The program's entry point: runs the application object's InitInstance, and a message
 // loop only when InitInstance asks for one by returning TRUE.
 #include "framework/CWinApp.h"
+#include "framework/ResourceHandle.h"
 
 #include <commctrl.h>
 

@@ -3,6 +3,7 @@
 #include "framework/CWinApp.h"
 #include "framework/ComSupport.h"
 #include "framework/Prompts.h"
+#include "framework/ResourceHandle.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "framework/CString.h"
 
-#include "framework/CWinApp.h"
+#include "framework/ResourceHandle.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -4,7 +4,6 @@
 
 namespace {
 CWinApp* g_pApp = nullptr;
-HINSTANCE g_hResource = nullptr;
 
 CString ExecutableBaseName() {
     char path[MAX_PATH * 4] = "";
@@ -40,12 +39,6 @@ HWND AfxGetMainWindow() {
     return pMain && ::IsWindow(pMain->m_hWnd) ? pMain->m_hWnd : nullptr;
 }
 const char* AfxGetAppName() { return g_pApp ? static_cast<const char*>(g_pApp->m_strAppName) : ""; }
-
-HINSTANCE AfxGetResourceHandle() {
-    return g_hResource ? g_hResource : ::GetModuleHandleA(nullptr);
-}
-
-void AfxSetResourceHandle(HINSTANCE hResource) { g_hResource = hResource; }
 
 void CWinApp::SetRegistryKey(const char* pszCompany) { m_strRegistryKey = pszCompany; }
 

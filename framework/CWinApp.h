@@ -1,4 +1,4 @@
-// The application object, its per-user profile and the current resource handle.
+// The application object and its per-user profile.
 #pragma once
 
 #include "framework/CString.h"
@@ -49,7 +49,5 @@ CWinApp* AfxGetApp();
 // The application's main window while it exists, the owner of dialogs given no other; else null.
 HWND AfxGetMainWindow();
 const char* AfxGetAppName();
-HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE hResource);
 // Dialogs here host no ActiveX controls; kept so start-up reads as it always has.
 inline void AfxEnableControlContainer() {}

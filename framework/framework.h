@@ -8,3 +8,4 @@
 #include "framework/ComSupport.h"
 #include "framework/Controls.h"
 #include "framework/Prompts.h"
+#include "framework/ResourceHandle.h"

@@ -1,12 +1,12 @@
 // The Session history command of the main window: its system menu item, and the Archive
 // folder item after it, and the window over the archive's files and the open card's file.
-#include "Archive.h"
-#include "ArchiveName.h"
-#include "Folder.h"
 #include "archive/ArchiveFolder.h"
-#include "archive/ArchiveRun.h"
 #include "history/HistoryDlg.h"
 #include "res/resource.h"
+#include "sessionstore/msf/Archive.h"
+#include "sessionstore/msf/ArchiveName.h"
+#include "sessionstore/msf/Folder.h"
+#include "shell/AnsiText.h"
 #include "shell/CFUtilityDlg.h"
 #include "shell/Language.h"
 

@@ -1,7 +1,7 @@
 #include "history/HistoryDlg.h"
 
+#include "archive/ArchiveFolder.h"
 #include "archive/ArchiveFolderCommand.h"
-#include "archive/ArchiveRun.h"
 #include "history/CopiedRows.h"
 #include "history/HistoryExports.h"
 #include "history/HistoryView.h"
@@ -10,13 +10,13 @@
 #include "report/ExportDlg.h"
 #include "res/resource.h"
 #include "sessions/SessionTexts.h"
+#include "sessionstore/msf/Win32Text.h"
+#include "shell/AnsiText.h"
 #include "shell/ClipboardText.h"
 #include "shell/CommandMenu.h"
 #include "shell/Language.h"
 #include "shell/RememberedPlacement.h"
 #include "shell/SafeFormat.h"
-
-#include "Win32Text.h"
 
 #include <oleauto.h>
 

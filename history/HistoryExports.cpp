@@ -1,25 +1,24 @@
 #include "history/HistoryExports.h"
 
 #include "archive/ArchiveProgressDlg.h"
-#include "archive/ArchiveRun.h"
 #include "history/HistoryView.h"
 #include "history/InterfaceFormat.h"
 #include "history/ProgressReport.h"
 #include "history/ReportNotesDlg.h"
 #include "history/SessionReportCommand.h"
+#include "report/CsvCells.h"
 #include "report/ExportDlg.h"
 #include "report/ExportFiles.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
-#include "report/CsvCells.h"
 #include "sessions/ListFormats.h"
 #include "sessions/PhaseTable.h"
+#include "sessions/SessionTextIds.h"
+#include "sessionstore/msf/Win32Text.h"
+#include "shell/AnsiText.h"
 #include "shell/CFUtilityApp.h"
-#include "shell/CoreTexts.h"
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
-
-#include "Win32Text.h"
 
 #include <oleauto.h>
 

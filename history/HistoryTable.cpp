@@ -2,8 +2,7 @@
 
 #include "history/SeenSessions.h"
 #include "sessions/DetailFormats.h"
-
-#include "SessionIdentity.h"
+#include "sessionstore/msf/SessionIdentity.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,13 +4,13 @@
 // exports. Portable: no Windows header; the texts of the language are passed in.
 #pragma once
 
-#include "BlockFile.h"
-#include "SessionFile.h"
 #include "report/ReportLayout.h"
 #include "sessions/DetailTables.h"
 #include "sessions/ListFormats.h"
 #include "sessions/SessionFileRecords.h"
 #include "sessions/SummaryTable.h"
+#include "sessionstore/msf/BlockFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <atomic>
 #include <cstddef>

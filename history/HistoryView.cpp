@@ -1,9 +1,9 @@
 #include "history/HistoryView.h"
 
-#include "archive/ArchiveRun.h"
 #include "history/InterfaceFormat.h"
 #include "res/resource.h"
-#include "shell/CoreTexts.h"
+#include "sessions/SessionTextIds.h"
+#include "shell/AnsiText.h"
 #include "shell/Language.h"
 
 #include <algorithm>

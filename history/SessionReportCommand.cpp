@@ -1,13 +1,15 @@
 #include "history/SessionReportCommand.h"
 
-#include "archive/ArchiveRun.h"
 #include "history/HistoryView.h"
 #include "report/ExportDlg.h"
 #include "report/ExportFiles.h"
 #include "report/ReportLayout.h"
+#include "report/ReportTextIds.h"
 #include "report/SaveReport.h"
 #include "res/resource.h"
 #include "sessions/SessionFileRecords.h"
+#include "sessions/SessionTextIds.h"
+#include "shell/AnsiText.h"
 #include "shell/Language.h"
 #include "shell/SafeFormat.h"
 

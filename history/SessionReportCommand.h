@@ -6,7 +6,7 @@
 
 #include "framework/framework.h"
 #include "history/HistoryTable.h"
-#include "shell/CoreTexts.h"
+#include "shell/TextLookup.h"
 
 #include <cstdint>
 #include <optional>

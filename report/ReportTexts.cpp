@@ -1,6 +1,6 @@
 #include "report/ReportTexts.h"
 
-#include "shell/CoreTexts.h"
+#include "report/ReportTextIds.h"
 #include "shell/Language.h"
 
 namespace report {

@@ -5,14 +5,14 @@
 // Portable: no Windows header.
 #pragma once
 
-#include "PropertyIndex.h"
-#include "SessionFile.h"
-#include "Utf16.h"
 #include "report/ReportLayout.h"
 #include "sessions/DetailReads.h"
 #include "sessions/DetailTables.h"
 #include "sessions/ListFormats.h"
 #include "sessions/SummaryTable.h"
+#include "sessionstore/msf/PropertyIndex.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "sessionstore/msf/Utf16.h"
 #include "shell/SessionListColumns.h"
 
 #include <array>

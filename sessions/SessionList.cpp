@@ -2,10 +2,10 @@
 // of this device's sessions beside it, and the selection that picks the details shown.
 #include "sessions/ListFormats.h"
 #include "sessions/RedrawOff.h"
+#include "sessions/SessionTextIds.h"
 #include "sessions/SessionTexts.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/CFUtilityDlg.h"
-#include "shell/CoreTexts.h"
 #include "shell/Language.h"
 #include "shell/SessionListColumns.h"
 

@@ -1,6 +1,7 @@
 #include "shell/Language.h"
 
 #include "framework/CWinApp.h"
+#include "framework/ResourceHandle.h"
 #include "shell/LanguageDlg.h"
 #include "shell/SafeFormat.h"
 

@@ -1,7 +1,7 @@
 // The DLL's entry points for COM: its class factory and whether it may unload.
-#include "Module.h"
+#include "sessionstore/com/Module.h"
 
-#include "SessionMgr.h"
+#include "sessionstore/com/SessionMgr.h"
 
 #include <objbase.h>
 

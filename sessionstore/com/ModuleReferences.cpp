@@ -1,6 +1,6 @@
 // The count of live objects and locks that keeps the DLL loaded. Apart from the entry
 // points, so that the session manager also links into the tests that drive it in-process.
-#include "Module.h"
+#include "sessionstore/com/Module.h"
 
 namespace sessionstore {
 namespace {

@@ -1,4 +1,4 @@
-#include "Paths.h"
+#include "sessionstore/com/Paths.h"
 
 #include <windows.h>
 

@@ -1,8 +1,7 @@
 // Self-registration: the class under HKEY_CLASSES_ROOT for every user, or under the
 // user's own HKEY_CURRENT_USER\Software\Classes when the machine's classes cannot be
 // written (no administrator rights).
-#include "Module.h"
-
+#include "sessionstore/com/Module.h"
 #include "store/ISessionMgr.h"
 
 #include <objbase.h>

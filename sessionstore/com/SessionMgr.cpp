@@ -1,9 +1,9 @@
-#include "SessionMgr.h"
+#include "sessionstore/com/SessionMgr.h"
 
-#include "Module.h"
-#include "Paths.h"
-#include "SessionStoreErrors.h"
-#include "Text.h"
+#include "sessionstore/com/Module.h"
+#include "sessionstore/com/Paths.h"
+#include "sessionstore/com/SessionStoreErrors.h"
+#include "sessionstore/com/Text.h"
 
 #include <windows.h>
 #include <oleauto.h>

@@ -4,9 +4,8 @@
 // parsed copy.
 #pragma once
 
+#include "sessionstore/msf/SessionFile.h"
 #include "store/ISessionMgr.h"
-
-#include "SessionFile.h"
 
 #include <cstdint>
 #include <memory>

@@ -22,7 +22,8 @@
 //   E_NOTIMPL             a reserved slot, or IDispatch's type information and late binding
 #pragma once
 
-#include <winerror.h>
+// HRESULT is winnt.h's, FACILITY_ITF winerror.h's: both through windows.h.
+#include <windows.h>
 
 constexpr HRESULT SessionStoreError(unsigned code) {
     return static_cast<HRESULT>(0x80000000u | (static_cast<unsigned>(FACILITY_ITF) << 16) | code);

@@ -2,7 +2,7 @@
 // UTF-8: the library's own, in the server's namespace.
 #pragma once
 
-#include "Utf16.h"
+#include "sessionstore/msf/Utf16.h"
 
 namespace sessionstore {
 

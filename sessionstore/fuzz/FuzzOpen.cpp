@@ -1,7 +1,7 @@
 // libFuzzer harness of the session file parser: any bytes either open or are refused
 // with an Error; an opened file answers every lookup within its records.
-#include "MemoryBlockFile.h"
-#include "SessionFile.h"
+#include "sessionstore/msf/MemoryBlockFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <cstddef>
 #include <cstdint>

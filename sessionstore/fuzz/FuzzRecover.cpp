@@ -1,8 +1,8 @@
 // libFuzzer harness of reading a damaged file: any bytes are recovered or refused with an
 // Error; every session kept lies in order within the file and reads whole, and none of
 // the damage a file opened from its newest header would show goes unnamed.
-#include "MemoryBlockFile.h"
-#include "SessionFile.h"
+#include "sessionstore/msf/MemoryBlockFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <cstddef>
 #include <cstdint>

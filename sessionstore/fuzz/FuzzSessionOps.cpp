@@ -2,8 +2,8 @@
 // (see Program below) run on a file in memory. Whatever it asks, every call either does
 // what it says or refuses with an Error and changes nothing, and the file opens again
 // after each step with exactly the sessions it was given, values bit for bit.
-#include "MemoryBlockFile.h"
-#include "SessionFile.h"
+#include "sessionstore/msf/MemoryBlockFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <algorithm>
 #include <cstddef>

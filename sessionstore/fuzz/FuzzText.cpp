@@ -3,7 +3,7 @@
 // other form; well-formed text converts back to itself, and damaged text shows
 // replacement characters, the same each time, and the same as the text made well-formed
 // for a UTF-8 document.
-#include "Utf16.h"
+#include "sessionstore/msf/Utf16.h"
 
 #include <cstddef>
 #include <cstdint>

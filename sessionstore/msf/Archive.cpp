@@ -1,9 +1,9 @@
-#include "Archive.h"
+#include "sessionstore/msf/Archive.h"
 
-#include "ArchiveWriting.h"
-#include "Crc32.h"
-#include "Folder.h"
-#include "SessionIdentity.h"
+#include "sessionstore/msf/ArchiveWriting.h"
+#include "sessionstore/msf/Crc32.h"
+#include "sessionstore/msf/Folder.h"
+#include "sessionstore/msf/SessionIdentity.h"
 
 #include <algorithm>
 #include <iterator>

@@ -6,9 +6,9 @@
 // Archive files), and the file is as large as the blocks it uses.
 #pragma once
 
-#include "ArchiveName.h"
-#include "BlockFile.h"
-#include "SessionFile.h"
+#include "sessionstore/msf/ArchiveName.h"
+#include "sessionstore/msf/BlockFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <cstddef>
 #include <cstdint>

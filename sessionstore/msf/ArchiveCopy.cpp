@@ -1,7 +1,7 @@
-#include "ArchiveCopy.h"
+#include "sessionstore/msf/ArchiveCopy.h"
 
-#include "ArchiveWriting.h"
-#include "Folder.h"
+#include "sessionstore/msf/ArchiveWriting.h"
+#include "sessionstore/msf/Folder.h"
 
 #include <algorithm>
 #include <set>

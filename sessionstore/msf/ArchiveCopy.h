@@ -4,7 +4,7 @@
 // until the copy is done.
 #pragma once
 
-#include "Archive.h"
+#include "sessionstore/msf/Archive.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ArchiveName.h"
+#include "sessionstore/msf/ArchiveName.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // archive scan reads.
 #pragma once
 
-#include "OleDate.h"
+#include "sessionstore/msf/OleDate.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "ArchiveWriting.h"
+#include "sessionstore/msf/ArchiveWriting.h"
 
-#include "Folder.h"
+#include "sessionstore/msf/Folder.h"
 
 #include <algorithm>
 #include <charconv>

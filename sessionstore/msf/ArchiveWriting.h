@@ -4,7 +4,7 @@
 // taken away on a failure, and the finished file renamed into place. Internal to msf.
 #pragma once
 
-#include "Archive.h"
+#include "sessionstore/msf/Archive.h"
 
 #include <cstddef>
 #include <cstdint>

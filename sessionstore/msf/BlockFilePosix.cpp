@@ -1,5 +1,5 @@
 // BlockFile on POSIX files, for the native build (fuzzing, sanitizers, msftool on Linux).
-#include "BlockFile.h"
+#include "sessionstore/msf/BlockFile.h"
 
 #include <cerrno>
 #include <cstring>

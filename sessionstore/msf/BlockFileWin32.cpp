@@ -1,6 +1,6 @@
 // BlockFile on the Win32 file API. Paths are UTF-8 and opened through the wide API.
-#include "BlockFile.h"
-#include "Win32Text.h"
+#include "sessionstore/msf/BlockFile.h"
+#include "sessionstore/msf/Win32Text.h"
 
 #include <windows.h>
 

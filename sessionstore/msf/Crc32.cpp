@@ -1,4 +1,4 @@
-#include "Crc32.h"
+#include "sessionstore/msf/Crc32.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // Folder operations on POSIX, for the native build.
-#include "Folder.h"
+#include "sessionstore/msf/Folder.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Folder operations on the Win32 API, through its wide functions.
-#include "Folder.h"
-#include "Win32Text.h"
+#include "sessionstore/msf/Folder.h"
+#include "sessionstore/msf/Win32Text.h"
 
 #include <windows.h>
 

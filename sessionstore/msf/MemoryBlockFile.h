@@ -2,7 +2,7 @@
 // disk beneath the tests' fault-injecting layer.
 #pragma once
 
-#include "BlockFile.h"
+#include "sessionstore/msf/BlockFile.h"
 
 #include <cstring>
 #include <vector>

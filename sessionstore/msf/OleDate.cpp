@@ -1,4 +1,4 @@
-#include "OleDate.h"
+#include "sessionstore/msf/OleDate.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "PropertyIndex.h"
+#include "sessionstore/msf/PropertyIndex.h"
 
 #include <algorithm>
 

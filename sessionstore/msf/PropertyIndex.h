@@ -5,7 +5,7 @@
 // anything else is searched for as Session::Find does.
 #pragma once
 
-#include "SessionFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "SessionFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
-#include "Crc32.h"
-#include "FileLayout.h"
-#include "SessionRecords.h"
+#include "sessionstore/msf/Crc32.h"
+#include "sessionstore/msf/FileLayout.h"
+#include "sessionstore/msf/SessionRecords.h"
 
 #include <algorithm>
 #include <cmath>

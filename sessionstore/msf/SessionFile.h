@@ -2,7 +2,7 @@
 // slots and the sessions that the device appends. See ../FORMAT.md.
 #pragma once
 
-#include "BlockFile.h"
+#include "sessionstore/msf/BlockFile.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "SessionIdentity.h"
+#include "sessionstore/msf/SessionIdentity.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // ones, and a session may record no start at all.
 #pragma once
 
-#include "SessionFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // checks it. Internal to msf.
 #pragma once
 
-#include "SessionFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Reading what checks of a damaged session file, and checking a session's data against
 // its data checksum.
-#include "Crc32.h"
-#include "SessionFile.h"
-#include "SessionRecords.h"
+#include "sessionstore/msf/Crc32.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "sessionstore/msf/SessionRecords.h"
 
 #include <algorithm>
 #include <limits>

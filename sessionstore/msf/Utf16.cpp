@@ -1,4 +1,4 @@
-#include "Utf16.h"
+#include "sessionstore/msf/Utf16.h"
 
 namespace msf {
 namespace {

@@ -1,4 +1,4 @@
-#include "Win32Text.h"
+#include "sessionstore/msf/Win32Text.h"
 
 namespace msf {
 

@@ -2,7 +2,7 @@
 // the system's message for an error code.
 #pragma once
 
-#include "Utf16.h"
+#include "sessionstore/msf/Utf16.h"
 
 #include <windows.h>
 

@@ -1,12 +1,12 @@
 // Copying an archive folder into another one: every archive file whole, verified and
 // read-only in the new folder, nothing copied twice, a file archived meanwhile copied too,
 // and on a Cancel or a failure nothing half-written left and the copies made whole.
-#include "ArchiveCopy.h"
-#include "ArchiveFixture.h"
-#include "FaultyFiles.h"
+#include "sessionstore/msf/ArchiveCopy.h"
+#include "tests/archive/FaultyFiles.h"
+#include "tests/support/ArchiveFixture.h"
 
-#include "ArchiveName.h"
-#include "Folder.h"
+#include "sessionstore/msf/ArchiveName.h"
+#include "sessionstore/msf/Folder.h"
 
 #include <gtest/gtest.h>
 

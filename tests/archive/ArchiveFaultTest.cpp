@@ -1,11 +1,10 @@
 // Archiving when things go wrong: a power cut during any change the run makes, a failing
 // or lying file operation, a cancel at any point. Each leaves no archive file, or a whole
 // and verified one; never anything half-written, and the card as it was.
-#include "ArchiveFixture.h"
-#include "FaultyFiles.h"
-
-#include "ArchiveName.h"
-#include "Folder.h"
+#include "sessionstore/msf/ArchiveName.h"
+#include "sessionstore/msf/Folder.h"
+#include "tests/archive/FaultyFiles.h"
+#include "tests/support/ArchiveFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 // Archiving a card: what the archive file holds, which sessions count as archived, the
 // names in the archive folder, and what the scan of the folder reads.
-#include "ArchiveFixture.h"
-
-#include "ArchiveName.h"
-#include "Folder.h"
+#include "sessionstore/msf/ArchiveName.h"
+#include "sessionstore/msf/Folder.h"
+#include "tests/support/ArchiveFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "FaultyFiles.h"
+#include "tests/archive/FaultyFiles.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // file or from it, a volume with so much free space.
 #pragma once
 
-#include "Archive.h"
+#include "sessionstore/msf/Archive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,10 @@
 // The archive among what only POSIX puts in a folder and between processes: FIFOs and
 // devices named like archive files, two runs into one folder at once, the temporary of a
 // writer that died. Every run that could wait for ever is guarded.
-#include "ArchiveFixture.h"
-#include "ChildProcess.h"
-
-#include "ArchiveName.h"
-#include "Folder.h"
+#include "sessionstore/msf/ArchiveName.h"
+#include "sessionstore/msf/Folder.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

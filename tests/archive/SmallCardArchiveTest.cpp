@@ -1,10 +1,9 @@
 // Archiving onto the test prefix's small card (F:, a 24 MiB tmpfs) more than it holds:
 // the run says the volume is full and leaves nothing there, whether it knew the free
 // space beforehand or only found out by writing.
-#include "ArchiveFixture.h"
-#include "FaultyFiles.h"
-
-#include "CardDrives.h"
+#include "tests/archive/FaultyFiles.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/CardDrives.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 // - peak memory with a 10,000-session file open, against no file open.
 // The file goes on the card in E:, which the open command's scan finds by itself; the
 // card must hold no other session file, so any there are removed.
-#include "BenchSessions.h"
-#include "BenchSupport.h"
-#include "RemoteWindows.h"
-#include "UtilityProcess.h"
 #include "res/resource.h"
+#include "tests/bench/BenchSessions.h"
+#include "tests/bench/BenchSupport.h"
+#include "tests/driver/RemoteWindows.h"
+#include "tests/driver/UtilityProcess.h"
 
 #include <psapi.h>
 

@@ -3,12 +3,11 @@
 // the same card file into the same folder, as it is and flushed to the disk; and the same
 // into a folder reached as a network share (a UNC path), run by run with the flushed copy
 // into that folder.
-#include "BenchSupport.h"
-
-#include "Archive.h"
-#include "Folder.h"
-#include "ScratchFolder.h"
-#include "SessionFile.h"
+#include "sessionstore/msf/Archive.h"
+#include "sessionstore/msf/Folder.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "tests/bench/BenchSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "BenchSessions.h"
+#include "tests/bench/BenchSessions.h"
 
-#include "BenchSupport.h"
-#include "MemoryBlockFile.h"
+#include "sessionstore/msf/MemoryBlockFile.h"
 #include "store/ISessionMgr.h"
+#include "tests/bench/BenchSupport.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 // The sessions the benchmarks read, and the session file that holds them.
 #pragma once
 
-#include "SessionFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "BenchSupport.h"
+#include "tests/bench/BenchSupport.h"
 
 #include <algorithm>
 #include <cstdio>

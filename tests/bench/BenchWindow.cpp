@@ -1,8 +1,8 @@
-#include "BenchWindow.h"
+#include "tests/bench/BenchWindow.h"
 
-#include "BenchSupport.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/Language.h"
+#include "tests/bench/BenchSupport.h"
 
 #include <commctrl.h>
 

@@ -3,9 +3,9 @@
 // laid out), the first paint of it and a repaint into a bitmap, against the tenth of a
 // second a click or a resize may take before it feels slow; and the progress report's
 // page of a year of weekly sessions.
-#include "BenchSupport.h"
 #include "history/ChartWnd.h"
 #include "history/ProgressReport.h"
+#include "tests/bench/BenchSupport.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Benchmark: creating a 2,000,000,000-byte session file through the registered store as
 // the create command does (InitSessionFile(path, 1), the size from the store's capacity
 // setting), against the file system extending a new file to that size in the same folder.
-#include "BenchSupport.h"
 #include "sessionstore/com/SessionStoreErrors.h"
+#include "tests/bench/BenchSupport.h"
 
 #include <windows.h>
 

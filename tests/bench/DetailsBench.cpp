@@ -3,9 +3,9 @@
 // the same columns and texts set into the same three list views, drawing off around
 // each list as the details view does. Then the same session with a phase count of a
 // million on the card, against the ten-phase session: the count must not drive the work.
-#include "BenchSessions.h"
-#include "BenchSupport.h"
-#include "BenchWindow.h"
+#include "tests/bench/BenchSessions.h"
+#include "tests/bench/BenchSupport.h"
+#include "tests/bench/BenchWindow.h"
 
 #include <stdexcept>
 #include <vector>

@@ -1,10 +1,10 @@
 // Benchmark: the report writer's work after the export dialog's OK (ExportReport: the
 // document built from the selected session's fragments and written to its file) for each
 // format, against the file system writing a file of the same size.
-#include "BenchSessions.h"
-#include "BenchSupport.h"
-#include "BenchWindow.h"
 #include "report/ReportLayout.h"
+#include "tests/bench/BenchSessions.h"
+#include "tests/bench/BenchSupport.h"
+#include "tests/bench/BenchWindow.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,11 +3,11 @@
 // records, in a local folder and in one reached as a network share (a UNC path); SortRows
 // of every row against the 200 ms a click on a heading may take, and the table's memory
 // against 30 MB.
-#include "BenchSupport.h"
-#include "HistoryBenchFiles.h"
-#include "ReportFixtures.h"
 #include "history/HistoryTable.h"
 #include "history/HistoryView.h"
+#include "tests/bench/BenchSupport.h"
+#include "tests/bench/HistoryBenchFiles.h"
+#include "tests/support/ReportFixtures.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "HistoryBenchFiles.h"
+#include "tests/bench/HistoryBenchFiles.h"
 
-#include "BenchSessions.h"
-#include "BenchSupport.h"
-#include "BlockFile.h"
-#include "SessionFile.h"
+#include "sessionstore/msf/BlockFile.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "tests/bench/BenchSessions.h"
+#include "tests/bench/BenchSupport.h"
 
 #include <windows.h>
 

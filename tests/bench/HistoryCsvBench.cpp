@@ -3,14 +3,15 @@
 // exports write them): their time against the session file library's bare reading of the
 // same records, and the memory they take above the table's while written against the
 // document's size, which a document made whole before it is written would hold at least.
-#include "BenchSupport.h"
-#include "HistoryBenchFiles.h"
-#include "ReportFixtures.h"
 #include "history/HistoryTable.h"
 #include "history/HistoryView.h"
+#include "report/ReportTextIds.h"
 #include "sessions/PhaseTable.h"
-#include "shell/CoreTexts.h"
+#include "sessions/SessionTextIds.h"
 #include "shell/Language.h"
+#include "tests/bench/BenchSupport.h"
+#include "tests/bench/HistoryBenchFiles.h"
+#include "tests/support/ReportFixtures.h"
 
 #include <psapi.h>
 

@@ -7,11 +7,11 @@
 // - the process's private bytes at their highest while it reads and fills (sampled, and
 //   the process's own peak where Wine gives it), less those before it was made, against
 //   the 150 MB it may take.
-#include "BenchSupport.h"
-#include "BenchWindow.h"
-#include "HistoryBenchFiles.h"
-#include "HistoryWindowSupport.h"
 #include "history/HistoryView.h"
+#include "tests/bench/BenchSupport.h"
+#include "tests/bench/BenchWindow.h"
+#include "tests/bench/HistoryBenchFiles.h"
+#include "tests/bench/HistoryWindowSupport.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,14 +6,14 @@
 //   against 30 MB;
 // - a click on a heading (the window's sort, relist and repaint) and a repaint of its
 //   chart, each against the same on the window's template alone, run by run in turn.
-#include "BenchSupport.h"
-#include "BenchWindow.h"
-#include "HistoryBenchFiles.h"
-#include "HistoryWindowSupport.h"
 #include "history/HistoryDlg.h"
 #include "history/HistoryView.h"
 #include "res/resource.h"
 #include "sessions/SessionTexts.h"
+#include "tests/bench/BenchSupport.h"
+#include "tests/bench/BenchWindow.h"
+#include "tests/bench/HistoryBenchFiles.h"
+#include "tests/bench/HistoryWindowSupport.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,4 +1,4 @@
-#include "HistoryWindowSupport.h"
+#include "tests/bench/HistoryWindowSupport.h"
 
 #include "history/HistoryView.h"
 #include "res/resource.h"

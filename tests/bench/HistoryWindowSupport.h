@@ -3,8 +3,8 @@
 // heading, and the window's template alone, their floor.
 #pragma once
 
-#include "BenchWindow.h"
 #include "history/HistoryDlg.h"
+#include "tests/bench/BenchWindow.h"
 
 #include <windows.h>
 

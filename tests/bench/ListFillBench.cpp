@@ -2,10 +2,10 @@
 // the file, FillSessionList fills the list) against a bare list view taking the same
 // rows; the store's open of the larger file against the file system doing the same
 // reads, placed by the file pointer as the store places them.
-#include "BenchSessions.h"
-#include "BenchSupport.h"
-#include "BenchWindow.h"
 #include "shell/SessionListColumns.h"
+#include "tests/bench/BenchSessions.h"
+#include "tests/bench/BenchSupport.h"
+#include "tests/bench/BenchWindow.h"
 
 #include <windows.h>
 #include <commctrl.h>

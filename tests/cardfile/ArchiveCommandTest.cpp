@@ -1,10 +1,9 @@
 // The archive's commands in the main window on real card files in a scratch folder, which
 // is also the application folder, over the fake store: what reaches the archive folder,
 // what the user is told, and that the store is asked to delete only after a verified copy.
-#include "DemoCardFolderTest.h"
-
-#include "CardDrives.h"
-#include "StageHold.h"
+#include "tests/cardfile/DemoCardFolderTest.h"
+#include "tests/cardfile/StageHold.h"
+#include "tests/support/CardDrives.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,10 +1,10 @@
 // Where the archive is: the folder chosen the first time it is needed and kept in the
 // profile, the computer's folder over the user's, and the Archive folder command that
 // moves the archive, on real files in a scratch folder over the fake store.
-#include "DemoCardFolderTest.h"
+#include "tests/cardfile/DemoCardFolderTest.h"
 
-#include "StageHold.h"
 #include "archive/ArchiveFolder.h"
+#include "tests/cardfile/StageHold.h"
 
 #include <shlobj.h>
 

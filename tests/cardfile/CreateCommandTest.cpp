@@ -1,4 +1,4 @@
-#include "CardFileTest.h"
+#include "tests/support/CardFileTest.h"
 
 #include <map>
 

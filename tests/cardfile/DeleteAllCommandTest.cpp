@@ -1,4 +1,4 @@
-#include "CardFileTest.h"
+#include "tests/support/CardFileTest.h"
 
 namespace {
 const char* const OPEN_PATH = "e:\\Flash.msf";

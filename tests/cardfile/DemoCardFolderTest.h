@@ -3,10 +3,10 @@
 // commands write into its "archive" folder.
 #pragma once
 
-#include "ArchiveFixture.h"
-#include "CardFileTest.h"
 #include "archive/ArchiveFolder.h"
 #include "archive/ArchiveRun.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/CardFileTest.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "FakeDrives.h"
-#include "FakeStoreWindowTest.h"
 #include "res/resource.h"
+#include "tests/support/FakeDrives.h"
+#include "tests/support/FakeStoreWindowTest.h"
 
 #include <string>
 #include <vector>

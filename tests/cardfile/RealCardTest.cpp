@@ -1,14 +1,14 @@
 // The session file commands end to end on the real drive calls and the real session store:
 // the test prefix's E: and F: are removable drives whose cards are folders (scripts/test).
-#include "ArchiveFixture.h"
-#include "CardDrives.h"
-#include "MainWindowFixture.h"
-#include "MemoryBlockFile.h"
-#include "SessionFile.h"
-#include "ShellTest.h"
-#include "Win32Text.h"
 #include "archive/ArchiveFolder.h"
 #include "res/resource.h"
+#include "sessionstore/msf/MemoryBlockFile.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "sessionstore/msf/Win32Text.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/CardDrives.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ShellTest.h"
 
 namespace {
 void WriteCard(const std::string& path, int sessions) {

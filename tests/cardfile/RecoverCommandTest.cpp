@@ -1,8 +1,7 @@
 // The Recover command in the main window on real files in a scratch folder, which is also
 // the application folder: what reaches the archive folder and what the user is told.
-#include "DemoCardFolderTest.h"
-
 #include "shell/Language.h"
+#include "tests/cardfile/DemoCardFolderTest.h"
 
 #include <filesystem>
 #include <fstream>

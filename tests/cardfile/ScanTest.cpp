@@ -1,8 +1,8 @@
-#include "FakeDrives.h"
-#include "MainWindowFixture.h"
-#include "ShellTest.h"
 #include "cardfile/DriveDiscovery.h"
 #include "res/resource.h"
+#include "tests/support/FakeDrives.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ShellTest.h"
 
 namespace {
 // The main window over a table of drives.

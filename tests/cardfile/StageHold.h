@@ -2,8 +2,8 @@
 // writer comes at that very moment.
 #pragma once
 
-#include "Archive.h"
-#include "DialogDriver.h"
+#include "sessionstore/msf/Archive.h"
+#include "tests/support/DialogDriver.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

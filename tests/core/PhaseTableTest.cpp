@@ -1,7 +1,7 @@
 // The phase statistics table: a row per session, phase and recorded channel.
 #include "sessions/PhaseTable.h"
 
-#include "ReportFixtures.h"
+#include "tests/support/ReportFixtures.h"
 
 #include <gtest/gtest.h>
 

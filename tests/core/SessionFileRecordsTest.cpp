@@ -1,8 +1,8 @@
 // A session of the session file read as the store answers it: a value missing or of
 // another type is refused, and the list's row, the phases and the refusals follow from
 // that as they do over the store.
-#include "ReportFixtures.h"
 #include "sessions/SessionFileRecords.h"
+#include "tests/support/ReportFixtures.h"
 
 #include <gtest/gtest.h>
 

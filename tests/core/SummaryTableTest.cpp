@@ -1,7 +1,7 @@
 // The summary's columns, order and figures from plain session records.
 #include "sessions/SummaryTable.h"
 
-#include "ReportFixtures.h"
+#include "tests/support/ReportFixtures.h"
 
 #include <gtest/gtest.h>
 

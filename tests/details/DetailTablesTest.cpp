@@ -2,8 +2,8 @@
 // window or the store (DetailsTest.cpp shows them in the window, read from a store).
 #include "sessions/DetailTables.h"
 
-#include "ReportFixtures.h"
 #include "store/SessionProperties.h"
+#include "tests/support/ReportFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The columns of the script and channel lists take their widths from the script list's
 // room as an empty list has it, whatever the session shown before left in the lists.
-#include "DetailsFixture.h"
 #include "shell/SessionListColumns.h"
+#include "tests/details/DetailsFixture.h"
 
 #include <array>
 

@@ -2,8 +2,8 @@
 // would show it, and a fake store answering for the selected session.
 #pragma once
 
-#include "FakeStoreWindowTest.h"
 #include "res/resource.h"
+#include "tests/support/FakeStoreWindowTest.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The details view's store calls, every one in order (the fake store records them), for
 // sessions of every kind: the sequences written down from the view as it was before its
 // reads were split from its rows.
-#include "DetailsFixture.h"
+#include "tests/details/DetailsFixture.h"
 
 #include <string>
 

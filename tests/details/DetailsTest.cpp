@@ -1,4 +1,4 @@
-#include "DetailsFixture.h"
+#include "tests/details/DetailsFixture.h"
 
 TEST_F(DetailsTest, SessionZeroHidesEverythingAndReadsNothing) {
     BaselineWorkRestScript(1);

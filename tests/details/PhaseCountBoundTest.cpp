@@ -1,6 +1,6 @@
 // A phase count read from the card drives the view's loops: one that the session's record
 // cannot hold is damage and is shown as an unreadable phase, with nothing more read.
-#include "DetailsFixture.h"
+#include "tests/details/DetailsFixture.h"
 
 namespace {
 class PhaseCountBoundTest : public DetailsTest {

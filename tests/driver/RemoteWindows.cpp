@@ -1,4 +1,4 @@
-#include "RemoteWindows.h"
+#include "tests/driver/RemoteWindows.h"
 
 #include <commctrl.h>
 

@@ -1,4 +1,4 @@
-#include "UtilityProcess.h"
+#include "tests/driver/UtilityProcess.h"
 
 std::string BuildFolder() {
     // The programs that use this live in build\tests or a folder below it.

@@ -2,7 +2,7 @@
 // of its own, msftool as a command.
 #pragma once
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <windows.h>
 

@@ -16,7 +16,7 @@
 //       none is given) and waits until it has gone.
 // Exit code 0 on success, 1 when the window or the condition did not come, 2 for a wrong
 // command line.
-#include "RemoteWindows.h"
+#include "tests/driver/RemoteWindows.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,9 @@
 // The archive on the real CFUtility.exe: Delete All archives the card before emptying
 // it, and the archive file then opens with FIND like any card, with the same sessions and
 // the same details, and is never emptied.
-#include "UtilityTest.h"
-
-#include "BuiltFiles.h"
 #include "res/resource.h"
+#include "tests/e2e/UtilityTest.h"
+#include "tests/support/BuiltFiles.h"
 
 #include <fstream>
 #include <string>

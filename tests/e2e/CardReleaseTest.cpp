@@ -1,9 +1,8 @@
 // The utility never keeps a card busy once a command has ended: with no file open the
 // card can be removed safely (here: the test prefix's small card, a tmpfs, unmounted)
 // while the utility runs.
-#include "UtilityTest.h"
-
 #include "res/resource.h"
+#include "tests/e2e/UtilityTest.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,10 +1,9 @@
 // The real CFUtility.exe, started as the user starts it and driven from this process by
 // window messages only: the main paths, from opening a card to closing it, and the
 // language question of the first start.
-#include "UtilityTest.h"
-
-#include "BuiltFiles.h"
 #include "res/resource.h"
+#include "tests/e2e/UtilityTest.h"
+#include "tests/support/BuiltFiles.h"
 
 #include <fstream>
 

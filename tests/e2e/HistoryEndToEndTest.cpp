@@ -2,11 +2,10 @@
 // the main window, it lists the open card's sessions newest first, and after the card is
 // archived and emptied the archive's, which stays where it is whatever folder the
 // utility starts in.
-#include "UtilityTest.h"
-
-#include "Folder.h"
-#include "Win32Text.h"
 #include "res/resource.h"
+#include "sessionstore/msf/Folder.h"
+#include "sessionstore/msf/Win32Text.h"
+#include "tests/e2e/UtilityTest.h"
 
 #include <shlobj.h>
 

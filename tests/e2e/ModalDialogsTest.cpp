@@ -1,10 +1,9 @@
 // Every dialog of the utility runs modal over its main window: the main window takes no
 // clicks while one is up, so no command can start a second dialog or change the file
 // under the one that is open.
-#include "UtilityTest.h"
-
-#include "BuiltFiles.h"
 #include "res/resource.h"
+#include "tests/e2e/UtilityTest.h"
+#include "tests/support/BuiltFiles.h"
 
 #include <functional>
 

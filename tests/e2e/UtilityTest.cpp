@@ -1,9 +1,8 @@
-#include "UtilityTest.h"
-
-#include "BuiltFiles.h"
+#include "tests/e2e/UtilityTest.h"
 
 #include "res/resource.h"
 #include "shell/Language.h"
+#include "tests/support/BuiltFiles.h"
 
 #include <fstream>
 #include <sstream>

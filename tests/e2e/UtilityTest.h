@@ -4,8 +4,8 @@
 // (scripts/test).
 #pragma once
 
-#include "RemoteWindows.h"
-#include "UtilityProcess.h"
+#include "tests/driver/RemoteWindows.h"
+#include "tests/driver/UtilityProcess.h"
 
 #include <gtest/gtest.h>
 

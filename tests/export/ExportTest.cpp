@@ -1,12 +1,12 @@
-#include "MainWindowFixture.h"
-#include "ReportFixtures.h"
-#include "ScratchFolder.h"
-#include "ShellTest.h"
 #include "report/ExportDlg.h"
 #include "report/ReportLayout.h"
 #include "report/ReportTexts.h"
 #include "res/resource.h"
 #include "shell/SafeFormat.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ReportFixtures.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ShellTest.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,9 @@
 // A file written piece by piece as its document is made (WriteFileStreamed): whole or not at
 // all, the file there before kept as it was and no new file left behind whatever fails.
-#include "CardDrives.h"
-#include "ScratchFolder.h"
-#include "SessionFile.h"
 #include "report/ExportFiles.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "tests/support/CardDrives.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // A handler that throws: the dialog procedure tells the user what failed and the dialog
 // goes on answering its commands.
-#include "DialogDriver.h"
-#include "ScriptedPrompts.h"
 #include "framework/CDialog.h"
 #include "framework/CWinApp.h"
 #include "framework/ComSupport.h"
 #include "res/resource.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The real prompts reach the system's common dialogs and shell, which they load when first
 // needed: a call that the system refuses at once, or a dialog closed, shows that it got
 // there.
-#include "DialogDriver.h"
 #include "framework/Prompts.h"
+#include "tests/support/DialogDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "HistoryFixtures.h"
+#include "tests/history/HistoryFixtures.h"
 
-#include "Card.h"
-#include "ReportFixtures.h"
-#include "SessionFiles.h"
+#include "tests/support/ReportFixtures.h"
+#include "tests/support/SessionFiles.h"
+#include "tools/msftool/Card.h"
 
 namespace history_test {
 

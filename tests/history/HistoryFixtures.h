@@ -4,9 +4,9 @@
 // texts no description can hold).
 #pragma once
 
-#include "ReportFixtures.h"
 #include "sessions/SessionFileRecords.h"
 #include "sessions/SummaryTable.h"
+#include "tests/support/ReportFixtures.h"
 
 #include <string>
 #include <vector>

@@ -6,13 +6,13 @@
 // date ISO, the duration h:mm:ss, the figures with the CSV's one decimal); then the same
 // of a client whose texts on the card are ill-formed UTF-8, odd*.csv and odd.json.
 //   history_summary_csv FOLDER
-#include "Card.h"
-#include "HistoryFixtures.h"
-#include "SessionFiles.h"
 #include "history/HistoryTable.h"
 #include "sessions/DetailFormats.h"
 #include "sessions/ListFormats.h"
 #include "sessions/PhaseTable.h"
+#include "tests/history/HistoryFixtures.h"
+#include "tests/support/SessionFiles.h"
+#include "tools/msftool/Card.h"
 
 #include <algorithm>
 #include <cmath>

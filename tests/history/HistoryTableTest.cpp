@@ -3,12 +3,11 @@
 // sort, and the sessions read again for the exports.
 #include "history/HistoryTable.h"
 
-#include "Archive.h"
-#include "ArchiveFixture.h"
-
-#include "Card.h"
-#include "HistoryFixtures.h"
-#include "ScratchFolder.h"
+#include "sessionstore/msf/Archive.h"
+#include "tests/history/HistoryFixtures.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/ScratchFolder.h"
+#include "tools/msftool/Card.h"
 
 #include <gtest/gtest.h>
 

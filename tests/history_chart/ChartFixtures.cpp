@@ -1,4 +1,4 @@
-#include "ChartFixtures.h"
+#include "tests/history_chart/ChartFixtures.h"
 
 #include <string>
 

@@ -1,10 +1,9 @@
 // The progress chart's layout: round value ticks, date ticks at round dates for spans
 // from one day to decades, everything scaled with the DPI, labels and legend clear of the
 // plot and inside the window, the points found again under the mouse.
-#include "ChartFixtures.h"
-
 #include "history/ProgressChart.h"
 #include "sessions/ListFormats.h"
+#include "tests/history_chart/ChartFixtures.h"
 
 #include <gtest/gtest.h>
 

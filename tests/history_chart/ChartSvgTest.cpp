@@ -1,11 +1,10 @@
 // The chart's SVG and the progress report's page: what they hold (the report's summary,
 // panels and table), every text escaped, no script. That they parse, and show and print
 // in a browser, svg_read_back.py and report_in_browser.py check.
-#include "ChartFixtures.h"
-
 #include "history/ProgressChart.h"
 #include "history/ProgressReport.h"
 #include "history/ProgressSummary.h"
+#include "tests/history_chart/ChartFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 // The chart's window, real, in a popup of its own: painted into a bitmap it shows every
 // series in its colour; a click where a marker was painted selects that session and tells
 // the parent, as Left and Right do in date order.
-#include "ChartFixtures.h"
-
 #include "history/ChartWnd.h"
+#include "tests/history_chart/ChartFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,9 @@
 // progress report of twelve sessions of one client on channel A, and wide.html, the widest
 // table a report has: both channels, a device and a script that vary, German's long words.
 //   progress_report_files FOLDER
-#include "ChartFixtures.h"
-
 #include "history/ProgressChart.h"
 #include "history/ProgressReport.h"
+#include "tests/history_chart/ChartFixtures.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -3,13 +3,12 @@
 // double-click or the list's menu, byte for byte the export dialog's and opened as it
 // opens it; the selected rows copied as tab-separated text, from Ctrl+C or the menu, and
 // a clipboard another program holds.
-#include "HistoryFixture.h"
-
-#include "Win32Text.h"
 #include "report/ExportDlg.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
+#include "sessionstore/msf/Win32Text.h"
 #include "shell/SessionListColumns.h"
+#include "tests/history_window/HistoryFixture.h"
 
 #include <string>
 #include <thread>

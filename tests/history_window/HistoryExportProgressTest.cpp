@@ -2,10 +2,9 @@
 // Cancel: held as they open the card's file, cancelled there, a file being replaced stays
 // as it was and no temporary is left; a batch of reports says how many it saved before
 // the Cancel, each of them whole; the window is usable again afterwards.
-#include "HistoryFixture.h"
-
-#include "DialogDriver.h"
 #include "res/resource.h"
+#include "tests/history_window/HistoryFixture.h"
+#include "tests/support/DialogDriver.h"
 
 #include <map>
 #include <regex>

@@ -4,19 +4,18 @@
 // Windows tells them apart and as a path holds them, and the reports that cannot be saved;
 // the progress report of one client, or of each client listed, with the notes typed for it,
 // in the interface language's dates and numbers.
-#include "HistoryFixture.h"
-
-#include "ArchiveFixture.h"
-#include "Folder.h"
-#include "HistoryFixtures.h"
-#include "DialogDriver.h"
-#include "Win32Text.h"
 #include "history/HistoryView.h"
 #include "history/InterfaceFormat.h"
 #include "report/ExportDlg.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
+#include "sessionstore/msf/Folder.h"
+#include "sessionstore/msf/Win32Text.h"
 #include "shell/SessionListColumns.h"
+#include "tests/history/HistoryFixtures.h"
+#include "tests/history_window/HistoryFixture.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/DialogDriver.h"
 
 #include <filesystem>
 #include <iterator>

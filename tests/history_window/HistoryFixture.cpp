@@ -1,13 +1,13 @@
-#include "HistoryFixture.h"
+#include "tests/history_window/HistoryFixture.h"
 
-#include "ArchiveFixture.h"
-#include "Card.h"
-#include "Folder.h"
 #include "archive/ArchiveFolder.h"
+#include "history/HistoryView.h"
 #include "res/resource.h"
 #include "sessions/SessionFileRecords.h"
 #include "sessions/SessionTexts.h"
-#include "history/HistoryView.h"
+#include "sessionstore/msf/Folder.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tools/msftool/Card.h"
 
 #include <oleauto.h>
 

@@ -3,11 +3,11 @@
 // window over the real session store, and the window itself created hidden.
 #pragma once
 
-#include "MainWindowFixture.h"
-#include "ScratchFolder.h"
-#include "SessionFile.h"
-#include "ShellTest.h"
 #include "history/HistoryDlg.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ShellTest.h"
 
 #include <atomic>
 #include <functional>

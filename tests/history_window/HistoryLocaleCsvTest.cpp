@@ -3,9 +3,8 @@
 // them (sList and sDecimal of the user's International settings, which Wine honours from
 // the next read on) and restored afterwards. The files go to the folder given at build
 // time, where locale_csv_read_back.py reads them with Python's csv module.
-#include "HistoryFixture.h"
-
 #include "res/resource.h"
+#include "tests/history_window/HistoryFixture.h"
 
 #include <filesystem>
 #include <fstream>

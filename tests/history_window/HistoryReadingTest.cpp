@@ -1,12 +1,11 @@
 // The session history read on a thread of its own: the window shows at once with the
 // reading's progress, its filters and buttons disabled; Cancel leaves it usable with the
 // sessions read so far and a note; closing it during the reading stops the reading.
-#include "HistoryFixture.h"
-
-#include "DialogDriver.h"
 #include "history/HistoryView.h"
 #include "res/resource.h"
 #include "sessions/SessionTexts.h"
+#include "tests/history_window/HistoryFixture.h"
+#include "tests/support/DialogDriver.h"
 
 #include <chrono>
 #include <thread>

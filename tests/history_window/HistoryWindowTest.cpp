@@ -2,15 +2,14 @@
 // card's sessions once and newest first, the filters, the sort, the chart of one client and
 // its selection, what it says of files it cannot read, and its system menu's forgetting of
 // client names.
-#include "HistoryFixture.h"
-
-#include "ArchiveFixture.h"
-#include "Folder.h"
 #include "archive/ArchiveFolder.h"
 #include "history/HistoryView.h"
 #include "res/resource.h"
 #include "sessions/SessionFileRecords.h"
+#include "sessionstore/msf/Folder.h"
 #include "shell/SessionListColumns.h"
+#include "tests/history_window/HistoryFixture.h"
+#include "tests/support/ArchiveFixture.h"
 
 #include <oleauto.h>
 

@@ -2,15 +2,14 @@
 // button shows exactly one, no two of a window share one, and a label comes just before
 // the control it names in the tab order (its mnemonic moves there). The list's menu in
 // the session history is held to the same.
-#include "LanguageParams.h"
-#include "ModuleStrings.h"
-
-#include "ShellTest.h"
 #include "archive/ArchiveProgressDlg.h"
 #include "history/HistoryDlg.h"
 #include "history/ReportNotesDlg.h"
 #include "res/resource.h"
 #include "shell/SafeFormat.h"
+#include "tests/lang/LanguageParams.h"
+#include "tests/lang/ModuleStrings.h"
+#include "tests/support/ShellTest.h"
 
 #include <functional>
 #include <map>

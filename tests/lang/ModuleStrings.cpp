@@ -1,7 +1,7 @@
-#include "ModuleStrings.h"
+#include "tests/lang/ModuleStrings.h"
 
-#include "LanguageModules.h"
-#include "Utf16.h"
+#include "sessionstore/msf/Utf16.h"
+#include "tests/support/LanguageModules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Every language module against the English one, read from the built modules as the
 // program maps them: a translator's slip has to show here, not as an empty control or
 // as a format that takes the wrong argument.
-#include "LanguageParams.h"
-#include "ModuleStrings.h"
+#include "tests/lang/LanguageParams.h"
+#include "tests/lang/ModuleStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "TextFit.h"
+#include "tests/lang/TextFit.h"
 
-#include "ModuleStrings.h"
+#include "tests/lang/ModuleStrings.h"
 
 #include <commctrl.h>
 

@@ -4,20 +4,20 @@
 // session history's menu items.
 // Left out: the main window's texts that wrap over several lines (welcome,
 // instructions), message boxes, captions and reports.
-#include "LanguageParams.h"
-#include "ModuleStrings.h"
-#include "TextFit.h"
+#include "tests/lang/TextFit.h"
+#include "tests/lang/LanguageParams.h"
+#include "tests/lang/ModuleStrings.h"
 
-#include "FakeSessionMgr.h"
-#include "MainWindowFixture.h"
-#include "ShellTest.h"
 #include "framework/CDialog.h"
-#include "report/ExportDlg.h"
-#include "res/resource.h"
 #include "history/HistoryDlg.h"
 #include "history/ReportNotesDlg.h"
+#include "report/ExportDlg.h"
+#include "res/resource.h"
 #include "shell/AboutDlg.h"
 #include "shell/SafeFormat.h"
+#include "tests/support/FakeSessionMgr.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ShellTest.h"
 
 #include <memory>
 

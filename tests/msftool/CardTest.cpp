@@ -1,8 +1,8 @@
 // The card description: where each field lands in the store, what a left-out field
 // leaves, how dates convert, what is refused and where; and that the demo card builds.
-#include "BuiltFiles.h"
-#include "Card.h"
-#include "SessionFile.h"
+#include "tools/msftool/Card.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "tests/support/BuiltFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The JSON reader: what it accepts exactly, and where it points when it refuses.
-#include "Json.h"
+#include "tools/msftool/Json.h"
 
 #include <gtest/gtest.h>
 

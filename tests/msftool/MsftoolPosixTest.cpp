@@ -1,8 +1,8 @@
 // The native msftool given what only POSIX puts at a path: a FIFO, a device, a folder
 // named like a session file. Each is refused at once with what it is, and neither read
 // nor replaced; msftool runs as a child process that a hang ends.
-#include "ArchiveFixture.h"
-#include "ChildProcess.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "MsftoolRunner.h"
+#include "tests/msftool/MsftoolRunner.h"
 
-#include "BuiltFiles.h"
+#include "tests/support/BuiltFiles.h"
 
 #include <gtest/gtest.h>
 

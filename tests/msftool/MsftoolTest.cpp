@@ -1,14 +1,14 @@
 // The real msftool.exe, run as a child process: exit codes, and what it says where.
-#include "ArchiveName.h"
-#include "BuiltFiles.h"
-#include "CardDrives.h"
-#include "Folder.h"
-#include "Json.h"
-#include "MsftoolRunner.h"
-#include "ScratchFolder.h"
-#include "SessionFile.h"
-#include "SessionFiles.h"
+#include "sessionstore/msf/ArchiveName.h"
+#include "sessionstore/msf/Folder.h"
+#include "sessionstore/msf/SessionFile.h"
 #include "store/SessionProperties.h"
+#include "tests/msftool/MsftoolRunner.h"
+#include "tests/support/BuiltFiles.h"
+#include "tests/support/CardDrives.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/SessionFiles.h"
+#include "tools/msftool/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // initials \xC3\x28, script name "Knee" and five ill-formed pieces, serial "OX-\x80"; client
 // ID -5.
 //   odd_texts_card FILE
-#include "SessionFiles.h"
 #include "store/SessionProperties.h"
+#include "tests/support/SessionFiles.h"
 
 #include <cstdio>
 #include <exception>

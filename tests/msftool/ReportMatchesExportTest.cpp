@@ -1,15 +1,15 @@
 // msftool's report of each session of the demo card against the utility's own Export of
 // it: the main window in this process over the real session store shows the session, and
 // ExportReport writes it with no entry typed, in English and through language modules.
-#include "BuiltFiles.h"
-#include "MainWindowFixture.h"
-#include "MsftoolRunner.h"
-#include "ScratchFolder.h"
-#include "SessionFile.h"
-#include "ShellTest.h"
-#include "Win32Text.h"
 #include "report/ReportLayout.h"
 #include "res/resource.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "sessionstore/msf/Win32Text.h"
+#include "tests/msftool/MsftoolRunner.h"
+#include "tests/support/BuiltFiles.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ShellTest.h"
 
 #include <memory>
 #include <string>

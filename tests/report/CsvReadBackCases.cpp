@@ -2,7 +2,7 @@
 // each case the document the report layouts build for one session, and in cases.json
 // the rows that document must read as.
 //   csv_read_back_cases FOLDER
-#include "ReportFixtures.h"
+#include "tests/support/ReportFixtures.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Whole documents: each case is compared byte for byte with its file under golden/.
 // With REPORT_UPDATE_GOLDEN=1 in the environment the files are rewritten instead.
-#include "ReportFixtures.h"
+#include "tests/support/ReportFixtures.h"
 
 #include <gtest/gtest.h>
 

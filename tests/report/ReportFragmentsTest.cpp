@@ -1,6 +1,6 @@
 // The fragments of each layout, row by row (the texts they are built from are loaded as
 // ReportTextsTest.cpp checks).
-#include "ReportFixtures.h"
+#include "tests/support/ReportFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The report layouts' texts as the window code loads them from the language.
-#include "ReportFixtures.h"
+#include "tests/support/ReportFixtures.h"
 
 #include "report/ReportTexts.h"
 #include "shell/Language.h"

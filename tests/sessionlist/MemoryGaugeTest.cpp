@@ -1,5 +1,5 @@
 // The memory gauge from a scripted store's records, and from real session files.
-#include "SessionListFixture.h"
+#include "tests/sessionlist/SessionListFixture.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "SessionListFixture.h"
+#include "tests/sessionlist/SessionListFixture.h"
 
 #include "shell/CFUtilityApp.h"
 #include "shell/SessionListColumns.h"

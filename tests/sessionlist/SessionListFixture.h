@@ -4,11 +4,11 @@
 // window shows.
 #pragma once
 
-#include "FakeSessionMgr.h"
-#include "MainWindowFixture.h"
-#include "ShellTest.h"
-#include "StoreFixture.h"
 #include "res/resource.h"
+#include "tests/support/FakeSessionMgr.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ShellTest.h"
+#include "tests/support/StoreFixture.h"
 
 #include <cstdint>
 #include <memory>

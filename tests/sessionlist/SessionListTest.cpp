@@ -1,8 +1,7 @@
 // The session list filled from real session files through the registered store, and
 // from a scripted store where a read has to fail that a file cannot make fail.
-#include "SessionListFixture.h"
-
 #include "shell/CFUtilityApp.h"
+#include "tests/sessionlist/SessionListFixture.h"
 
 #include <commctrl.h>
 

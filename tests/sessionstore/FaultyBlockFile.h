@@ -4,7 +4,7 @@
 // a cut one does; a failed read leaves bytes that are no data where the data would go.
 #pragma once
 
-#include "BlockFile.h"
+#include "sessionstore/msf/BlockFile.h"
 
 #include <cstring>
 #include <memory>

@@ -2,10 +2,10 @@
 // the block-file seam, once and for ever: each is an Error that names what failed, and
 // what the file opens as afterwards is what it was before or what the operation makes,
 // never anything else.
-#include "FaultyBlockFile.h"
-#include "MemoryBlockFile.h"
-#include "ScratchFolder.h"
-#include "SessionImages.h"
+#include "sessionstore/msf/MemoryBlockFile.h"
+#include "tests/sessionstore/FaultyBlockFile.h"
+#include "tests/sessionstore/SessionImages.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

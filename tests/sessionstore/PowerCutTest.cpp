@@ -11,9 +11,9 @@
 // Create's), the header written before the record, the header written into the current
 // slot, Create writing slot 0 alone, and opening without the fall-back or without
 // checking the record that the header commits.
-#include "MemoryBlockFile.h"
-#include "SessionImages.h"
-#include "WriteCache.h"
+#include "sessionstore/msf/MemoryBlockFile.h"
+#include "tests/sessionstore/SessionImages.h"
+#include "tests/sessionstore/WriteCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The index of a session's properties finds what Session::Find finds, whatever the
 // session's ids and indexes: runs from 0, gaps, ids sharing low bits, more ids than the
 // index takes.
-#include "PropertyIndex.h"
+#include "sessionstore/msf/PropertyIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Reading damaged files: archive files never open an older state, a session's data is
 // checked against its data checksum, a card opened from its previous generation says so,
 // and Recover keeps every session that checks.
-#include "Crc32.h"
-#include "MemoryBlockFile.h"
-#include "SessionImages.h"
+#include "sessionstore/msf/Crc32.h"
+#include "sessionstore/msf/MemoryBlockFile.h"
+#include "tests/sessionstore/SessionImages.h"
 
 #include <gtest/gtest.h>
 

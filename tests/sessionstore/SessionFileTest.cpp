@@ -1,7 +1,7 @@
 // The session file's format: what it records, what it refuses and which header it opens by.
-#include "Crc32.h"
-#include "MemoryBlockFile.h"
-#include "SessionImages.h"
+#include "sessionstore/msf/Crc32.h"
+#include "sessionstore/msf/MemoryBlockFile.h"
+#include "tests/sessionstore/SessionImages.h"
 
 #include <gtest/gtest.h>
 

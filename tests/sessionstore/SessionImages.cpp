@@ -1,6 +1,6 @@
-#include "SessionImages.h"
+#include "tests/sessionstore/SessionImages.h"
 
-#include "MemoryBlockFile.h"
+#include "sessionstore/msf/MemoryBlockFile.h"
 
 #include <sstream>
 

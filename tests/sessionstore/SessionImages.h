@@ -2,7 +2,7 @@
 // one text they compare what a file shows by.
 #pragma once
 
-#include "SessionFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <cstdint>
 #include <optional>

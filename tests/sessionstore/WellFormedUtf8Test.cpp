@@ -1,6 +1,6 @@
 // A card's text made well-formed for a UTF-8 document: well-formed text of every length of
 // sequence kept byte for byte, each ill-formed piece one U+FFFD, the rest kept.
-#include "Utf16.h"
+#include "sessionstore/msf/Utf16.h"
 
 #include <gtest/gtest.h>
 

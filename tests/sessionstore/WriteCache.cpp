@@ -1,4 +1,4 @@
-#include "WriteCache.h"
+#include "tests/sessionstore/WriteCache.h"
 
 #include <gtest/gtest.h>
 

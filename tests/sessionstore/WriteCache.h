@@ -9,7 +9,7 @@
 // before a flush first; one that ignores flushes may hold any part of what was written.
 #pragma once
 
-#include "BlockFile.h"
+#include "sessionstore/msf/BlockFile.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,9 +2,8 @@
 // test prefix's E: (a removable drive whose card is the folder build/cards/e, see
 // scripts/test) the card's folder gives way to another card's, as when the clinician
 // changes cards while the first one's sessions are shown.
-#include "StoreFixture.h"
-
-#include "CardDrives.h"
+#include "tests/support/CardDrives.h"
+#include "tests/support/StoreFixture.h"
 
 #include <filesystem>
 

@@ -1,9 +1,8 @@
 // Emptying where the system fails or cannot tell: the session manager in-process over
 // session files held in memory, whose opens, identity and writes the test decides.
-#include "StoreFixture.h"
-
-#include "MemoryBlockFile.h"
-#include "SessionMgr.h"
+#include "sessionstore/com/SessionMgr.h"
+#include "sessionstore/msf/MemoryBlockFile.h"
+#include "tests/support/StoreFixture.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 // The COM server around the session manager: its registration, its class factory and
 // the module's unload count, the object's interfaces and its reserved slots.
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
 #include <objbase.h>
 

@@ -1,5 +1,5 @@
 // Opening, closing, refusing, creating and emptying session files.
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 // Reading sessions: every getter at its slot answers from the current session what the
 // file holds, and every read that cannot answer fails with its result and description.
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
 
 #include <climits>

@@ -2,9 +2,8 @@
 // the new file takes the space the old one frees, a size the card cannot hold is refused
 // while the old file is still there, and space the card turns out not to have when the
 // file takes its blocks leaves no file.
-#include "StoreFixture.h"
-
-#include "CardDrives.h"
+#include "tests/support/CardDrives.h"
+#include "tests/support/StoreFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The server's text conversions: texts of every length of sequence both ways, and what a
 // damaged text becomes.
-#include "Text.h"
+#include "sessionstore/com/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
-#include "shell/AboutDlg.h"
-
-#include "FakeSessionMgr.h"
-#include "MainWindowFixture.h"
-#include "ShellTest.h"
 #include "res/resource.h"
+#include "shell/AboutDlg.h"
+#include "tests/support/FakeSessionMgr.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ShellTest.h"
 
 namespace {
 std::string ApiVersionLine() {

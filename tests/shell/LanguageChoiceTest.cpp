@@ -1,6 +1,5 @@
-#include "ShellTest.h"
-
 #include "res/resource.h"
+#include "tests/support/ShellTest.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,7 @@
-#include "ShellTest.h"
-
-#include "ComboAddFailure.h"
 #include "res/resource.h"
 #include "shell/LanguageDlg.h"
+#include "tests/support/ComboAddFailure.h"
+#include "tests/support/ShellTest.h"
 
 #include <vector>
 

@@ -1,9 +1,8 @@
-#include "MainWindowFixture.h"
-
-#include "BuiltFiles.h"
-#include "ShellTest.h"
 #include "res/resource.h"
 #include "shell/SessionListColumns.h"
+#include "tests/support/BuiltFiles.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ShellTest.h"
 
 #include <vector>
 

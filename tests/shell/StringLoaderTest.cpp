@@ -1,8 +1,7 @@
-#include "ShellTest.h"
-
-#include "BuiltFiles.h"
-#include "planted_module.h"
 #include "res/resource.h"
+#include "tests/fixtures/planted_module.h"
+#include "tests/support/BuiltFiles.h"
+#include "tests/support/ShellTest.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
-#include "FakeSessionMgr.h"
 #include "shell/CFUtilityApp.h"
+#include "tests/support/FakeSessionMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ArchiveFixture.h"
+#include "tests/support/ArchiveFixture.h"
 
-#include "ArchiveName.h"
-#include "Card.h"
-#include "Folder.h"
+#include "sessionstore/msf/ArchiveName.h"
+#include "sessionstore/msf/Folder.h"
+#include "tools/msftool/Card.h"
 
 #include <sys/stat.h>
 

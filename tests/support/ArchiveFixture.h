@@ -3,10 +3,10 @@
 // independent check that an archive file holds given sessions of a card byte for byte.
 #pragma once
 
-#include "Archive.h"
-#include "Folder.h"
-#include "ScratchFolder.h"
-#include "SessionFile.h"
+#include "sessionstore/msf/Archive.h"
+#include "sessionstore/msf/Folder.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

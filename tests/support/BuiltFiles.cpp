@@ -1,4 +1,4 @@
-#include "BuiltFiles.h"
+#include "tests/support/BuiltFiles.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "CardDrives.h"
+#include "tests/support/CardDrives.h"
 
-#include "BuiltFiles.h"
-#include "SessionFile.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "tests/support/BuiltFiles.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,9 +1,9 @@
 // The main window over the fake session store, with a table of drives.
 #pragma once
 
-#include "FakeDrives.h"
-#include "FakeStoreWindowTest.h"
 #include "res/resource.h"
+#include "tests/support/FakeDrives.h"
+#include "tests/support/FakeStoreWindowTest.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ComboAddFailure.h"
+#include "tests/support/ComboAddFailure.h"
 
 namespace {
 ComboAddFailure* g_pActive = nullptr;

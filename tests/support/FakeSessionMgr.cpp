@@ -1,4 +1,4 @@
-#include "FakeSessionMgr.h"
+#include "tests/support/FakeSessionMgr.h"
 
 #include "shell/CFUtilityApp.h"
 

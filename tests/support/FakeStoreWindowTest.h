@@ -2,9 +2,9 @@
 // window's commands and views start.
 #pragma once
 
-#include "FakeSessionMgr.h"
-#include "MainWindowFixture.h"
-#include "ShellTest.h"
+#include "tests/support/FakeSessionMgr.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ShellTest.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "LanguageModules.h"
+#include "tests/support/LanguageModules.h"
 
-#include "BuiltFiles.h"
-#include "framework/CWinApp.h"
+#include "framework/ResourceHandle.h"
 #include "shell/Language.h"
+#include "tests/support/BuiltFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // finds exactly those. Everything is undone when the object goes.
 #pragma once
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
-#include "DialogDriver.h"
 #include "res/resource.h"
+#include "tests/support/DialogDriver.h"
 
 std::string MainWindow::Text(int nID) const { return WindowText(nID ? Control(nID) : dlg.m_hWnd); }
 

@@ -1,4 +1,4 @@
-#include "ReportFixtures.h"
+#include "tests/support/ReportFixtures.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
-#include "Folder.h"
+#include "sessionstore/msf/Folder.h"
 
 #include <atomic>
 #include <chrono>

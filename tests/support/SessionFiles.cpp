@@ -1,7 +1,7 @@
-#include "SessionFiles.h"
+#include "tests/support/SessionFiles.h"
 
-#include "BlockFile.h"
-#include "Card.h"
+#include "sessionstore/msf/BlockFile.h"
+#include "tools/msftool/Card.h"
 
 #include <memory>
 #include <stdexcept>

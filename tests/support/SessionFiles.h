@@ -3,7 +3,7 @@
 // card may hold.
 #pragma once
 
-#include "SessionFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <cstdint>
 #include <string>

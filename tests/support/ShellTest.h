@@ -1,11 +1,11 @@
 // Common ground of the shell's tests: a clean profile, scripted prompts, no store.
 #pragma once
 
-#include "DialogDriver.h"
-#include "LanguageModules.h"
-#include "ScriptedPrompts.h"
 #include "shell/CFUtilityApp.h"
 #include "shell/Language.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/LanguageModules.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "Utf16.h"
+#include "sessionstore/msf/Utf16.h"
 
 #include <objbase.h>
 

@@ -3,12 +3,11 @@
 // files written with the session file library, and a way to catch a refused call.
 #pragma once
 
-#include "store/ISessionMgr.h"
-
-#include "BuiltFiles.h"
-#include "ScratchFolder.h"
-#include "SessionFile.h"
 #include "sessionstore/com/SessionStoreErrors.h"
+#include "sessionstore/msf/SessionFile.h"
+#include "store/ISessionMgr.h"
+#include "tests/support/BuiltFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

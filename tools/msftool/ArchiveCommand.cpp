@@ -1,8 +1,8 @@
 // archive: the card's sessions not archived yet into a new archive file.
-#include "Archive.h"
-#include "CommandFiles.h"
-#include "Commands.h"
-#include "Display.h"
+#include "sessionstore/msf/Archive.h"
+#include "tools/msftool/CommandFiles.h"
+#include "tools/msftool/Commands.h"
+#include "tools/msftool/Display.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
-#include "Card.h"
+#include "tools/msftool/Card.h"
 
-#include "OleDate.h"
+#include "sessionstore/msf/OleDate.h"
 
 #include <cfloat>
 #include <chrono>

@@ -14,10 +14,9 @@
 //                     "date_props": {...} } ] }
 #pragma once
 
-#include "Json.h"
-#include "SessionFile.h"
-
+#include "sessionstore/msf/SessionFile.h"
 #include "store/SessionProperties.h"
+#include "tools/msftool/Json.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "CommandFiles.h"
+#include "tools/msftool/CommandFiles.h"
 
-#include "CommandLine.h"
-#include "Json.h"
+#include "tools/msftool/CommandLine.h"
+#include "tools/msftool/Json.h"
 
 #include <algorithm>
 #include <ctime>

@@ -3,8 +3,8 @@
 // Failure that names the file.
 #pragma once
 
-#include "OleDate.h"
-#include "SessionFile.h"
+#include "sessionstore/msf/OleDate.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "tools/msftool/CommandLine.h"
 
 #include <charconv>
 #include <system_error>

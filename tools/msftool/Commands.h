@@ -3,7 +3,7 @@
 // for a command line it cannot take and Failure for what it could not do.
 #pragma once
 
-#include "CommandLine.h"
+#include "tools/msftool/CommandLine.h"
 
 namespace msftool {
 

@@ -1,7 +1,7 @@
-#include "Display.h"
+#include "tools/msftool/Display.h"
 
-#include "Card.h"
-#include "Utf16.h"
+#include "sessionstore/msf/Utf16.h"
+#include "tools/msftool/Card.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 // property table, and the counts its commands report.
 #pragma once
 
-#include "SessionFile.h"
+#include "sessionstore/msf/SessionFile.h"
 
 #include <cstddef>
 #include <string>

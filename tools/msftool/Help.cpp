@@ -1,5 +1,5 @@
 // help: what msftool does, its commands, the card description and the exit codes.
-#include "Commands.h"
+#include "tools/msftool/Commands.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
-#include "Json.h"
+#include "tools/msftool/Json.h"
 
-#include "Utf16.h"
+#include "sessionstore/msf/Utf16.h"
 
 #include <charconv>
 #include <cmath>

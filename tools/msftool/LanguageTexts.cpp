@@ -1,13 +1,14 @@
-#include "LanguageTexts.h"
+#include "tools/msftool/LanguageTexts.h"
 
-#include "CommandLine.h"
 #include "EnglishTexts.h"
-#include "shell/CoreTexts.h"
+#include "report/ReportTextIds.h"
+#include "sessions/SessionTextIds.h"
+#include "tools/msftool/CommandLine.h"
 
 #include <functional>
 
 #ifdef _WIN32
-#include "Utf16.h"
+#include "sessionstore/msf/Utf16.h"
 
 #include <windows.h>
 #endif

@@ -1,9 +1,8 @@
 // list, show and verify: the commands that read a session file and never write it.
-#include "CommandFiles.h"
-#include "Commands.h"
-#include "Display.h"
-
-#include "ArchiveName.h"
+#include "sessionstore/msf/ArchiveName.h"
+#include "tools/msftool/CommandFiles.h"
+#include "tools/msftool/Commands.h"
+#include "tools/msftool/Display.h"
 
 #include <iostream>
 #include <memory>

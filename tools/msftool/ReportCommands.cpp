@@ -1,17 +1,16 @@
 // report, summary and phases: a session's report as the utility's Export writes it, and
 // the summary and phase statistics CSVs of every session of several files. All only read
 // the files.
-#include "CommandFiles.h"
-#include "Commands.h"
-#include "Display.h"
-#include "LanguageTexts.h"
-#include "report/ReportLayout.h"
 #include "report/CsvCells.h"
+#include "report/ReportLayout.h"
 #include "sessions/PhaseTable.h"
 #include "sessions/SessionFileRecords.h"
 #include "sessions/SummaryTable.h"
-
-#include "SessionIdentity.h"
+#include "sessionstore/msf/SessionIdentity.h"
+#include "tools/msftool/CommandFiles.h"
+#include "tools/msftool/Commands.h"
+#include "tools/msftool/Display.h"
+#include "tools/msftool/LanguageTexts.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,7 +25,7 @@
 #include <variant>
 
 #ifdef _WIN32
-#include "Utf16.h"
+#include "sessionstore/msf/Utf16.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -1,9 +1,9 @@
 // salvage: the sessions of a damaged session file that still check, copied into a new
 // archive file.
-#include "Archive.h"
-#include "CommandFiles.h"
-#include "Commands.h"
-#include "Display.h"
+#include "sessionstore/msf/Archive.h"
+#include "tools/msftool/CommandFiles.h"
+#include "tools/msftool/Commands.h"
+#include "tools/msftool/Display.h"
 
 #include <iostream>
 #include <memory>

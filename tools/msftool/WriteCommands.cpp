@@ -1,8 +1,8 @@
 // create, build and add: the commands that write session files.
-#include "Card.h"
-#include "CommandFiles.h"
-#include "Commands.h"
-#include "Display.h"
+#include "tools/msftool/Card.h"
+#include "tools/msftool/CommandFiles.h"
+#include "tools/msftool/Commands.h"
+#include "tools/msftool/Display.h"
 
 #include <iostream>
 

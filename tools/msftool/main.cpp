@@ -2,15 +2,15 @@
 // whoever prepares and tests cards. Exit codes: 0 done, 1 a damaged or unreadable file
 // or a failed operation, 2 a usage error, 3 a card or session description that is not
 // valid JSON or names wrong fields or values.
-#include "CommandLine.h"
-#include "Commands.h"
+#include "tools/msftool/CommandLine.h"
+#include "tools/msftool/Commands.h"
 
 #include <exception>
 #include <iostream>
 #include <string_view>
 
 #ifdef _WIN32
-#include "Utf16.h"
+#include "sessionstore/msf/Utf16.h"
 
 #include <windows.h>
 #include <shellapi.h>

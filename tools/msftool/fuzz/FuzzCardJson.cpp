@@ -1,6 +1,6 @@
 // libFuzzer harness of msftool's JSON and card readers: any bytes are a card, a session or
 // a refusal with a json::Error whose message stays short, whatever the input holds.
-#include "Card.h"
+#include "tools/msftool/Card.h"
 
 #include <cstddef>
 #include <cstdint>

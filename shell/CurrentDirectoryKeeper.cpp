@@ -1,4 +1,4 @@
-#include "cardfile/CurrentDirectoryKeeper.h"
+#include "shell/CurrentDirectoryKeeper.h"
 
 #include "shell/CFUtilityApp.h"
 
