@@ -337,9 +337,9 @@ int WidestLabel(const std::vector<std::string>& labels, const Canvas& canvas) {
     return widest;
 }
 
-// The plot: right of the value labels, the value labels' half height below the caption
-// and above the date labels, which are above the legend; room on the right for half the
-// widest date label.
+// The plot, right of the value labels and between the caption and the legend: the value
+// labels' half height above and below its ends, the date labels under it, room on the
+// right for half the widest date label.
 Rect PlotArea(const Rect& caption, int valueLabelWidth, int legendTop, std::int64_t lastDay, const Canvas& canvas,
               const LocalFormat& format) {
     const LayoutMetrics& m = canvas.m;
