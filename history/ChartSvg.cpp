@@ -46,22 +46,19 @@ std::string SeriesStroke(const Series& series, int lineWidth) {
            DashAttribute(series.measure, lineWidth);
 }
 
-}  // namespace
-
-std::string ChartSvg(const ChartInput& input, int width, int height) {
-    const ChartLayout layout = LayoutChart(input, width, height, kSvgDpi, EstimatedTextWidth);
-    const Rect& plot = layout.plot;
+// The svg element's start, on a white ground.
+std::string SvgStart(int width, int height, int fontHeight) {
     std::string svg = FormatText(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d" )",
                                  width, height, width, height);
-    svg += FormatText(R"(font-family="Arial, Helvetica, sans-serif" font-size="%d">)", layout.fontHeight) + "\n";
+    svg += FormatText(R"(font-family="Arial, Helvetica, sans-serif" font-size="%d">)", fontHeight) + "\n";
     svg += FormatText(R"(<rect width="%d" height="%d" fill="#FFFFFF"/>)", width, height) + "\n";
-    if (layout.points.empty()) {
-        const int middle = (plot.top + plot.bottom) / 2;
-        return svg + Text({plot.left, middle - layout.fontHeight / 2, plot.right, middle + layout.fontHeight / 2},
-                          input.noSessions, "middle") + "</svg>\n";
-    }
+    return svg;
+}
 
-    svg += R"(<g stroke="#D9D9D9" stroke-width="1">)" "\n";
+// The grid, the axes with their ticks, the ticks' labels and the value axis' caption.
+std::string Axes(const ChartLayout& layout, const ChartInput& input) {
+    const Rect& plot = layout.plot;
+    std::string svg = R"(<g stroke="#D9D9D9" stroke-width="1">)" "\n";
     for (const Tick& tick : layout.valueTicks)
         svg += Line(plot.left, tick.position, plot.right, tick.position);
     for (const Tick& tick : layout.dateTicks)
@@ -81,32 +78,52 @@ std::string ChartSvg(const ChartInput& input, int width, int height) {
         svg += Text(tick.labelBox, tick.label, "middle");
     svg += Text(layout.caption, input.valueAxis);
     svg += "</g>\n";
+    return svg;
+}
 
-    // Each series' line, then its markers with the session's date and value as their title.
+// The line through the layout's points [first, end), of one series.
+std::string SeriesPolyline(const ChartLayout& layout, const Series& series, std::size_t first, std::size_t end) {
+    std::string line = "<polyline " + SeriesStroke(series, layout.lineWidth) + R"( points=")";
+    for (const LinePoint& point : SeriesLine(layout, first, end))
+        line += FormatText(line.back() == '"' ? "%d,%d" : " %d,%d", point.x, point.y);
+    return line + "\"/>\n";
+}
+
+// The markers of the layout's points [first, end), of one series, with the session's date
+// and value as their title.
+std::string SeriesMarkers(const ChartLayout& layout, const ChartInput& input, const Series& series, std::size_t first,
+                          std::size_t end) {
+    std::string svg = FormatText(R"(<g fill="%s">)", Colour(SeriesColour(series.channel, series.measure)).c_str()) + "\n";
+    for (std::size_t i = first; i < end; ++i) {
+        const Point& point = series.points[layout.points[i].point];
+        svg += FormatText(R"(<circle cx="%d" cy="%d" r="%d"><title>)", layout.points[i].x, layout.points[i].y,
+                          layout.markerRadius);
+        svg += report::HtmlEscaped(series.label + ", " + LocalDateTime(point.date, input.format) + ": " +
+                                   LocalDecimal(FormatStatistic(point.value), input.format) + " " + input.valueAxis);
+        svg += "</title></circle>\n";
+    }
+    return svg + "</g>\n";
+}
+
+// Each series' line, then its markers when the layout has them.
+std::string SeriesDrawn(const ChartLayout& layout, const ChartInput& input) {
+    std::string svg;
     for (std::size_t first = 0; first < layout.points.size();) {
         const Series& series = input.series[layout.points[first].series];
         std::size_t end = first;
         while (end < layout.points.size() && layout.points[end].series == layout.points[first].series)
             ++end;
-        std::string line = "<polyline " + SeriesStroke(series, layout.lineWidth) + R"( points=")";
-        for (const LinePoint& point : SeriesLine(layout, first, end))
-            line += FormatText(line.back() == '"' ? "%d,%d" : " %d,%d", point.x, point.y);
-        svg += line + "\"/>\n";
-        if (layout.markers) {
-            svg += FormatText(R"(<g fill="%s">)", Colour(SeriesColour(series.channel, series.measure)).c_str()) + "\n";
-            for (std::size_t i = first; i < end; ++i) {
-                const Point& point = series.points[layout.points[i].point];
-                svg += FormatText(R"(<circle cx="%d" cy="%d" r="%d"><title>)", layout.points[i].x, layout.points[i].y,
-                                  layout.markerRadius);
-                svg += report::HtmlEscaped(series.label + ", " + LocalDateTime(point.date, input.format) + ": " +
-                                           LocalDecimal(FormatStatistic(point.value), input.format) + " " + input.valueAxis);
-                svg += "</title></circle>\n";
-            }
-            svg += "</g>\n";
-        }
+        svg += SeriesPolyline(layout, series, first, end);
+        if (layout.markers)
+            svg += SeriesMarkers(layout, input, series, first, end);
         first = end;
     }
+    return svg;
+}
 
+// Each legend entry: its line sample, then its label.
+std::string Legend(const ChartLayout& layout, const ChartInput& input) {
+    std::string svg;
     for (const LegendEntry& entry : layout.legend) {
         const Series& series = input.series[entry.series];
         const int middle = (entry.swatch.top + entry.swatch.bottom) / 2;
@@ -114,7 +131,21 @@ std::string ChartSvg(const ChartInput& input, int width, int height) {
                Line(entry.swatch.left, middle, entry.swatch.right, middle) + "</g>\n";
         svg += Text({entry.textX, entry.textY, entry.textX, entry.textY + layout.fontHeight}, series.label);
     }
-    return svg + "</svg>\n";
+    return svg;
+}
+
+}  // namespace
+
+std::string ChartSvg(const ChartInput& input, int width, int height) {
+    const ChartLayout layout = LayoutChart(input, width, height, kSvgDpi, EstimatedTextWidth);
+    const std::string svg = SvgStart(width, height, layout.fontHeight);
+    if (layout.points.empty()) {
+        const Rect& plot = layout.plot;
+        const int middle = (plot.top + plot.bottom) / 2;
+        return svg + Text({plot.left, middle - layout.fontHeight / 2, plot.right, middle + layout.fontHeight / 2},
+                          input.noSessions, "middle") + "</svg>\n";
+    }
+    return svg + Axes(layout, input) + SeriesDrawn(layout, input) + Legend(layout, input) + "</svg>\n";
 }
 
 }  // namespace chart

@@ -6,6 +6,7 @@
 #include "history/ProgressReport.h"
 #include "history/ReportNotesDlg.h"
 #include "history/SessionReportCommand.h"
+#include "history/SessionReportNames.h"
 #include "report/CsvCells.h"
 #include "report/ExportDlg.h"
 #include "report/ExportFiles.h"
@@ -456,22 +457,12 @@ std::optional<std::set<std::uint32_t>> ReportedRows(CWnd& owner, const CString& 
 // export dialog proposes them and told apart (ExportBatchNames); bKeep where one is there.
 std::vector<PlannedReport> PlannedSessionReports(const HistoryListing& listing, const std::set<std::uint32_t>& reported,
                                                  const RememberedReportSettings& settings) {
-    std::vector<std::uint32_t> rows;
-    std::vector<std::string> typed;
-    for (std::uint32_t row : listing.listed) {
-        if (!reported.count(row))
-            continue;
-        const history::HistoryRow& r = listing.table.rows[row];
-        const history::Client& client = listing.table.clients[r.client];
-        rows.push_back(row);
-        typed.push_back(
-            ProposedReportName(client.id.c_str(), client.initials.c_str(), std::to_string(r.session + 1).c_str()).str());
-    }
-    const std::vector<CString> names = ExportBatchNames(typed, ReportExtension(settings.nFormat));
+    const history::TypedReports typed = history::TypedSessionReports(listing.table, listing.listed, reported);
+    const std::vector<CString> names = ExportBatchNames(typed.names, ReportExtension(settings.nFormat));
     std::vector<PlannedReport> planned;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < typed.rows.size(); ++i) {
         const CString strPath = ExportFolderFile(names[i]);
-        planned.push_back({rows[i], names[i], strPath, IsExistingFile(strPath)});
+        planned.push_back({typed.rows[i], names[i], strPath, IsExistingFile(strPath)});
     }
     return planned;
 }

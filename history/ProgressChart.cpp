@@ -136,13 +136,28 @@ struct LayoutMetrics {
     int font, line, marker, margin, tick, gap;
 };
 
+LayoutMetrics MetricsAt(int dpi) {
+    return {Scaled(kFontHeight, dpi), Scaled(kLineWidth, dpi), Scaled(kMarkerRadius, dpi),
+            Scaled(kMargin, dpi),     Scaled(kTickLength, dpi), Scaled(kLabelGap, dpi)};
+}
+
+// What a chart is laid out in: its size and DPI, the sizes scaled to it, how its labels
+// are measured.
+struct Canvas {
+    int width, height, dpi;
+    LayoutMetrics m;
+    const TextWidth& textWidth;
+};
+
 // The date ticks of the first step whose labels fit side by side under the plot, within
 // the window; none when no step fits.
-std::vector<Tick> DateTicks(std::int64_t first, std::int64_t last, const Rect& plot, int width, int dpi,
-                            const LayoutMetrics& m, const TextWidth& textWidth, const LocalFormat& format) {
+std::vector<Tick> DateTicks(std::int64_t first, std::int64_t last, const Rect& plot, const Canvas& canvas,
+                            const LocalFormat& format) {
+    const LayoutMetrics& m = canvas.m;
+    const TextWidth& textWidth = canvas.textWidth;
     const int plotWidth = plot.right - plot.left;
     const double span = static_cast<double>(last - first);
-    const int labelGap = Scaled(kDateLabelGap, dpi);
+    const int labelGap = Scaled(kDateLabelGap, canvas.dpi);
     const int labelTop = plot.bottom + m.tick + m.gap;
     // No label is narrower than a year's four digits, so more ticks than this never fit.
     const double mostTicks = plotWidth / std::max(1.0, textWidth("0000", m.font) + labelGap * 1.0) + 1;
@@ -158,7 +173,7 @@ std::vector<Tick> DateTicks(std::int64_t first, std::int64_t last, const Rect& p
             tick.label = DateLabel(step.unit, day, format);
             const int labelWidth = textWidth(tick.label, m.font);
             // Centred under its tick, moved in where it would leave the window.
-            const int left = std::clamp(tick.position - labelWidth / 2, 0, std::max(0, width - labelWidth));
+            const int left = std::clamp(tick.position - labelWidth / 2, 0, std::max(0, canvas.width - labelWidth));
             tick.labelBox = BoxAt(left, labelTop, labelWidth, m.font);
             if (tick.labelBox.left < previousRight + labelGap) {
                 fits = false;
@@ -231,6 +246,131 @@ void PlacePoints(const ChartInput& input, const std::vector<std::size_t>& shown,
     }
 }
 
+// The base of a layout: the sizes scaled, the plot within the margins, with markers.
+ChartLayout BaseLayout(const Canvas& canvas) {
+    const LayoutMetrics& m = canvas.m;
+    ChartLayout layout{};
+    layout.fontHeight = m.font;
+    layout.lineWidth = m.line;
+    layout.markerRadius = m.marker;
+    layout.tickLength = m.tick;
+    layout.markers = true;
+    layout.plot = {m.margin, m.margin, std::max(m.margin, canvas.width - m.margin),
+                   std::max(m.margin, canvas.height - m.margin)};
+    return layout;
+}
+
+// What is shown: the series with a shown point, the highest value, and the whole days
+// from the first point's to the end of the last one's.
+struct ShownRange {
+    std::vector<std::size_t> series;
+    double top = 0;
+    std::int64_t firstDay = 0, lastDay = 0;
+};
+
+ShownRange RangeShown(const ChartInput& input) {
+    ShownRange range;
+    double firstDate = std::numeric_limits<double>::infinity(), lastDate = -firstDate;
+    for (std::size_t s = 0; s < input.series.size(); ++s) {
+        if (!HasShownPoint(input.series[s]))
+            continue;
+        range.series.push_back(s);
+        for (const Point& point : input.series[s].points) {
+            if (!IsShownPoint(point))
+                continue;
+            range.top = std::max(range.top, static_cast<double>(point.value));
+            firstDate = std::min(firstDate, point.date);
+            lastDate = std::max(lastDate, point.date);
+        }
+    }
+    if (!range.series.empty()) {
+        range.firstDay = static_cast<std::int64_t>(std::floor(firstDate));
+        range.lastDay = static_cast<std::int64_t>(std::floor(lastDate)) + 1;
+    }
+    return range;
+}
+
+// The legend of the shown series, in rows from the bottom margin up, wrapped within the
+// margins; the top of its first row.
+int LayoutLegend(const ChartInput& input, const std::vector<std::size_t>& shown, const Canvas& canvas,
+                 std::vector<LegendEntry>& legend) {
+    const LayoutMetrics& m = canvas.m;
+    const int swatchWidth = Scaled(kSwatchWidth, canvas.dpi);
+    const int spacing = Scaled(kLegendSpacing, canvas.dpi);
+    const int rowHeight = m.font + Scaled(kLegendRowGap, canvas.dpi);
+    struct Placed {
+        std::size_t series;
+        int x, row, width;
+    };
+    std::vector<Placed> entries;
+    int x = m.margin, row = 0;
+    for (std::size_t s : shown) {
+        const int entryWidth = swatchWidth + m.gap + canvas.textWidth(input.series[s].label, m.font);
+        if (x > m.margin && x + entryWidth > canvas.width - m.margin) {
+            x = m.margin;
+            ++row;
+        }
+        entries.push_back({s, x, row, entryWidth});
+        x += entryWidth + spacing;
+    }
+    const int legendTop = canvas.height - m.margin - (row + 1) * rowHeight + Scaled(kLegendRowGap, canvas.dpi);
+    for (const Placed& entry : entries) {
+        const int rowTop = legendTop + entry.row * rowHeight;
+        const Rect swatch = BoxAt(entry.x, rowTop, swatchWidth, m.font);
+        legend.push_back({entry.series, swatch, swatch.right + m.gap, rowTop});
+    }
+    return legendTop;
+}
+
+// The value axis' labels, from 0 up, with the decimals its step needs.
+std::vector<std::string> ValueLabels(const ValueAxis& axis, const LocalFormat& format) {
+    std::vector<std::string> labels;
+    for (int i = 0; i <= axis.steps; ++i)
+        labels.push_back(LocalDecimal(FormatText("%.*f", axis.decimals, i * axis.step), format));
+    return labels;
+}
+
+int WidestLabel(const std::vector<std::string>& labels, const Canvas& canvas) {
+    int widest = 0;
+    for (const std::string& label : labels)
+        widest = std::max(widest, canvas.textWidth(label, canvas.m.font));
+    return widest;
+}
+
+// The plot, right of the value labels and between the caption and the legend: the value
+// labels' half height above and below its ends, the date labels under it, room on the
+// right for half the widest date label.
+Rect PlotArea(const Rect& caption, int valueLabelWidth, int legendTop, std::int64_t lastDay, const Canvas& canvas,
+              const LocalFormat& format) {
+    const LayoutMetrics& m = canvas.m;
+    Rect plot;
+    plot.left = m.margin + valueLabelWidth + m.gap + m.tick;
+    plot.top = caption.bottom + m.gap + (m.font + 1) / 2;
+    plot.right = canvas.width - m.margin -
+                 canvas.textWidth(LocalDay(std::min<std::int64_t>(lastDay, kLastSessionDay), format), m.font) / 2;
+    plot.bottom = legendTop - Scaled(kLegendGap, canvas.dpi) - m.font - m.gap - m.tick;
+    plot.right = std::max(plot.right, plot.left);
+    plot.bottom = std::max(plot.bottom, plot.top);
+    return plot;
+}
+
+// The value ticks up the plot's left edge, each label right-aligned left of its tick.
+std::vector<Tick> ValueTicks(const ValueAxis& axis, std::vector<std::string> labels, const Rect& plot,
+                             const Canvas& canvas) {
+    const LayoutMetrics& m = canvas.m;
+    const int plotHeight = plot.bottom - plot.top;
+    std::vector<Tick> ticks;
+    for (int i = 0; i <= axis.steps; ++i) {
+        Tick tick;
+        tick.position = plot.bottom - static_cast<int>(std::lround(static_cast<double>(i) * plotHeight / axis.steps));
+        tick.label = std::move(labels[static_cast<std::size_t>(i)]);
+        const int labelWidth = canvas.textWidth(tick.label, m.font);
+        tick.labelBox = BoxAt(plot.left - m.tick - m.gap - labelWidth, tick.position - m.font / 2, labelWidth, m.font);
+        ticks.push_back(std::move(tick));
+    }
+    return ticks;
+}
+
 }  // namespace
 
 int EstimatedTextWidth(std::string_view text, int fontHeight) {
@@ -240,99 +380,28 @@ int EstimatedTextWidth(std::string_view text, int fontHeight) {
 ChartLayout LayoutChart(const ChartInput& input, int width, int height, int dpi, const TextWidth& textWidth) {
     if (dpi < 1)
         dpi = kBaseDpi;
-    const LayoutMetrics m{Scaled(kFontHeight, dpi), Scaled(kLineWidth, dpi), Scaled(kMarkerRadius, dpi),
-                          Scaled(kMargin, dpi),     Scaled(kTickLength, dpi), Scaled(kLabelGap, dpi)};
-    ChartLayout layout{};
-    layout.fontHeight = m.font;
-    layout.lineWidth = m.line;
-    layout.markerRadius = m.marker;
-    layout.tickLength = m.tick;
-    layout.markers = true;
-    layout.plot = {m.margin, m.margin, std::max(m.margin, width - m.margin), std::max(m.margin, height - m.margin)};
-
-    // What is shown: the range of the values and of the days.
-    double top = 0;
-    double firstDate = std::numeric_limits<double>::infinity(), lastDate = -firstDate;
-    std::vector<std::size_t> shown;
-    for (std::size_t s = 0; s < input.series.size(); ++s) {
-        if (!HasShownPoint(input.series[s]))
-            continue;
-        shown.push_back(s);
-        for (const Point& point : input.series[s].points) {
-            if (!IsShownPoint(point))
-                continue;
-            top = std::max(top, static_cast<double>(point.value));
-            firstDate = std::min(firstDate, point.date);
-            lastDate = std::max(lastDate, point.date);
-        }
-    }
-    if (shown.empty())
+    const Canvas canvas{width, height, dpi, MetricsAt(dpi), textWidth};
+    const LayoutMetrics& m = canvas.m;
+    ChartLayout layout = BaseLayout(canvas);
+    const ShownRange range = RangeShown(input);
+    if (range.series.empty())
         return layout;  // the plot holds the no-sessions text alone
-    const std::int64_t firstDay = static_cast<std::int64_t>(std::floor(firstDate));
-    const std::int64_t lastDay = static_cast<std::int64_t>(std::floor(lastDate)) + 1;
-
-    // The legend, in rows from the bottom margin up, wrapped within the margins.
-    const int swatchWidth = Scaled(kSwatchWidth, dpi);
-    const int spacing = Scaled(kLegendSpacing, dpi);
-    const int rowHeight = m.font + Scaled(kLegendRowGap, dpi);
-    struct Placed {
-        std::size_t series;
-        int x, row, width;
-    };
-    std::vector<Placed> entries;
-    int x = m.margin, row = 0;
-    for (std::size_t s : shown) {
-        const int entryWidth = swatchWidth + m.gap + textWidth(input.series[s].label, m.font);
-        if (x > m.margin && x + entryWidth > width - m.margin) {
-            x = m.margin;
-            ++row;
-        }
-        entries.push_back({s, x, row, entryWidth});
-        x += entryWidth + spacing;
-    }
-    const int legendTop = height - m.margin - (row + 1) * rowHeight + Scaled(kLegendRowGap, dpi);
-    for (const Placed& entry : entries) {
-        const int rowTop = legendTop + entry.row * rowHeight;
-        const Rect swatch = BoxAt(entry.x, rowTop, swatchWidth, m.font);
-        layout.legend.push_back({entry.series, swatch, swatch.right + m.gap, rowTop});
-    }
+    const int legendTop = LayoutLegend(input, range.series, canvas, layout.legend);
 
     // The value labels, left of the plot; the caption above them.
-    const ValueAxis axis = RoundValueAxis(top);
-    std::vector<std::string> valueLabels;
-    int valueLabelWidth = 0;
-    for (int i = 0; i <= axis.steps; ++i) {
-        valueLabels.push_back(LocalDecimal(FormatText("%.*f", axis.decimals, i * axis.step), input.format));
-        valueLabelWidth = std::max(valueLabelWidth, textWidth(valueLabels.back(), m.font));
-    }
+    const ValueAxis axis = RoundValueAxis(range.top);
+    std::vector<std::string> valueLabels = ValueLabels(axis, input.format);
+    const int valueLabelWidth = WidestLabel(valueLabels, canvas);
     layout.caption = BoxAt(m.margin, m.margin, textWidth(input.valueAxis, m.font), m.font);
-
-    // The plot: the value labels' half height above and below its ends, the date labels
-    // under it, room on the right for half the widest date label.
-    Rect& plot = layout.plot;
-    plot.left = m.margin + valueLabelWidth + m.gap + m.tick;
-    plot.top = layout.caption.bottom + m.gap + (m.font + 1) / 2;
-    plot.right = width - m.margin - textWidth(LocalDay(std::min<std::int64_t>(lastDay, kLastSessionDay), input.format), m.font) / 2;
-    plot.bottom = legendTop - Scaled(kLegendGap, dpi) - m.font - m.gap - m.tick;
-    plot.right = std::max(plot.right, plot.left);
-    plot.bottom = std::max(plot.bottom, plot.top);
-    const int plotWidth = plot.right - plot.left;
-    const int plotHeight = plot.bottom - plot.top;
-
-    for (int i = 0; i <= axis.steps; ++i) {
-        Tick tick;
-        tick.position = plot.bottom - static_cast<int>(std::lround(static_cast<double>(i) * plotHeight / axis.steps));
-        tick.label = std::move(valueLabels[static_cast<std::size_t>(i)]);
-        const int labelWidth = textWidth(tick.label, m.font);
-        tick.labelBox = BoxAt(plot.left - m.tick - m.gap - labelWidth, tick.position - m.font / 2, labelWidth, m.font);
-        layout.valueTicks.push_back(std::move(tick));
-    }
-    layout.dateTicks = DateTicks(firstDay, lastDay, plot, width, dpi, m, textWidth, input.format);
+    layout.plot = PlotArea(layout.caption, valueLabelWidth, legendTop, range.lastDay, canvas, input.format);
+    layout.valueTicks = ValueTicks(axis, std::move(valueLabels), layout.plot, canvas);
+    layout.dateTicks = DateTicks(range.firstDay, range.lastDay, layout.plot, canvas, input.format);
 
     layout.valueTop = axis.step * axis.steps;
-    layout.firstDay = static_cast<double>(firstDay);
-    layout.daySpan = static_cast<double>(lastDay - firstDay);
-    PlacePoints(input, shown, layout, static_cast<std::size_t>(std::max(1, plotWidth / m.marker)));
+    layout.firstDay = static_cast<double>(range.firstDay);
+    layout.daySpan = static_cast<double>(range.lastDay - range.firstDay);
+    const int plotWidth = layout.plot.right - layout.plot.left;
+    PlacePoints(input, range.series, layout, static_cast<std::size_t>(std::max(1, plotWidth / m.marker)));
     return layout;
 }
 

@@ -1,6 +1,7 @@
 #include "history/SessionReportCommand.h"
 
 #include "history/HistoryView.h"
+#include "history/SessionReportNames.h"
 #include "report/ExportDlg.h"
 #include "report/ExportFiles.h"
 #include "report/ReportLayout.h"
@@ -61,11 +62,8 @@ void ExportSessionReport(CWnd& owner, const history::HistoryTable& table, std::u
         owner.MessageBox(LoadLangString(IDS_NO_REPORT_ONE), strCaption, MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const history::HistoryRow& r = table.rows[row];
-    const history::Client& client = table.clients[r.client];
     const CString strPath =
-        ExportFilePath(ProposedReportName(client.id.c_str(), client.initials.c_str(), std::to_string(r.session + 1).c_str()),
-                       ReportExtension(settings.nFormat));
+        ExportFilePath(history::ProposedReportName(table, row).c_str(), ReportExtension(settings.nFormat));
     if (!MayReplaceReport(owner, strPath))
         return;
     // The export folder, made when missing; where it cannot be, the write says so.

@@ -1,6 +1,7 @@
 #include "report/ExportDlg.h"
 
 #include "report/ExportFiles.h"
+#include "report/ReportFileName.h"
 #include "report/ReportLayout.h"
 #include "report/SaveReport.h"
 #include "res/resource.h"
@@ -13,10 +14,6 @@ const char* const kFormatHtml = "html (*.html)";
 
 CString RememberedClientName(const CString& strClientId, const CString& strInitials) {
     return AfxGetApp()->GetProfileString(strClientId, strInitials, strInitials);
-}
-
-CString ProposedReportName(const CString& strClientId, const CString& strInitials, const CString& strNumber) {
-    return "Session" + strClientId + strInitials + strNumber;
 }
 
 CExportDlg::CExportDlg(CWnd* pParent) : CDialog(IDD_EXPORT, pParent) {}
@@ -68,7 +65,8 @@ BOOL CExportDlg::OnInitDialog() {
     m_edClientName.SetWindowText(RememberedClientName(m_strClientId, m_strInitials));
     m_edClinicInfo.SetWindowText(pApp->GetProfileString(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_CLINIC, ""));
 
-    m_edFileName.SetWindowText(ProposedReportName(m_strClientId, m_strInitials, m_strSessionNumber));
+    m_edFileName.SetWindowText(
+        ProposedReportName(m_strClientId.str(), m_strInitials.str(), m_strSessionNumber.str()).c_str());
 
     m_btnOpenFile.SetCheck(static_cast<int>(pApp->GetProfileInt(PROFILE_EXPORT_SECTION, PROFILE_EXPORT_OPEN, 1)));
     return TRUE;

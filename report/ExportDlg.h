@@ -52,5 +52,3 @@ inline constexpr const char* PROFILE_EXPORT_OPEN = "OpenFile";
 // The client name the dialog proposes for a session's client ID and initials texts: the
 // one last exported with, else the initials.
 CString RememberedClientName(const CString& strClientId, const CString& strInitials);
-// The file name the dialog proposes: "Session", the client ID, the initials, the number.
-CString ProposedReportName(const CString& strClientId, const CString& strInitials, const CString& strNumber);

@@ -118,11 +118,7 @@ CString ExportFilePath(const CString& strTyped, const char* pszExtension) {
 }
 
 std::vector<CString> ExportBatchNames(const std::vector<std::string>& typed, const char* pszExtension) {
-    // A path holds MAX_PATH characters with its terminating null: the folder's, the
-    // separator's, and the name's.
-    constexpr std::size_t kLongestPath = MAX_PATH - 1;
-    const std::size_t nFolder = ReadAnsi((ExportFolder() + "\\").str()).size();
-    const std::size_t nRoom = nFolder < kLongestPath ? kLongestPath - nFolder : 0;
+    const std::size_t nRoom = FileNameRoom(ReadAnsi((ExportFolder() + "\\").str()).size());
     std::vector<CString> names;
     for (std::string& name : BatchReportNames(typed, {pszExtension, nRoom, ReadAnsi, CompareFileNames}))
         names.emplace_back(std::move(name));

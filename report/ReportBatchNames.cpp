@@ -42,6 +42,11 @@ std::string NumberSuffix(int n) {
 
 }  // namespace
 
+std::size_t FileNameRoom(std::size_t folderUnits) {
+    constexpr std::size_t kLongestPath = 260 - 1;  // MAX_PATH, less the terminating null
+    return folderUnits < kLongestPath ? kLongestPath - folderUnits : 0;
+}
+
 std::vector<std::string> BatchReportNames(const std::vector<std::string>& typed, const BatchNameRules& rules) {
     const auto before = [order = rules.order](const std::u16string& a, const std::u16string& b) { return order(a, b) < 0; };
     std::set<std::u16string, decltype(before)> taken(before);

@@ -22,6 +22,10 @@ struct BatchNameRules {
     FileNameOrder order;
 };
 
+// The UTF-16 units a file name may take in a folder whose path, with the separator after
+// it, takes folderUnits: a path holds MAX_PATH (260) units with its terminating null.
+std::size_t FileNameRoom(std::size_t folderUnits);
+
 // For each typed name (ANSI bytes) in turn, its file name as SafeReportFileName makes it
 // with the extension; when the file system takes that for a name given before in the
 // batch, the typed name with "_2", "_3"... after it, the first whose name is free. A name

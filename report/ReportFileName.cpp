@@ -59,3 +59,9 @@ std::string SafeReportFileName(std::string_view typed, std::string_view extensio
     name += extension;
     return name;
 }
+
+std::string ProposedReportName(std::string_view clientId, std::string_view initials, std::string_view number) {
+    std::string name = "Session";
+    name.append(clientId).append(initials).append(number);
+    return name;
+}

@@ -10,6 +10,10 @@
 // Windows MultiByteToWideChar of CP_ACP), nothing for bytes the code page cannot read.
 using AnsiToUtf16 = std::u16string (*)(std::string_view bytes);
 
+// The name the export dialog proposes for a session's report: "Session", the client ID,
+// the initials, the session's number (the texts as the session list shows them).
+std::string ProposedReportName(std::string_view clientId, std::string_view initials, std::string_view number);
+
 // The typed name followed by the format's extension ("" when no format is chosen). The
 // first "." and every character a file name may not hold (\ / : * ? " < > | and control
 // characters) become "_", and so do the dots and spaces that would end the name, which

@@ -131,70 +131,93 @@ std::optional<std::uint32_t> SameData(SessionFile& copies, std::size_t k, Sessio
     return same ? std::optional(crc) : std::nullopt;
 }
 
+// A session of an index's file whose look-up is that of a session of the source.
+struct CopyCandidate {
+    std::uint32_t file, session;
+    std::size_t source;
+};
+
+// Every candidate copy of source's sessions in the index, file by file (in the index's
+// order within one); bytes, what comparing them all reads: both sides of each.
+std::vector<CopyCandidate> CopyCandidates(const ArchiveIndex& index, SessionFile& source, std::uint64_t& bytes) {
+    std::vector<CopyCandidate> candidates;
+    for (std::size_t i = 0; i < source.SessionCount(); ++i) {
+        const ArchiveIndex::Entry key{ContentLookup(source.session(i)), 0, 0};
+        const auto [first, last] = std::equal_range(index.entries.begin(), index.entries.end(), key);
+        for (auto e = first; e != last; ++e) {
+            candidates.push_back({e->file, e->session, i});
+            bytes += 2 * DataBytes(source.session(i));
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const CopyCandidate& a, const CopyCandidate& b) { return a.file < b.file; });
+    return candidates;
+}
+
+// The archive file at path read again for its candidates; nothing, and the reason in
+// unreadable, when it cannot be.
+std::optional<SessionFile> ReopenArchiveFile(ArchiveFiles& files, const std::string& path,
+                                             std::vector<std::string>& unreadable) {
+    try {
+        std::string reason;
+        std::unique_ptr<BlockFile> file = files.Open(path, Access::Read, &reason);
+        if (!file)
+            throw Error("cannot open it: " + reason);
+        return ReadArchiveFile(files, path, std::move(file), nullptr);  // its damage told by the scan
+    } catch (const Error& e) {
+        unreadable.push_back(path + ": " + e.what());
+        return std::nullopt;
+    }
+}
+
+// Confirms candidate k of archive, the file at path (null when it could not be read), as
+// the exact copy of its session of source: found[k.source] when it is, unless a copy was
+// found before; a copy found spoilt named in unreadable. Its bytes are counted either way.
+void ConfirmCopy(const CopyCandidate& k, SessionFile* archive, const std::string& path, SessionFile& source,
+                 const std::string& sourceName, std::vector<std::optional<ArchivedCopy>>& found,
+                 std::vector<std::string>& unreadable, Progress& progress) {
+    const Session& from = source.session(k.source);
+    if (found[k.source] || !archive || k.session >= archive->SessionCount() ||
+        !SameProperties(archive->session(k.session), from)) {
+        progress.Add(2 * DataBytes(from));
+        return;
+    }
+    const std::uint64_t before = progress.done();
+    std::optional<std::uint32_t> crc;
+    try {
+        crc = SameData(*archive, k.session, source, k.source, path, sourceName, progress);
+    } catch (const Error& e) {
+        unreadable.push_back(path + ": session " + std::to_string(k.session + 1) + ": " + e.what());
+    }
+    progress.Add(before + 2 * DataBytes(from) - progress.done());
+    const std::optional<std::uint32_t> recorded = DataChecksum(archive->session(k.session));
+    if (crc && recorded && *recorded != *crc) {
+        unreadable.push_back(path + ": session " + std::to_string(k.session + 1) +
+                             ": its data do not match their checksum");
+    } else if (crc) {
+        found[k.source] = ArchivedCopy{path, k.session};
+    } else if (const std::optional<std::string> spoilt = archive->DataDamage(k.session)) {
+        // Other data than the card's: another session's, or this one's spoilt since.
+        unreadable.push_back(path + ": " + *spoilt);
+    }
+}
+
 // The sessions of source whose exact copy the index's files hold: each candidate of the
 // same look-up confirmed against the card, its properties and every byte of its data, in
 // one pass over each file. Copies found spoilt are named in unreadable.
 std::vector<std::optional<ArchivedCopy>> FindCopies(ArchiveFiles& files, const ArchiveIndex& index, SessionFile& source,
                                                     const std::string& sourceName, std::vector<std::string>& unreadable,
                                                     Progress& progress) {
-    struct Candidate {
-        std::uint32_t file, session;
-        std::size_t source;
-    };
-    std::vector<Candidate> candidates;
-    std::uint64_t total = 0;
-    for (std::size_t i = 0; i < source.SessionCount(); ++i) {
-        const ArchiveIndex::Entry key{ContentLookup(source.session(i)), 0, 0};
-        const auto [first, last] = std::equal_range(index.entries.begin(), index.entries.end(), key);
-        for (auto e = first; e != last; ++e) {
-            candidates.push_back({e->file, e->session, i});
-            total += 2 * DataBytes(source.session(i));
-        }
-    }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.file < b.file; });
-    progress.Restart(total);
+    std::uint64_t bytes = 0;
+    const std::vector<CopyCandidate> candidates = CopyCandidates(index, source, bytes);
+    progress.Restart(bytes);
     std::vector<std::optional<ArchivedCopy>> found(source.SessionCount());
     for (std::size_t c = 0; c < candidates.size();) {
         const std::uint32_t f = candidates[c].file;
         const std::string& path = index.paths[f];
-        std::optional<SessionFile> archive;
-        try {
-            std::string reason;
-            std::unique_ptr<BlockFile> file = files.Open(path, Access::Read, &reason);
-            if (!file)
-                throw Error("cannot open it: " + reason);
-            archive.emplace(ReadArchiveFile(files, path, std::move(file), nullptr));  // its damage told by the scan
-        } catch (const Error& e) {
-            unreadable.push_back(path + ": " + e.what());
-        }
-        for (; c < candidates.size() && candidates[c].file == f; ++c) {
-            const Candidate& k = candidates[c];
-            const Session& from = source.session(k.source);
-            if (found[k.source] || !archive || k.session >= archive->SessionCount() ||
-                !SameProperties(archive->session(k.session), from)) {
-                progress.Add(2 * DataBytes(from));
-                continue;
-            }
-            const std::uint64_t before = progress.done();
-            std::optional<std::uint32_t> crc;
-            try {
-                crc = SameData(*archive, k.session, source, k.source, path, sourceName, progress);
-            } catch (const Error& e) {
-                unreadable.push_back(path + ": session " + std::to_string(k.session + 1) + ": " + e.what());
-            }
-            progress.Add(before + 2 * DataBytes(from) - progress.done());
-            const std::optional<std::uint32_t> recorded = DataChecksum(archive->session(k.session));
-            if (crc && recorded && *recorded != *crc) {
-                unreadable.push_back(path + ": session " + std::to_string(k.session + 1) +
-                                     ": its data do not match their checksum");
-            } else if (crc) {
-                found[k.source] = ArchivedCopy{path, k.session};
-            } else if (const std::optional<std::string> spoilt = archive->DataDamage(k.session)) {
-                // Other data than the card's: another session's, or this one's spoilt since.
-                unreadable.push_back(path + ": " + *spoilt);
-            }
-        }
+        std::optional<SessionFile> archive = ReopenArchiveFile(files, path, unreadable);
+        for (; c < candidates.size() && candidates[c].file == f; ++c)
+            ConfirmCopy(candidates[c], archive ? &*archive : nullptr, path, source, sourceName, found, unreadable, progress);
     }
     return found;
 }
@@ -246,6 +269,115 @@ void CompareWithCard(ArchiveFiles& files, const std::string& path, SessionFile& 
     }
 }
 
+// What an archiving run works with: the card, its path, the archive folder, the time of
+// the run, the file operations and the progress.
+struct ArchiveRun {
+    SessionFile& card;
+    const std::string& cardPath;
+    const std::string& folder;
+    const LocalTime& run;
+    ArchiveFiles& files;
+    Progress& meter;
+};
+
+// The archive folder's names, its stale temporaries gone, and where an archive file holds
+// the exact copy of each of the card's sessions already.
+struct FolderCopies {
+    std::vector<std::string> names;
+    std::vector<std::optional<ArchivedCopy>> copies;
+};
+
+// Makes the archive folder when missing, lists it, takes away the temporaries a crash
+// left, reads its archive files and looks in them for the card's sessions; what could not
+// be read named in unreadable.
+FolderCopies LookForCopies(const ArchiveRun& r, std::vector<std::string>& unreadable) {
+    std::string reason;
+    r.meter.Check();
+    if (!r.files.CreateFolders(r.folder, &reason))
+        throw Error("cannot make the archive folder " + r.folder + ": " + reason);
+    const std::optional<std::vector<std::string>> listed = r.files.ListFiles(r.folder, &reason);
+    if (!listed)
+        throw Error("cannot read the archive folder " + r.folder + ": " + reason);
+    FolderCopies found;
+    found.names = RemoveStaleTemporaries(r.files, r.folder, *listed);
+    const ArchiveIndex index = ScanArchive(r.files, r.folder, found.names, r.card.file().Identity(), unreadable, r.meter);
+    found.copies = FindCopies(r.files, index, r.card, "the card " + r.cardPath, unreadable, r.meter);
+    r.meter.Check();
+    return found;
+}
+
+// The card's sessions that no archive file holds yet, in its order; the blocks of the
+// archive file that holds them, and the bytes of their data.
+struct NewSessions {
+    std::vector<std::size_t> sessions;
+    std::uint64_t blocks = kFirstSessionBlock;
+    std::uint64_t dataBytes = 0;
+};
+
+NewSessions SessionsWithoutCopy(SessionFile& card, const std::vector<std::optional<ArchivedCopy>>& copies) {
+    NewSessions fresh;
+    for (std::size_t i = 0; i < card.SessionCount(); ++i) {
+        if (!copies[i]) {
+            fresh.sessions.push_back(i);
+            fresh.blocks += card.CopyBlocks(i);
+            fresh.dataBytes += DataBytes(card.session(i));
+        }
+    }
+    return fresh;
+}
+
+// Writes the new sessions into a new archive file of the folder, named after the run and
+// this computer: its size and the free space checked, written under a temporary, compared
+// with the card, made read-only and put in place; the path it got. On a failure or a
+// Cancel nothing half-written stays.
+std::string WriteNewArchive(const ArchiveRun& r, const std::vector<std::string>& names, const NewSessions& fresh) {
+    const std::uint64_t fileBytes = fresh.blocks * kBlockSize;
+    if (fileBytes > kMaxFileBytes)
+        throw Error("the new sessions take " + std::to_string(fileBytes) + " bytes, more than the " +
+                    std::to_string(kMaxFileBytes) + " a session file holds");
+    const std::string computer = ComputerName();
+    const std::string name = FreeArchiveName(r.run, computer, names);
+    const std::string temporary = JoinPath(r.folder, TemporaryNameFor(name, WriterName()));
+    CheckFreeSpace(r.files, r.folder, temporary, fileBytes, "the archive file needs");
+
+    // Copying every block of the new sessions, then comparing their data with the card's.
+    r.meter.Restart(fileBytes - std::uint64_t{kFirstSessionBlock} * kBlockSize + 2 * fresh.dataBytes);
+    std::string reason;
+    std::unique_ptr<BlockFile> file = r.files.Open(temporary, Access::CreateNew, &reason);
+    if (!file)
+        throw Error("cannot create " + temporary + ": " + reason);
+    return Discarding(r.files, temporary, [&] {
+        try {
+            WriteArchive(std::move(file), static_cast<std::uint32_t>(fresh.blocks), OleDateOf(r.run), r.card,
+                         fresh.sessions, r.meter);
+        } catch (const Error& e) {
+            throw Error("cannot copy the new sessions of " + r.cardPath + " into " + temporary + ": " + e.what() +
+                        FreeSpaceNote(r.files, temporary, fileBytes));
+        }
+        CompareWithCard(r.files, temporary, r.card, r.cardPath, fresh.sessions, r.meter);
+        if (!r.files.SetReadOnly(temporary, true, &reason))
+            throw Error("cannot make " + temporary + " read-only: " + reason);
+        return PutInPlace(r.files, r.folder, temporary, name, [&](const std::vector<std::string>& taken) {
+            return FreeArchiveName(r.run, computer, taken);
+        });
+    });
+}
+
+// The result of a run that ended with a checked copy of every session of the card: the
+// new ones in file (none when it is empty), in their order.
+ArchiveResult Finished(ArchiveResult result, const SessionFile& card, std::vector<std::optional<ArchivedCopy>> copies,
+                       const std::vector<std::size_t>& fresh, const std::string& file) {
+    for (std::size_t k = 0; k < fresh.size(); ++k)
+        copies[fresh[k]] = ArchivedCopy{file, k};
+    for (std::size_t i = 0; i < card.SessionCount(); ++i) {
+        result.checked.push_back(card.session(i));
+        result.copies.push_back(*copies[i]);
+    }
+    result.archived = fresh.size();
+    result.file = file;
+    return result;
+}
+
 }  // namespace
 
 ArchiveResult ArchiveCard(const std::string& cardPath, const std::string& archiveFolder, const LocalTime& run,
@@ -268,87 +400,21 @@ ArchiveResult ArchiveSessions(SessionFile& card, const std::string& cardPath, co
         throw Error("the time of the run is not a valid date and time");
     ArchiveResult result;
     Progress meter(progress);
-    std::vector<std::optional<ArchivedCopy>> copies;
-    std::vector<std::size_t> fresh;
-    std::uint64_t blocks = kFirstSessionBlock;
-    std::vector<std::string> names;
+    const ArchiveRun r{card, cardPath, archiveFolder, run, files, meter};
+    FolderCopies found;
     try {
-        std::string reason;
-        meter.Check();
-        if (!files.CreateFolders(archiveFolder, &reason))
-            throw Error("cannot make the archive folder " + archiveFolder + ": " + reason);
-        const std::optional<std::vector<std::string>> listed = files.ListFiles(archiveFolder, &reason);
-        if (!listed)
-            throw Error("cannot read the archive folder " + archiveFolder + ": " + reason);
-        names = RemoveStaleTemporaries(files, archiveFolder, *listed);
-        const ArchiveIndex index = ScanArchive(files, archiveFolder, names, card.file().Identity(), result.unreadable, meter);
-        copies = FindCopies(files, index, card, "the card " + cardPath, result.unreadable, meter);
-        meter.Check();
+        found = LookForCopies(r, result.unreadable);
     } catch (const Cancelled&) {
         result.cancelled = true;
         return result;
     }
-    for (std::size_t i = 0; i < card.SessionCount(); ++i) {
-        if (copies[i]) {
-            ++result.alreadyArchived;
-        } else {
-            fresh.push_back(i);
-            blocks += card.CopyBlocks(i);
-        }
-    }
-    const auto done = [&](const std::string& file) {
-        for (std::size_t k = 0; k < fresh.size(); ++k)
-            copies[fresh[k]] = ArchivedCopy{file, k};
-        for (std::size_t i = 0; i < card.SessionCount(); ++i) {
-            result.checked.push_back(card.session(i));
-            result.copies.push_back(*copies[i]);
-        }
-        result.archived = fresh.size();
-        result.file = file;
-        return result;
-    };
-    if (fresh.empty())
-        return done("");
-
-    const std::uint64_t fileBytes = blocks * kBlockSize;
-    std::uint64_t dataBytes = 0;
-    for (const std::size_t i : fresh)
-        dataBytes += DataBytes(card.session(i));
-    if (fileBytes > kMaxFileBytes)
-        throw Error("the new sessions take " + std::to_string(fileBytes) + " bytes, more than the " +
-                    std::to_string(kMaxFileBytes) + " a session file holds");
-    const std::string computer = ComputerName();
-    const std::string name = FreeArchiveName(run, computer, names);
-    const std::string temporary = JoinPath(archiveFolder, TemporaryNameFor(name, WriterName()));
-    CheckFreeSpace(files, archiveFolder, temporary, fileBytes, "the archive file needs");
-
-    // Copying every block of the new sessions, then comparing their data with the card's.
-    try {
-        meter.Restart(fileBytes - std::uint64_t{kFirstSessionBlock} * kBlockSize + 2 * dataBytes);
-    } catch (const Cancelled&) {
-        result.cancelled = true;
-        return result;
-    }
-    std::string reason;
-    std::unique_ptr<BlockFile> file = files.Open(temporary, Access::CreateNew, &reason);
-    if (!file)
-        throw Error("cannot create " + temporary + ": " + reason);
+    const NewSessions fresh = SessionsWithoutCopy(card, found.copies);
+    result.alreadyArchived = card.SessionCount() - fresh.sessions.size();
+    if (fresh.sessions.empty())
+        return Finished(std::move(result), card, std::move(found.copies), fresh.sessions, "");
     std::string path;
     try {
-        path = Discarding(files, temporary, [&] {
-            try {
-                WriteArchive(std::move(file), static_cast<std::uint32_t>(blocks), OleDateOf(run), card, fresh, meter);
-            } catch (const Error& e) {
-                throw Error("cannot copy the new sessions of " + cardPath + " into " + temporary + ": " + e.what() +
-                            FreeSpaceNote(files, temporary, fileBytes));
-            }
-            CompareWithCard(files, temporary, card, cardPath, fresh, meter);
-            if (!files.SetReadOnly(temporary, true, &reason))
-                throw Error("cannot make " + temporary + " read-only: " + reason);
-            return PutInPlace(files, archiveFolder, temporary, name, [&](const std::vector<std::string>& taken) {
-                return FreeArchiveName(run, computer, taken);
-            });
-        });
+        path = WriteNewArchive(r, found.names, fresh);
     } catch (const Cancelled&) {
         result.cancelled = true;
         return result;
@@ -359,11 +425,11 @@ ArchiveResult ArchiveSessions(SessionFile& card, const std::string& cardPath, co
         meter.Check();
     } catch (const Cancelled&) {
         result.cancelled = true;
-        result.archived = fresh.size();
+        result.archived = fresh.sessions.size();
         result.file = path;
         return result;
     }
-    return done(path);
+    return Finished(std::move(result), card, std::move(found.copies), fresh.sessions, path);
 }
 
 std::vector<std::size_t> UnarchivedSessions(const ArchiveResult& result, const SessionFile& card) {

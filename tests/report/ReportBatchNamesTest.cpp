@@ -111,4 +111,14 @@ TEST(ReportBatchNames, ANameTooLongLosesTheEndOfItsTypedPartWholeCharacters) {
     }
 }
 
+// A path holds 259 units and its terminating null: a folder that takes them all, or more,
+// leaves no room rather than wrapping round to a huge one.
+TEST(ReportBatchNames, TheRoomIsWhatTheFolderLeavesOfAPath) {
+    const struct {
+        std::size_t folder, room;
+    } cases[] = {{0, 259}, {200, 59}, {258, 1}, {259, 0}, {300, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FileNameRoom(c.folder), c.room) << "a folder of " << c.folder;
+}
+
 }  // namespace
