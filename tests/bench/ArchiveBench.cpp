@@ -151,7 +151,8 @@ void LocalRows(const std::string& card, const std::string& copy, const std::stri
         archive);
     const bench::Figure archived{archiveSeconds * 1e3, "ms"};
     bench::PrintRow(Measure(), archived, kRuns, "CopyFile of the card file", {copySeconds * 1e3, "ms"});
-    bench::PrintRow(Measure(), archived, kRuns, "CopyFile, then FlushFileBuffers of the copy", {copyFlushSeconds * 1e3, "ms"});
+    bench::PrintRow(Measure(), archived, kRuns, "CopyFile, then FlushFileBuffers of the copy",
+                    {copyFlushSeconds * 1e3, "ms"});
     const char kFloor[] = "ReadFile + WriteFile (1 MiB pieces) + FlushFileBuffers into the archive folder";
     bench::PrintRow(Measure() + ", warm card", archived, kRuns, kFloor, {floorSeconds * 1e3, "ms"}, 1.2);
 
@@ -170,7 +171,7 @@ void LocalRows(const std::string& card, const std::string& copy, const std::stri
                     {coldFloorSeconds * 1e3, "ms"}, 1.2);
     // What the progress window's bar moves with: it must move four times a second.
     bench::PrintRow("archive a full card, longest wait for a progress report, warm or cold", {gap.seconds() * 1e3, "ms"},
-                    2 * kRuns, "a quarter of a second", {250, "ms"});
+                    2 * kRuns, "a quarter of a second", {250, "ms"}, 1.0);
 }
 
 int Run() {

@@ -97,9 +97,9 @@ int Run() {
         }
     }
     bench::PrintRow("SortRows of " + std::to_string(shuffled.size()) + " rows, the slowest column (" + slowestName + ")",
-                    {slowest * 1e3, "ms"}, kRuns, "a click on a heading may take", {200, "ms"});
+                    {slowest * 1e3, "ms"}, kRuns, "a click on a heading may take", {200, "ms"}, 1.0);
     bench::PrintRow("the table's memory (rows, texts, clients) for 100,000 sessions",
-                    {static_cast<double>(TableBytes(table)) / 1e6, "MB"}, 1, "the table's budget", {30, "MB"});
+                    {static_cast<double>(TableBytes(table)) / 1e6, "MB"}, 1, "the table's budget", {30, "MB"}, 1.0);
     std::fprintf(stderr, "%zu sessions read: %zu rows, %zu texts, %zu clients, %zu bytes a row\n", sessions,
                  table.rows.size(), table.texts.size(), table.clients.size(), sizeof(history::HistoryRow));
     return 0;

@@ -112,9 +112,9 @@ int Run() {
     bench::PrintRow("the history window of 1,000,000 sessions: filled", {bench::Median(filled) * 1e3, "ms"}, kRuns,
                     "bare reading of the records (msf, every property)", {bareSeconds * 1e3, "ms"});
     bench::PrintRow("the history window of 1,000,000 sessions: its longest round of messages while reading and filling",
-                    {bench::Median(longest) * 1e3, "ms"}, kRuns, "a tenth of a second", {100, "ms"});
+                    {bench::Median(longest) * 1e3, "ms"}, kRuns, "a tenth of a second", {100, "ms"}, 1.0);
     bench::PrintRow("private bytes at their highest, the history window of 1,000,000 sessions reading and filling",
-                    {firstPeak / 1e6, "MB"}, 1, "the window's budget", {150, "MB"});
+                    {firstPeak / 1e6, "MB"}, 1, "the window's budget", {150, "MB"}, 1.0);
     return 0;
 }
 }  // namespace

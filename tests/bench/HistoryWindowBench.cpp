@@ -149,7 +149,7 @@ int Run() {
                     {bareSeconds * 1e3, "ms"});
     // The first window's: the later ones find the heap that the one before left.
     bench::PrintRow("private bytes the history window adds while shown with 100,000 sessions",
-                    {memory.front() / 1e6, "MB"}, 1, "the window's budget", {30, "MB"});
+                    {memory.front() / 1e6, "MB"}, 1, "the window's budget", {30, "MB"}, 1.0);
     const bench::HistoryTemplate floor(window);
     ClickRow(*dlg, floor);
     ChartRepaintRow(*dlg, floor);

@@ -13,7 +13,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -122,8 +121,9 @@ void StoreOpenRows(const std::string& path, const std::vector<msf::NewSession>& 
     const double n = static_cast<double>(sessions.size());
     bench::PrintRow("store open, " + count + " sessions, per session", {openSeconds * 1e6 / n, "us"}, kRuns,
                     "the same reads, bare", {readsSeconds * 1e6 / n, "us"});
-    bench::PrintRow("store open of a card file of " + count + " sessions (" + std::to_string(bench::FileSize(path) / 1000000) + " MB)",
-                    {openSeconds * 1e3, "ms"}, kRuns, bench::kReadWholeName, {wholeSeconds * 1e3, "ms"}, 1.5);
+    const std::string megabytes = std::to_string(bench::FileSize(path) / 1000000);
+    bench::PrintRow("store open of a card file of " + count + " sessions (" + megabytes + " MB)", {openSeconds * 1e3, "ms"},
+                    kRuns, bench::kReadWholeName, {wholeSeconds * 1e3, "ms"}, 1.5);
 }
 
 int Run() {
