@@ -5,8 +5,9 @@
 //   nothing of the utility's start-up) against the same;
 // - peak memory with no file open, against that empty dialog program;
 // - peak memory with a 10,000-session file open, against no file open.
-// The file goes on the card in E:, which the open command's scan finds by itself; the
-// card must hold no other session file, so any there are removed.
+// Each runs in turn with what it is set against, run by run. The file goes on the card in
+// E:, which the open command's scan finds by itself; the card must hold no other session
+// file, so any there are removed.
 #include "res/resource.h"
 #include "tests/bench/BenchSessions.h"
 #include "tests/bench/BenchSupport.h"
@@ -19,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int kStartRuns = 7;
@@ -96,38 +98,42 @@ int Body() {
     }
     EnglishForTheRuns english;
 
+    // Each program in turn with the empty dialog program, its floor, run by run.
     const auto startUp = [&](const char* program, const char* caption) {
-        return bench::MedianOf(kStartRuns, [&] { return StartSeconds(folder, program, caption); });
+        return [&folder, program, caption] { return StartSeconds(folder, program, caption); };
     };
-    const double startUtility = startUp("CFUtility.exe", kUtilityCaption);
-    const double startEmpty = startUp("empty_dialog.exe", kEmptyDialogCaption);
+    const auto [startEmpty, startUtility, startTemplate] =
+        bench::MediansInTurn(kStartRuns, startUp("empty_dialog.exe", kEmptyDialogCaption),
+                             startUp("CFUtility.exe", kUtilityCaption),
+                             startUp("main_window_template.exe", kTemplateCaption));
     bench::PrintRow("start-up to the main window shown", {startUtility * 1e3, "ms"}, kStartRuns,
                     "empty dialog program", {startEmpty * 1e3, "ms"});
-    const double startTemplate = startUp("main_window_template.exe", kTemplateCaption);
     bench::PrintRow("start-up, the main window's template alone", {startTemplate * 1e3, "ms"}, kStartRuns,
                     "empty dialog program", {startEmpty * 1e3, "ms"});
 
-    const auto peak = [&](const char* program, const char* caption, auto then) {
-        return bench::MedianOf(kMemoryRuns, [&] { return PeakAfter(folder, program, caption, then); });
-    };
-    const auto nothing = [](HWND) {};
-    const double peakNoFile = peak("CFUtility.exe", kUtilityCaption, nothing);
-    const double peakEmpty = peak("empty_dialog.exe", kEmptyDialogCaption, nothing);
-    bench::PrintRow("peak memory, no file open", {peakNoFile, "MiB"}, kMemoryRuns, "empty dialog program",
-                    {peakEmpty, "MiB"});
-
+    // The card holds the 10,000-session file only while the utility that opens it runs.
     if (!RemoveSessionFiles("E:\\"))
         throw std::runtime_error("a session file on E: cannot be removed");
     const std::string card = "E:\\Bench.msf";
-    bench::WriteSessionFile(card, bench::CardSessions(kSessions));
+    const std::vector<msf::NewSession> sessions = bench::CardSessions(kSessions);
     const auto openCard = [](HWND hMain) {
         windriver::PressButton(hMain, IDC_OPEN_BUTTON);
-        windriver::RemoteListView sessions(::GetDlgItem(hMain, IDC_SESSION_LIST));
-        if (!windriver::WaitUntil([&] { return sessions.RowCount() == kSessions; }, kTimeoutMs))
+        windriver::RemoteListView listed(::GetDlgItem(hMain, IDC_SESSION_LIST));
+        if (!windriver::WaitUntil([&] { return listed.RowCount() == kSessions; }, kTimeoutMs))
             throw std::runtime_error("the 10,000 sessions were not listed");
     };
-    const double peakOpen = peak("CFUtility.exe", kUtilityCaption, openCard);
-    bench::RemoveWorkFile(card);
+    const auto nothing = [](HWND) {};
+    const auto [peakEmpty, peakNoFile, peakOpen] = bench::MediansInTurn(
+        kMemoryRuns, [&] { return PeakAfter(folder, "empty_dialog.exe", kEmptyDialogCaption, nothing); },
+        [&] { return PeakAfter(folder, "CFUtility.exe", kUtilityCaption, nothing); },
+        [&] {
+            bench::WriteSessionFile(card, sessions);
+            const double mib = PeakAfter(folder, "CFUtility.exe", kUtilityCaption, openCard);
+            bench::RemoveWorkFile(card);
+            return mib;
+        });
+    bench::PrintRow("peak memory, no file open", {peakNoFile, "MiB"}, kMemoryRuns, "empty dialog program",
+                    {peakEmpty, "MiB"});
     bench::PrintRow("peak memory, 10,000-session file open", {peakOpen, "MiB"}, kMemoryRuns, "no file open",
                     {peakNoFile, "MiB"});
     return 0;

@@ -1,12 +1,15 @@
 // Benchmark: archiving a full card of some 200 MB of recorded data with the session file
 // library (ArchiveCard: copy, flush, read back and compare, rename), against CopyFile of
-// the same card file into the same folder, as it is and flushed to the disk; and the same
-// into a folder reached as a network share (a UNC path), run by run with the flushed copy
-// into that folder.
+// the same card file into the same folder, as it is and flushed to the disk, and against
+// the physical floor, a flushed copy of the same bytes into the archive folder (ReadFile,
+// WriteFile, FlushFileBuffers), with the card in the cache (warm) and out of it (cold);
+// then the same into a folder reached as a network share (a UNC path). Each runs in turn
+// with its floors.
 #include "sessionstore/msf/Archive.h"
 #include "sessionstore/msf/Folder.h"
 #include "sessionstore/msf/SessionFile.h"
 #include "tests/bench/BenchSupport.h"
+#include "tests/bench/ColdFile.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <windows.h>
@@ -19,7 +22,7 @@
 #include <vector>
 
 namespace {
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr std::uint32_t kSessions = 100;
 constexpr std::uint32_t kSessionBlocks = 4096;  // 2 MiB a session: 204.8 seconds of data
 constexpr std::uint32_t kCapacityBlocks = msf::kFirstSessionBlock + kSessions * kSessionBlocks;
@@ -78,6 +81,31 @@ double CopySeconds(const std::string& from, const std::string& to, bool flush) {
     return seconds;
 }
 
+// Seconds that a copy of the file at from to the path to takes with the file system alone,
+// as the archive's copy could be at best: read and written in large pieces, then flushed
+// to the disk; the copy goes afterwards.
+double FlushedCopySeconds(const std::string& from, const std::string& to) {
+    const double seconds = bench::SecondsOf([&] {
+        HANDLE in = ::CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+        HANDLE out = ::CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        std::vector<char> piece(bench::kPieceBytes);
+        DWORD read = 0, written = 0;
+        bool ok = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE;
+        while (ok && (ok = ::ReadFile(in, piece.data(), bench::kPieceBytes, &read, nullptr)) && read > 0)
+            ok = ::WriteFile(out, piece.data(), read, &written, nullptr) && written == read;
+        ok = ok && ::FlushFileBuffers(out);
+        if (in != INVALID_HANDLE_VALUE)
+            ::CloseHandle(in);
+        if (out != INVALID_HANDLE_VALUE)
+            ok = ::CloseHandle(out) && ok;
+        if (!ok)
+            throw std::runtime_error("cannot copy " + from + " to " + to + " and flush it");
+    });
+    TakeAway(to);
+    return seconds;
+}
+
 // Seconds that ArchiveCard of the whole card into folder takes; the archive file goes
 // afterwards.
 double ArchiveSeconds(const std::string& card, const std::string& folder, const msf::ArchiveProgress& progress) {
@@ -90,43 +118,74 @@ double ArchiveSeconds(const std::string& card, const std::string& folder, const 
     return seconds;
 }
 
+// The longest wait for a progress report in any run it was given to, from the start to the end.
+class LongestGap {
+public:
+    msf::ArchiveProgress Watch() {
+        return [this, last = std::chrono::steady_clock::now()](std::uint64_t, std::uint64_t) mutable {
+            const auto now = std::chrono::steady_clock::now();
+            m_seconds = std::max(m_seconds, std::chrono::duration<double>(now - last).count());
+            last = now;
+            return true;
+        };
+    }
+    double seconds() const { return m_seconds; }
+
+private:
+    double m_seconds = 0;
+};
+
+std::string Measure() {
+    const std::uint64_t dataBytes = std::uint64_t{kSessions} * kSessionBlocks * msf::kBlockSize;
+    return "archive a full card, " + std::to_string(dataBytes / 1000000) + " MB of sessions (ArchiveCard)";
+}
+
+// The archive into a local folder against its floors, the card warm and then cold.
+void LocalRows(const std::string& card, const std::string& copy, const std::string& folder) {
+    LongestGap gap;
+    const auto archive = [&] { return ArchiveSeconds(card, folder, gap.Watch()); };
+    const auto flushedCopy = [&] { return FlushedCopySeconds(card, folder + "\\copy.msf"); };
+    const auto [copySeconds, copyFlushSeconds, floorSeconds, archiveSeconds] = bench::MediansInTurn(
+        kRuns, [&] { return CopySeconds(card, copy, false); }, [&] { return CopySeconds(card, copy, true); }, flushedCopy,
+        archive);
+    const bench::Figure archived{archiveSeconds * 1e3, "ms"};
+    bench::PrintRow(Measure(), archived, kRuns, "CopyFile of the card file", {copySeconds * 1e3, "ms"});
+    bench::PrintRow(Measure(), archived, kRuns, "CopyFile, then FlushFileBuffers of the copy",
+                    {copyFlushSeconds * 1e3, "ms"});
+    const char kFloor[] = "ReadFile + WriteFile (1 MiB pieces) + FlushFileBuffers into the archive folder";
+    bench::PrintRow(Measure() + ", warm card", archived, kRuns, kFloor, {floorSeconds * 1e3, "ms"}, 1.2);
+
+    // Out of the cache before each run, as a card is when it is put in.
+    const auto [coldFloorSeconds, coldArchiveSeconds] = bench::MediansInTurn(
+        kRuns,
+        [&] {
+            bench::DropFromCache(card);
+            return flushedCopy();
+        },
+        [&] {
+            bench::DropFromCache(card);
+            return archive();
+        });
+    bench::PrintRow(Measure() + ", cold card", {coldArchiveSeconds * 1e3, "ms"}, kRuns, std::string(kFloor) + ", cold card",
+                    {coldFloorSeconds * 1e3, "ms"}, 1.2);
+    // What the progress window's bar moves with: it must move four times a second.
+    bench::PrintRow("archive a full card, longest wait for a progress report, warm or cold", {gap.seconds() * 1e3, "ms"},
+                    2 * kRuns, "a quarter of a second", {250, "ms"}, 1.0);
+}
+
 int Run() {
     const bench::WorkFile card("archive_bench_card.msf");
     const bench::WorkFile copy("archive_bench_copy.msf");
     const ScratchFolder folder(bench::ProgramFolder() + "bench_files");  // the runs' archive folder
     MakeCard(card.path());
-    const std::uint64_t dataBytes = std::uint64_t{kSessions} * kSessionBlocks * msf::kBlockSize;
-    // The longest wait for a progress report in any run, from the start to the end.
-    double longestGapSeconds = 0;
-    const double archiveSeconds = bench::MedianOf(kRuns, [&] {
-        auto last = std::chrono::steady_clock::now();
-        return ArchiveSeconds(card.path(), folder.path(), [&](std::uint64_t, std::uint64_t) {
-            const auto now = std::chrono::steady_clock::now();
-            longestGapSeconds = std::max(longestGapSeconds, std::chrono::duration<double>(now - last).count());
-            last = now;
-            return true;
-        });
-    });
-    const auto copySeconds = [&](bool flush) {
-        return bench::MedianOf(kRuns, [&] { return CopySeconds(card.path(), copy.path(), flush); });
-    };
-    const std::string measure = "archive a full card, " + std::to_string(dataBytes / 1000000) + " MB of sessions (ArchiveCard)";
-    bench::PrintRow(measure, {archiveSeconds * 1e3, "ms"}, kRuns, "CopyFile of the card file", {copySeconds(false) * 1e3, "ms"});
-    bench::PrintRow(measure, {archiveSeconds * 1e3, "ms"}, kRuns, "CopyFile, then FlushFileBuffers of the copy",
-                    {copySeconds(true) * 1e3, "ms"});
-    // What the progress window's bar moves with: it must move four times a second.
-    bench::PrintRow("archive a full card, longest wait for a progress report", {longestGapSeconds * 1e3, "ms"}, kRuns,
-                    "a quarter of a second", {250, "ms"});
+    LocalRows(card.path(), copy.path(), folder.path());
 
-    // The two take turns, run by run, so that a change in the machine's load falls on both.
     const ScratchFolder shared(bench::ThroughShare(bench::ProgramFolder() + "bench_files"));
-    std::vector<double> sharedArchive, sharedCopy;
-    for (int run = 0; run < kRuns; ++run) {
-        sharedCopy.push_back(CopySeconds(card.path(), shared.Path("copy.msf"), true));
-        sharedArchive.push_back(ArchiveSeconds(card.path(), shared.path(), nullptr));
-    }
-    bench::PrintRow(measure + " into a folder of \\\\BENCH-SRV\\tests (UNC)", {bench::Median(sharedArchive) * 1e3, "ms"}, kRuns,
-                    "CopyFile into that folder, then FlushFileBuffers", {bench::Median(sharedCopy) * 1e3, "ms"});
+    const auto [sharedCopySeconds, sharedArchiveSeconds] = bench::MediansInTurn(
+        kRuns, [&] { return CopySeconds(card.path(), shared.Path("copy.msf"), true); },
+        [&] { return ArchiveSeconds(card.path(), shared.path(), nullptr); });
+    bench::PrintRow(Measure() + " into a folder of \\\\BENCH-SRV\\tests (UNC)", {sharedArchiveSeconds * 1e3, "ms"}, kRuns,
+                    "CopyFile into that folder, then FlushFileBuffers", {sharedCopySeconds * 1e3, "ms"});
     return 0;
 }
 }  // namespace

@@ -15,6 +15,26 @@ std::string FigureText(double value) {
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
+
+std::uint64_t ReadWhole(const std::vector<std::string>& paths) {
+    std::vector<char> buffer(kPieceBytes);
+    std::uint64_t total = 0;
+    for (const std::string& path : paths) {
+        HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            throw std::runtime_error("cannot open " + path + ": error " + std::to_string(::GetLastError()));
+        DWORD read = 0;
+        BOOL ok = TRUE;
+        while ((ok = ::ReadFile(h, buffer.data(), kPieceBytes, &read, nullptr)) && read > 0)
+            total += read;
+        ::CloseHandle(h);
+        if (!ok)
+            throw std::runtime_error("cannot read " + path);
+    }
+    return total;
+}
+
 }  // namespace
 
 double Median(std::vector<double> values) {
@@ -25,15 +45,31 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void PrintRow(const std::string& measure, Figure figure, int runs, const std::string& comparedWith, Figure compared) {
-    std::printf("BENCH\t%s\t%s\t%s\t%d\t%s\t%s\t%s\n", measure.c_str(), FigureText(figure.value).c_str(), figure.unit,
-                runs, comparedWith.c_str(), FigureText(compared.value).c_str(), compared.unit);
+void PrintRow(const std::string& measure, Figure figure, int runs, const std::string& comparedWith, Figure compared,
+              std::optional<double> goal) {
+    std::printf("BENCH\t%s\t%s\t%s\t%d\t%s\t%s\t%s\t%s\n", measure.c_str(), FigureText(figure.value).c_str(),
+                figure.unit, runs, comparedWith.c_str(), FigureText(compared.value).c_str(), compared.unit,
+                goal ? FigureText(*goal).c_str() : "-");
     std::fflush(stdout);
 }
 
 void PrintRow(const std::string& measure, Figure figure, int runs) {
-    std::printf("BENCH\t%s\t%s\t%s\t%d\t-\t-\t-\n", measure.c_str(), FigureText(figure.value).c_str(), figure.unit, runs);
+    std::printf("BENCH\t%s\t%s\t%s\t%d\t-\t-\t-\t-\n", measure.c_str(), FigureText(figure.value).c_str(), figure.unit,
+                runs);
     std::fflush(stdout);
+}
+
+const char kReadWholeName[] = "ReadFile of the same bytes (sequential, 1 MiB pieces)";
+
+double ReadWholeSeconds(const std::vector<std::string>& paths) {
+    std::uint64_t bytes = 0;
+    for (const std::string& path : paths)
+        bytes += FileSize(path);
+    std::uint64_t read = 0;
+    const double seconds = SecondsOf([&] { read = ReadWhole(paths); });
+    if (read != bytes)
+        throw std::runtime_error("ReadWhole read " + std::to_string(read) + " bytes, not " + std::to_string(bytes));
+    return seconds;
 }
 
 ISessionMgrPtr CreateStore() {

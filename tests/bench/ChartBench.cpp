@@ -71,11 +71,11 @@ int Run() {
 
     const bench::Figure tenth{100, "ms"};
     bench::PrintRow("chart of 100,000 sessions, six series: SetData (copy, layout)", {setSeconds * 1e3, "ms"}, kRuns,
-                    "a tenth of a second", tenth);
+                    "a tenth of a second", tenth, 1.0);
     bench::PrintRow("chart of 100,000 sessions, six series: first paint 800 x 400 after SetData", {firstSeconds * 1e3, "ms"},
-                    kRuns, "a tenth of a second", tenth);
+                    kRuns, "a tenth of a second", tenth, 1.0);
     bench::PrintRow("chart of 100,000 sessions, six series: repaint 800 x 400", {paintSeconds * 1e3, "ms"}, kRuns,
-                    "a tenth of a second", tenth);
+                    "a tenth of a second", tenth, 1.0);
 
     history::ProgressReportContent report;
     report.chart = Sessions(52);

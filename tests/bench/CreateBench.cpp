@@ -1,6 +1,7 @@
 // Benchmark: creating a 2,000,000,000-byte session file through the registered store as
 // the create command does (InitSessionFile(path, 1), the size from the store's capacity
-// setting), against the file system extending a new file to that size in the same folder.
+// setting), against the file system extending a new file to that size in the same folder,
+// in turn.
 #include "sessionstore/com/SessionStoreErrors.h"
 #include "tests/bench/BenchSupport.h"
 
@@ -85,21 +86,20 @@ int Run() {
     const bench::WorkFile storeFile("create_bench.msf");
     const bench::WorkFile plainFile("create_bench_plain.bin");
     ISessionMgrPtr store = bench::CreateStore();
-    double createSeconds = 0;
-    {
-        const CapacitySetting setting(kCapacityBlocks);
-        createSeconds = bench::MedianOf(kRuns, [&] {
+    const CapacitySetting setting(kCapacityBlocks);
+    const auto [extendSeconds, createSeconds] = bench::MediansInTurn(
+        kRuns,
+        [&] {
+            const double seconds = ExtendSeconds(plainFile.path());
+            TakeAway(plainFile.path());
+            return seconds;
+        },
+        [&] {
             const double seconds =
                 bench::SecondsOf([&] { store->InitSessionFile(storeFile.path().c_str(), SMF_CREATE_FILE); });
             TakeAway(storeFile.path());
             return seconds;
         });
-    }
-    const double extendSeconds = bench::MedianOf(kRuns, [&] {
-        const double seconds = ExtendSeconds(plainFile.path());
-        TakeAway(plainFile.path());
-        return seconds;
-    });
     bench::PrintRow("create a 2,000,000,000-byte session file (InitSessionFile)", {createSeconds * 1e3, "ms"}, kRuns,
                     "CreateFile + SetFilePointerEx + SetEndOfFile", {extendSeconds * 1e3, "ms"});
     return 0;

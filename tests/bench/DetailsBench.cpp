@@ -3,6 +3,7 @@
 // the same columns and texts set into the same three list views, drawing off around
 // each list as the details view does. Then the same session with a phase count of a
 // million on the card, against the ten-phase session: the count must not drive the work.
+// Each runs in turn with what it is set against.
 #include "tests/bench/BenchSessions.h"
 #include "tests/bench/BenchSupport.h"
 #include "tests/bench/BenchWindow.h"
@@ -73,33 +74,34 @@ int Run() {
     if (contents[0].rows.size() != 10 || contents[1].rows.size() != 13 || contents[2].rows.size() != 13)
         throw std::runtime_error("the details do not show the ten phases on both channels");
 
-    const auto detailsSecondsOf = [&](int nSession) {
-        return bench::MedianOf(kRuns, [&] {
-            return bench::SecondsOf([&] {
-                       for (int i = 0; i < kCallsPerRun; ++i)
-                           dlg.ShowSessionDetails(nSession);
-                   }) /
-                   kCallsPerRun;
-        });
-    };
-    const double detailsSeconds = detailsSecondsOf(1);
-    const double bareSeconds = bench::MedianOf(kRuns, [&] {
+    const auto detailsSeconds = [&](int nSession) {
         return bench::SecondsOf([&] {
                    for (int i = 0; i < kCallsPerRun; ++i)
-                       for (size_t l = 0; l < std::size(lists); ++l)
-                           SetContent(*lists[l], contents[l]);
+                       dlg.ShowSessionDetails(nSession);
                }) /
                kCallsPerRun;
-    });
-    bench::PrintRow("ShowSessionDetails, 10 phases, 2 channels, per call", {detailsSeconds * 1e3, "ms"}, kRuns,
+    };
+    const auto [bareSeconds, tenPhaseSeconds] = bench::MediansInTurn(
+        kRuns,
+        [&] {
+            return bench::SecondsOf([&] {
+                       for (int i = 0; i < kCallsPerRun; ++i)
+                           for (size_t l = 0; l < std::size(lists); ++l)
+                               SetContent(*lists[l], contents[l]);
+                   }) /
+                   kCallsPerRun;
+        },
+        [&] { return detailsSeconds(1); });
+    bench::PrintRow("ShowSessionDetails, 10 phases, 2 channels, per call", {tenPhaseSeconds * 1e3, "ms"}, kRuns,
                     "same texts into the same list views", {bareSeconds * 1e3, "ms"});
 
     dlg.ShowSessionDetails(2);
     if (dlg.m_lcScript.GetItemCount() != 1)
         throw std::runtime_error("a million phases on the card do not show as one unreadable phase");
-    const double damagedSeconds = detailsSecondsOf(2);
+    const auto [realSeconds, damagedSeconds] =
+        bench::MediansInTurn(kRuns, [&] { return detailsSeconds(1); }, [&] { return detailsSeconds(2); });
     bench::PrintRow("ShowSessionDetails, phase count 1,000,000 on the card, per call", {damagedSeconds * 1e3, "ms"},
-                    kRuns, "10 phases, 2 channels", {detailsSeconds * 1e3, "ms"});
+                    kRuns, "10 phases, 2 channels", {realSeconds * 1e3, "ms"});
     window.CloseFile();
     return 0;
 }

@@ -1,6 +1,6 @@
 // Benchmark: the report writer's work after the export dialog's OK (ExportReport: the
 // document built from the selected session's fragments and written to its file) for each
-// format, against the file system writing a file of the same size.
+// format, against the file system writing a file of the same size, in turn.
 #include "report/ReportLayout.h"
 #include "tests/bench/BenchSessions.h"
 #include "tests/bench/BenchSupport.h"
@@ -54,23 +54,27 @@ int Run() {
     for (const auto& format : kFormats) {
         const bench::WorkFile report(format.file);
         EnterExport(window.dlg, format.format, report.path());
-        const double exportSeconds = bench::MedianOf(kRuns, [&] {
-            return bench::SecondsOf([&] {
-                       for (int i = 0; i < kExportsPerRun; ++i)
-                           window.dlg.ExportReport();
-                   }) /
-                   kExportsPerRun;
-        });
+        // One export first gives the size of the file the floor writes.
+        window.dlg.ExportReport();
         const std::uint64_t nBytes = bench::FileSize(report.path());
         if (nBytes == 0)
             throw std::runtime_error(std::string("the ") + format.name + " export wrote nothing");
         const std::string bytes(static_cast<size_t>(nBytes), 'x');
-        const double writeSeconds = bench::MedianOf(kRuns, [&] {
-            double seconds = 0;
-            for (int i = 0; i < kExportsPerRun; ++i)
-                seconds += WriteSeconds(plainFile.path(), bytes);
-            return seconds / kExportsPerRun;
-        });
+        const auto [writeSeconds, exportSeconds] = bench::MediansInTurn(
+            kRuns,
+            [&] {
+                double seconds = 0;
+                for (int i = 0; i < kExportsPerRun; ++i)
+                    seconds += WriteSeconds(plainFile.path(), bytes);
+                return seconds / kExportsPerRun;
+            },
+            [&] {
+                return bench::SecondsOf([&] {
+                           for (int i = 0; i < kExportsPerRun; ++i)
+                               window.dlg.ExportReport();
+                       }) /
+                       kExportsPerRun;
+            });
         std::string measure = "export, ";
         measure += format.name;
         measure += " (";

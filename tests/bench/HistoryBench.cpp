@@ -1,8 +1,8 @@
 // Benchmark: the client history's table over an archive of 100 files of 1,000 sessions
-// each: ReadHistory against the session file library's bare reading of the same
-// records, in a local folder and in one reached as a network share (a UNC path); SortRows
-// of every row against the 200 ms a click on a heading may take, and the table's memory
-// against 30 MB.
+// each: ReadHistory against the session file library's bare reading of the same records
+// and against a plain sequential ReadFile of the files' bytes, in turn, in a local folder
+// and in one reached as a network share (a UNC path); SortRows of every row against the
+// 200 ms a click on a heading may take, and the table's memory against 30 MB.
 #include "history/HistoryTable.h"
 #include "history/HistoryView.h"
 #include "tests/bench/BenchSupport.h"
@@ -40,26 +40,30 @@ const char* const kColumnNames[] = {"Date", "Duration", "Client", "Type", "Scrip
                                     "Channel A work mean", "Channel A work max", "Channel A rest mean",
                                     "Channel B work mean", "Channel B work max", "Channel B rest mean"};
 
-// ReadHistory of the files and the bare reading of their records take turns, run by run,
-// so that a change in the machine's load falls on both; a row of their medians, and the
-// table read last.
+// ReadHistory of the files in turn with its floors, the library's bare reading of their
+// records and a plain read of their bytes, run by run, so that a drift of the machine's
+// load falls on all; a row for each floor, and the table read last.
 history::HistoryTable ReadAndCompare(const std::vector<std::string>& files, const std::string& where) {
     const SessionListTexts texts = report_test::EnglishListTexts();
-    std::vector<double> bare, read;
     history::HistoryTable table;
-    for (int run = 0; run < kRuns; ++run) {
-        std::uint64_t sum = 0;
-        bare.push_back(bench::SecondsOf([&] { sum = bench::BareReading(files); }));
-        if (sum == 0)
-            throw std::runtime_error("the bare reading read nothing");
-        table = {};
-        read.push_back(bench::SecondsOf([&] { table = history::ReadHistory(files, texts, AnsiFileText, msf::OpenBlockFile, files.size()); }));
-    }
+    const auto [bareSeconds, wholeSeconds, readSeconds] = bench::MediansInTurn(
+        kRuns, [&] { return bench::BareReadingSeconds(files); }, [&] { return bench::ReadWholeSeconds(files); },
+        [&] {
+            table = {};
+            return bench::SecondsOf(
+                [&] { table = history::ReadHistory(files, texts, AnsiFileText, msf::OpenBlockFile, files.size()); });
+        });
+    std::uint64_t bytes = 0;
+    for (const std::string& file : files)
+        bytes += bench::FileSize(file);
     if (!table.unreadable.empty())
         throw std::runtime_error(table.unreadable.front());
-    bench::PrintRow("ReadHistory of 100,000 sessions in 100 files" + where + " (" + std::to_string(table.rows.size()) + " rows)",
-                    {bench::Median(read) * 1e3, "ms"}, kRuns, "bare reading of the records (msf, every property)",
-                    {bench::Median(bare) * 1e3, "ms"});
+    const std::string measure =
+        "ReadHistory of 100,000 sessions in 100 files" + where + " (" + std::to_string(table.rows.size()) + " rows)";
+    bench::PrintRow(measure, {readSeconds * 1e3, "ms"}, kRuns, "bare reading of the records (msf, every property)",
+                    {bareSeconds * 1e3, "ms"});
+    bench::PrintRow(measure + ", " + std::to_string(bytes / 1000000) + " MB", {readSeconds * 1e3, "ms"}, kRuns,
+                    bench::kReadWholeName, {wholeSeconds * 1e3, "ms"}, 1.5);
     return table;
 }
 
@@ -93,9 +97,9 @@ int Run() {
         }
     }
     bench::PrintRow("SortRows of " + std::to_string(shuffled.size()) + " rows, the slowest column (" + slowestName + ")",
-                    {slowest * 1e3, "ms"}, kRuns, "a click on a heading may take", {200, "ms"});
+                    {slowest * 1e3, "ms"}, kRuns, "a click on a heading may take", {200, "ms"}, 1.0);
     bench::PrintRow("the table's memory (rows, texts, clients) for 100,000 sessions",
-                    {static_cast<double>(TableBytes(table)) / 1e6, "MB"}, 1, "the table's budget", {30, "MB"});
+                    {static_cast<double>(TableBytes(table)) / 1e6, "MB"}, 1, "the table's budget", {30, "MB"}, 1.0);
     std::fprintf(stderr, "%zu sessions read: %zu rows, %zu texts, %zu clients, %zu bytes a row\n", sessions,
                  table.rows.size(), table.texts.size(), table.clients.size(), sizeof(history::HistoryRow));
     return 0;

@@ -79,4 +79,12 @@ std::uint64_t BareReading(const std::vector<std::string>& files) {
     return sum;
 }
 
+double BareReadingSeconds(const std::vector<std::string>& files) {
+    std::uint64_t sum = 0;
+    const double seconds = SecondsOf([&] { sum = BareReading(files); });
+    if (sum == 0)
+        throw std::runtime_error("the bare reading read nothing");
+    return seconds;
+}
+
 }  // namespace bench

@@ -25,5 +25,7 @@ std::vector<std::string> HistoryBenchFiles(int files = kHistoryFiles);
 // every session touched; the sum keeps the reads from being left out. Throws when a file
 // does not open.
 std::uint64_t BareReading(const std::vector<std::string>& files);
+// Seconds that BareReading of the files takes; throws when it read nothing.
+double BareReadingSeconds(const std::vector<std::string>& files);
 
 }  // namespace bench

@@ -77,23 +77,15 @@ int Run() {
         {"phase statistics CSV", [&](summary::SummarySession& s) { return phases::PhaseCsvRows(s, texts, style); }},
     };
     for (const auto& d : documents) {
-        std::vector<double> bare, written;
-        Written first;
-        for (int run = 0; run < kRuns; ++run) {
-            // The document first: the memory of its first run is over what the table's
-            // reading left, not over a heap that the bare reading grew.
-            const Written w = WriteDocument(table, listed, d.rows);
-            written.push_back(w.seconds);
-            if (run == 0)
-                first = w;
-            std::uint64_t sum = 0;
-            bare.push_back(bench::SecondsOf([&] { sum = bench::BareReading(files); }));
-            if (sum == 0)
-                throw std::runtime_error("the bare reading read nothing");
-        }
+        // A first run for the memory, before the timed ones: it is over what the table's
+        // reading left, not over a heap that the bare reading grew.
+        const Written first = WriteDocument(table, listed, d.rows);
+        const auto [bareSeconds, writtenSeconds] = bench::MediansInTurn(
+            kRuns, [&] { return bench::BareReadingSeconds(files); },
+            [&] { return WriteDocument(table, listed, d.rows).seconds; });
         const std::string of = std::string(d.name) + " of " + std::to_string(listed.size()) + " sessions";
-        bench::PrintRow(of + " written as a stream", {bench::Median(written) * 1e3, "ms"}, kRuns,
-                        "bare reading of the records (msf, every property)", {bench::Median(bare) * 1e3, "ms"});
+        bench::PrintRow(of + " written as a stream", {writtenSeconds * 1e3, "ms"}, kRuns,
+                        "bare reading of the records (msf, every property)", {bareSeconds * 1e3, "ms"});
         bench::PrintRow(of + ": private memory above that before it while written",
                         {static_cast<double>(first.peakAbove) / 1e6, "MB"}, 1, "the document's size",
                         {static_cast<double>(first.bytes) / 1e6, "MB"});

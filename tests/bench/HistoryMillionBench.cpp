@@ -1,8 +1,9 @@
 // Benchmark: the session history window over ten years of a busy clinic, a million
 // sessions in 1,000 archive files (bench::HistoryBenchFiles), owned by the main window:
 // - from its creation until it is shown and painted, its reading going on, against the
-//   window's template alone shown and painted, run by run in turn;
+//   window's template alone shown and painted;
 // - from its creation until it is filled, against the bare reading of the same records;
+//   the three run by run in turn, the floors first;
 // - the longest that the window's thread was busy with one round of messages meanwhile;
 // - the process's private bytes at their highest while it reads and fills (sampled, and
 //   the process's own peak where Wine gives it), less those before it was made, against
@@ -87,35 +88,33 @@ Filling ShowAndFill(const std::vector<std::string>& files, bench::BenchWindow& w
 int Run() {
     const std::vector<std::string> files = bench::HistoryBenchFiles(bench::kMillionHistoryFiles);
     bench::BenchWindow window;
-    std::vector<double> floorShown, shown, bare, filled, longest;
+    // The floors first in each run: the window's template, then the bare reading.
+    std::vector<double> filled, longest;
     double firstPeak = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        floorShown.push_back(bench::SecondsOf([&] { const bench::HistoryTemplate floor(window); }));
-        std::uint64_t sum = 0;
-        bare.push_back(bench::SecondsOf([&] { sum = bench::BareReading(files); }));
-        if (sum == 0)
-            throw std::runtime_error("the bare reading read nothing");
-        const Filling filling = ShowAndFill(files, window);
-        shown.push_back(filling.shown);
-        filled.push_back(filling.filled);
-        longest.push_back(filling.longestRound);
-        // The first window's: the later ones find the heap that the one before left.
-        if (run == 0)
-            firstPeak = filling.peak;
-        std::fprintf(stderr, "run %d: shown in %.0f ms (template %.0f ms), filled in %.0f ms (bare reading %.0f ms), "
-                     "longest round of messages %.0f ms, peak %.1f MB\n", run + 1, filling.shown * 1e3,
-                     floorShown.back() * 1e3, filling.filled * 1e3, bare.back() * 1e3, filling.longestRound * 1e3,
-                     filling.peak / 1e6);
-    }
+    const auto [floorShownSeconds, bareSeconds, shownSeconds] = bench::MediansInTurn(
+        kRuns, [&] { return bench::SecondsOf([&] { const bench::HistoryTemplate floor(window); }); },
+        [&] { return bench::BareReadingSeconds(files); },
+        [&] {
+            const Filling filling = ShowAndFill(files, window);
+            filled.push_back(filling.filled);
+            longest.push_back(filling.longestRound);
+            // The first window's: the later ones find the heap that the one before left.
+            if (filled.size() == 1)
+                firstPeak = filling.peak;
+            std::fprintf(stderr, "run %zu: shown in %.0f ms, filled in %.0f ms, longest round of messages %.0f ms, "
+                         "peak %.1f MB\n", filled.size(), filling.shown * 1e3, filling.filled * 1e3,
+                         filling.longestRound * 1e3, filling.peak / 1e6);
+            return filling.shown;
+        });
     bench::PrintRow("the history window of 1,000,000 sessions in 1,000 archive files: shown, reading",
-                    {bench::Median(shown) * 1e3, "ms"}, kRuns, "the window's template alone, shown",
-                    {bench::Median(floorShown) * 1e3, "ms"});
+                    {shownSeconds * 1e3, "ms"}, kRuns, "the window's template alone, shown",
+                    {floorShownSeconds * 1e3, "ms"});
     bench::PrintRow("the history window of 1,000,000 sessions: filled", {bench::Median(filled) * 1e3, "ms"}, kRuns,
-                    "bare reading of the records (msf, every property)", {bench::Median(bare) * 1e3, "ms"});
+                    "bare reading of the records (msf, every property)", {bareSeconds * 1e3, "ms"});
     bench::PrintRow("the history window of 1,000,000 sessions: its longest round of messages while reading and filling",
-                    {bench::Median(longest) * 1e3, "ms"}, kRuns, "a tenth of a second", {100, "ms"});
+                    {bench::Median(longest) * 1e3, "ms"}, kRuns, "a tenth of a second", {100, "ms"}, 1.0);
     bench::PrintRow("private bytes at their highest, the history window of 1,000,000 sessions reading and filling",
-                    {firstPeak / 1e6, "MB"}, 1, "the window's budget", {150, "MB"});
+                    {firstPeak / 1e6, "MB"}, 1, "the window's budget", {150, "MB"}, 1.0);
     return 0;
 }
 }  // namespace

@@ -23,6 +23,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -58,48 +59,48 @@ void ClickHeading(CHistoryDlg& dlg, int column, bool ascending) {
         throw std::runtime_error("a click on a heading did not sort by its column");
 }
 
-// Each heading clicked twice (ascending, then descending) per run, a click on the
-// template's heading after each; the slowest column's median is the row, the others go
-// to the log.
+// Each heading clicked in turn ascending, then descending, run after run, each click after
+// the same click on the template's heading; the slowest column's median is the row,
+// against the median of its floor's clicks, the others go to the log.
 void ClickRow(CHistoryDlg& dlg, const bench::HistoryTemplate& floor) {
     const std::vector<std::string> headings = HistoryHeadings();
-    std::vector<std::vector<double>> seconds(2 * headings.size());
-    std::vector<double> floorSeconds;
-    for (int run = 0; run < kRuns; ++run)
-        for (std::size_t c = 0; c < headings.size(); ++c)
-            for (const bool ascending : {true, false}) {
-                seconds[2 * c + (ascending ? 0 : 1)].push_back(
-                    bench::SecondsOf([&] { ClickHeading(dlg, static_cast<int>(c), ascending); }));
-                floorSeconds.push_back(bench::SecondsOf(
-                    [&] { bench::ClickHeading(floor.Control(IDC_HISTORY_LIST), static_cast<int>(c)); }));
-            }
-    double slowest = 0;
+    double slowest = 0, slowestFloor = 0;
     std::string slowestName;
-    for (std::size_t i = 0; i < seconds.size(); ++i) {
-        const double median = bench::Median(seconds[i]);
-        const std::string name = headings[i / 2] + (i % 2 ? ", descending" : ", ascending");
-        std::fprintf(stderr, "click on %s: %.1f ms\n", name.c_str(), median * 1e3);
-        if (median > slowest) {
-            slowest = median;
-            slowestName = name;
+    for (std::size_t c = 0; c < headings.size(); ++c) {
+        const int column = static_cast<int>(c);
+        const auto floorClick = [&] {
+            return bench::SecondsOf([&] { bench::ClickHeading(floor.Control(IDC_HISTORY_LIST), column); });
+        };
+        const auto [floorUp, up, floorDown, down] = bench::MediansInTurn(
+            kRuns, floorClick, [&] { return bench::SecondsOf([&] { ClickHeading(dlg, column, true); }); }, floorClick,
+            [&] { return bench::SecondsOf([&] { ClickHeading(dlg, column, false); }); });
+        const std::tuple<double, double, const char*> orders[] = {{up, floorUp, ", ascending"},
+                                                                  {down, floorDown, ", descending"}};
+        for (const auto& [median, floorMedian, order] : orders) {
+            const std::string name = headings[c] + order;
+            std::fprintf(stderr, "click on %s: %.1f ms (the template's %.1f ms)\n", name.c_str(), median * 1e3,
+                         floorMedian * 1e3);
+            if (median > slowest) {
+                slowest = median;
+                slowestFloor = floorMedian;
+                slowestName = name;
+            }
         }
     }
     bench::PrintRow("a click on a heading of " + std::to_string(dlg.Listed().size()) +
                         " rows (sort, relist, repaint), the slowest (" + slowestName + ")",
                     {slowest * 1e3, "ms"}, kRuns, "the same click on the window's template alone",
-                    {bench::Median(floorSeconds) * 1e3, "ms"});
+                    {slowestFloor * 1e3, "ms"});
 }
 
-// The window's chart of every row painted again, and the template's empty chart, in turn.
+// The template's empty chart and the window's chart of every row painted again, in turn.
 void ChartRepaintRow(CHistoryDlg& dlg, const bench::HistoryTemplate& floor) {
-    std::vector<double> repaint, floorRepaint;
-    for (int run = 0; run < kRuns; ++run) {
-        repaint.push_back(bench::SecondsOf([&] { bench::Repaint(dlg.m_chart.m_hWnd); }));
-        floorRepaint.push_back(bench::SecondsOf([&] { bench::Repaint(floor.Control(IDC_HISTORY_CHART)); }));
-    }
+    const auto [floorSeconds, repaintSeconds] = bench::MediansInTurn(
+        kRuns, [&] { return bench::SecondsOf([&] { bench::Repaint(floor.Control(IDC_HISTORY_CHART)); }); },
+        [&] { return bench::SecondsOf([&] { bench::Repaint(dlg.m_chart.m_hWnd); }); });
     bench::PrintRow("a repaint of the history window's chart of " + std::to_string(dlg.Listed().size()) + " sessions",
-                    {bench::Median(repaint) * 1e3, "ms"}, kRuns, "a repaint of the template's chart, no data",
-                    {bench::Median(floorRepaint) * 1e3, "ms"});
+                    {repaintSeconds * 1e3, "ms"}, kRuns, "a repaint of the template's chart, no data",
+                    {floorSeconds * 1e3, "ms"});
 }
 
 // What the showing does after the reading, each part again on the shown window, to the log.
@@ -122,37 +123,38 @@ void LogParts(CHistoryDlg& dlg) {
 int Run() {
     const std::vector<std::string> files = bench::HistoryBenchFiles();
     bench::BenchWindow window;
-    // They take turns, run by run, so that a change in the machine's load falls on all; the
+    // They take turns, run by run, so that a drift of the machine's load falls on all; the
     // window's reading alone goes to the log.
-    std::vector<double> bare, read, shown, memory;
+    std::vector<double> memory;
     std::unique_ptr<CHistoryDlg> dlg;
-    for (int run = 0; run < kRuns; ++run) {
-        std::uint64_t sum = 0;
-        bare.push_back(bench::SecondsOf([&] { sum = bench::BareReading(files); }));
-        if (sum == 0)
-            throw std::runtime_error("the bare reading read nothing");
-        read.push_back(bench::SecondsOf([&] { (void)history::ReadHistory(files, LoadListTexts(), AnsiFileText, msf::OpenBlockFile, files.size()); }));
-        dlg.reset();
-        bench::HandleWaitingMessages(window.dlg.m_hWnd);
-        const double before = bench::PrivateBytes();
-        shown.push_back(bench::SecondsOf([&] { dlg = ShowFilled(files, window); }));
-        memory.push_back(bench::PrivateBytes() - before);
-        CheckShown(*dlg);
-        std::fprintf(stderr, "run %d: filled in %.0f ms, its ReadHistory alone %.0f ms, bare reading %.0f ms; %.1f MB\n",
-                     run + 1, shown.back() * 1e3, read.back() * 1e3, bare.back() * 1e3, memory.back() / 1e6);
-    }
+    const auto [bareSeconds, readSeconds, shownSeconds] = bench::MediansInTurn(
+        kRuns, [&] { return bench::BareReadingSeconds(files); },
+        [&] {
+            return bench::SecondsOf(
+                [&] { (void)history::ReadHistory(files, LoadListTexts(), AnsiFileText, msf::OpenBlockFile, files.size()); });
+        },
+        [&] {
+            dlg.reset();
+            bench::HandleWaitingMessages(window.dlg.m_hWnd);
+            const double before = bench::PrivateBytes();
+            const double seconds = bench::SecondsOf([&] { dlg = ShowFilled(files, window); });
+            memory.push_back(bench::PrivateBytes() - before);
+            CheckShown(*dlg);
+            std::fprintf(stderr, "run %zu: filled in %.0f ms; %.1f MB\n", memory.size(), seconds * 1e3, memory.back() / 1e6);
+            return seconds;
+        });
     const std::string rows = std::to_string(dlg->Table().rows.size());
     bench::PrintRow("the history window filled with 100,000 sessions in 100 archive files (" + rows + " rows)",
-                    {bench::Median(shown) * 1e3, "ms"}, kRuns, "bare reading of the records (msf, every property)",
-                    {bench::Median(bare) * 1e3, "ms"});
+                    {shownSeconds * 1e3, "ms"}, kRuns, "bare reading of the records (msf, every property)",
+                    {bareSeconds * 1e3, "ms"});
     // The first window's: the later ones find the heap that the one before left.
     bench::PrintRow("private bytes the history window adds while shown with 100,000 sessions",
-                    {memory.front() / 1e6, "MB"}, 1, "the window's budget", {30, "MB"});
+                    {memory.front() / 1e6, "MB"}, 1, "the window's budget", {30, "MB"}, 1.0);
     const bench::HistoryTemplate floor(window);
     ClickRow(*dlg, floor);
     ChartRepaintRow(*dlg, floor);
-    std::fprintf(stderr, "medians: filled in %.0f ms, its ReadHistory alone %.0f ms\n", bench::Median(shown) * 1e3,
-                 bench::Median(read) * 1e3);
+    std::fprintf(stderr, "medians: filled in %.0f ms, its ReadHistory alone %.0f ms, bare reading %.0f ms\n",
+                 shownSeconds * 1e3, readSeconds * 1e3, bareSeconds * 1e3);
     LogParts(*dlg);
     return 0;
 }

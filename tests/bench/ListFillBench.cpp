@@ -1,7 +1,8 @@
 // Benchmark: the Find command on files of 1,000 and of 10,000 sessions (the store opens
 // the file, FillSessionList fills the list) against a bare list view taking the same
 // rows; the store's open of the larger file against the file system doing the same
-// reads, placed by the file pointer as the store places them.
+// reads, placed by the file pointer as the store places them, and against a plain
+// sequential read of the whole file. Each runs in turn with its floor.
 #include "shell/SessionListColumns.h"
 #include "tests/bench/BenchSessions.h"
 #include "tests/bench/BenchSupport.h"
@@ -12,7 +13,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -86,41 +86,44 @@ double SameReadsSeconds(const std::string& path, const std::vector<msf::NewSessi
     });
 }
 
-// The Find command from a closed file, against the bare list view with the rows it showed.
-// The two take turns, run by run, so that a change in the machine's load falls on both.
+// The Find command from a closed file, against the bare list view with the rows it showed,
+// in turn; a first Find gives the rows.
 void FindRow(bench::BenchWindow& window, const std::string& path, int nSessions, const std::string& count) {
-    std::vector<double> find, bare;
-    Rows rows;
-    for (int run = 0; run < kRuns; ++run) {
-        window.CloseFile();
-        find.push_back(bench::SecondsOf([&] { window.Find(path); }));
-        if (run == 0) {
-            if (window.dlg.m_lcSessions.GetItemCount() != nSessions)
-                throw std::runtime_error("the list does not show every session");
-            rows = ListTexts(window.dlg.m_lcSessions);
-        }
-        window.CloseFile();
-        bare.push_back(BareListSeconds(rows));
-    }
-    const double findSeconds = bench::Median(std::move(find));
-    const double bareSeconds = bench::Median(std::move(bare));
+    window.CloseFile();
+    window.Find(path);
+    if (window.dlg.m_lcSessions.GetItemCount() != nSessions)
+        throw std::runtime_error("the list does not show every session");
+    const Rows rows = ListTexts(window.dlg.m_lcSessions);
+    window.CloseFile();
+    const auto [bareSeconds, findSeconds] = bench::MediansInTurn(
+        kRuns, [&] { return BareListSeconds(rows); },
+        [&] {
+            const double seconds = bench::SecondsOf([&] { window.Find(path); });
+            window.CloseFile();
+            return seconds;
+        });
     const double n = nSessions;
     bench::PrintRow("Find (store open + FillSessionList), " + count + " sessions, per session",
                     {findSeconds * 1e6 / n, "us"}, kRuns, "bare list view, same rows", {bareSeconds * 1e6 / n, "us"});
 }
 
-// A store of its own opening the file, against the file system doing the same reads.
-void StoreOpenRow(const std::string& path, const std::vector<msf::NewSession>& sessions, const std::string& count) {
+// A store of its own opening the file, in turn with the file system doing the same reads
+// and with a plain read of the whole file.
+void StoreOpenRows(const std::string& path, const std::vector<msf::NewSession>& sessions, const std::string& count) {
     ISessionMgrPtr store = bench::CreateStore();
-    const double openSeconds = bench::MedianOf(kRuns, [&] {
-        store->OpenSessionFile("");
-        return bench::SecondsOf([&] { store->OpenSessionFile(path.c_str()); });
-    });
+    const auto [readsSeconds, wholeSeconds, openSeconds] = bench::MediansInTurn(
+        kRuns, [&] { return SameReadsSeconds(path, sessions); }, [&] { return bench::ReadWholeSeconds({path}); },
+        [&] {
+            store->OpenSessionFile("");
+            return bench::SecondsOf([&] { store->OpenSessionFile(path.c_str()); });
+        });
     store->OpenSessionFile("");
-    const double readsSeconds = bench::MedianOf(kRuns, [&] { return SameReadsSeconds(path, sessions); });
     const double n = static_cast<double>(sessions.size());
     bench::PrintRow("store open, " + count + " sessions, per session", {openSeconds * 1e6 / n, "us"}, kRuns,
                     "the same reads, bare", {readsSeconds * 1e6 / n, "us"});
+    const std::string megabytes = std::to_string(bench::FileSize(path) / 1000000);
+    bench::PrintRow("store open of a card file of " + count + " sessions (" + megabytes + " MB)", {openSeconds * 1e3, "ms"},
+                    kRuns, bench::kReadWholeName, {wholeSeconds * 1e3, "ms"}, 1.5);
 }
 
 int Run() {
@@ -133,7 +136,7 @@ int Run() {
         FindRow(window, file.path(), nSessions, count);
     }
     // The file holds the most sessions now.
-    StoreOpenRow(file.path(), sessions, kSessionCounts[std::size(kSessionCounts) - 1].count);
+    StoreOpenRows(file.path(), sessions, kSessionCounts[std::size(kSessionCounts) - 1].count);
     return 0;
 }
 }  // namespace
