@@ -2,6 +2,7 @@
 
 #include "Crc32.h"
 #include "FileLayout.h"
+#include "ReadAhead.h"
 #include "SessionRecords.h"
 
 #include <algorithm>
@@ -306,7 +307,7 @@ public:
 
 // Reads and checks the record of session i (from 0) at block start, its data ending by
 // limit, into rec (kept from record to record); checksum is told the record's checksum.
-Session ReadRecord(BlockFile& file, std::uint32_t start, std::uint32_t limit, std::size_t i,
+Session ReadRecord(detail::ReadAhead& file, std::uint32_t start, std::uint32_t limit, std::size_t i,
                    std::vector<unsigned char>& rec, std::uint32_t& checksum) {
     unsigned char first[kBlockSize];
     if (!file.Read(BlockOffset(start), first, sizeof first))
@@ -333,9 +334,10 @@ Session ReadRecord(BlockFile& file, std::uint32_t start, std::uint32_t limit, st
 
 // Reads and checks every session that a header counts, and that its last record is the
 // one the header committed.
-std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uint64_t size) {
+std::vector<Session> ReadSessions(detail::ReadAhead& file, const FileHeader& h, std::uint64_t size) {
     if (BlockOffset(h.capacityBlocks) > size)
         throw Error("the file is shorter than its capacity of " + std::to_string(h.capacityBlocks) + " blocks");
+    file.Limit(BlockOffset(h.endBlock));
     std::vector<Session> sessions;
     sessions.reserve(h.sessionCount);
     std::uint32_t start = kFirstSessionBlock;
@@ -412,7 +414,7 @@ std::string SessionAt(std::size_t number, std::uint32_t block) {
     return SessionName(number) + " at block " + std::to_string(block);
 }
 
-CheckedRecord CheckRecordAt(BlockFile& file, std::uint32_t start, std::uint32_t limit, std::size_t number) {
+CheckedRecord CheckRecordAt(ReadAhead& file, std::uint32_t start, std::uint32_t limit, std::size_t number) {
     CheckedRecord checked;
     try {
         std::vector<unsigned char> rec;
@@ -443,8 +445,10 @@ void SessionFile::Load() {
     const std::uint64_t size = SizeOf(*m_file);
     if (size < BlockOffset(kFirstSessionBlock))
         throw Error(size == 0 ? "the file is empty" : "the file is shorter than a session file's header");
+    // The header and the records after it in a few large reads.
+    detail::ReadAhead reader(*m_file, size, detail::ReadAhead::OnFailure::Fail);
     unsigned char blocks[kHeaderSlots][kBlockSize];
-    if (!m_file->Read(0, blocks, sizeof blocks))
+    if (!reader.Read(0, blocks, sizeof blocks))
         throw Error("cannot read the header");
     const Slot slots[kHeaderSlots] = {DecodeHeader(blocks[0]), DecodeHeader(blocks[1])};
     const std::vector<const Slot*> candidates = CandidateSlots(slots);
@@ -464,7 +468,7 @@ void SessionFile::Load() {
     std::optional<Error> newestFailure;
     for (const Slot* slot : candidates) {
         try {
-            std::vector<Session> sessions = ReadSessions(*m_file, slot->header, size);
+            std::vector<Session> sessions = ReadSessions(reader, slot->header, size);
             m_header = slot->header;
             m_headerSlot = static_cast<std::uint32_t>(slot - slots);
             m_sessions = std::move(sessions);

@@ -1,6 +1,7 @@
 // Reading what checks of a damaged session file, and checking a session's data against
 // its data checksum.
 #include "Crc32.h"
+#include "ReadAhead.h"
 #include "SessionFile.h"
 #include "SessionRecords.h"
 
@@ -32,7 +33,7 @@ private:
 
 // Why the data of s do not match its data checksum, or cannot be read; nothing when they
 // match or it has none. reading is told the offset reached after each piece.
-std::optional<std::string> DataDamageOf(BlockFile& file, const Session& s, Reading* reading) {
+std::optional<std::string> DataDamageOf(detail::ReadAhead& file, const Session& s, Reading* reading) {
     const Property* checksum = s.Find(PROP_DATA_CHECKSUM, 0);
     if (!checksum || checksum->type != ValueType::Int)
         return std::nullopt;
@@ -59,7 +60,8 @@ class Recovery {
 public:
     Recovery(BlockFile& file, const std::optional<FileHeader>& header, std::uint32_t limit,
              std::vector<std::string>& damage, Reading& reading)
-        : m_file(file), m_header(header), m_limit(limit), m_damage(damage), m_reading(reading),
+        : m_file(file), m_ahead(file, BlockOffset(limit), detail::ReadAhead::OnFailure::ReadAlone), m_header(header),
+          m_limit(limit), m_damage(damage), m_reading(reading),
           m_count(header ? header->sessionCount : std::numeric_limits<std::size_t>::max()) {}
 
     std::vector<Session> Run() {
@@ -69,7 +71,7 @@ public:
         if (!m_header)
             at = NextRecord(at);
         while (at < m_limit && m_number < m_count) {
-            detail::CheckedRecord record = detail::CheckRecordAt(m_file, at, m_limit, m_number);
+            detail::CheckedRecord record = detail::CheckRecordAt(m_ahead, at, m_limit, m_number);
             if (record.session) {
                 at = Keep(std::move(*record.session), record.checksum);
             } else {
@@ -92,7 +94,7 @@ private:
         if (m_header && end == m_header->endBlock && m_header->lastRecordChecksum && *m_header->lastRecordChecksum != checksum)
             reason = detail::kNotCommittedRecord;
         else
-            reason = DataDamageOf(m_file, s, &m_reading);
+            reason = DataDamageOf(m_ahead, s, &m_reading);
         if (reason)
             m_damage.push_back(detail::SessionAt(m_number, s.startBlock) + ": " + *reason);
         else
@@ -116,7 +118,7 @@ private:
                     continue;
                 if (!detail::HasRecordSignature(block))
                     continue;
-                const detail::CheckedRecord record = detail::CheckRecordAt(m_file, at + k, m_limit, m_number);
+                const detail::CheckedRecord record = detail::CheckRecordAt(m_ahead, at + k, m_limit, m_number);
                 if (record.session)
                     return at + k;
                 m_damage.push_back(record.reason);
@@ -129,6 +131,9 @@ private:
     }
 
     BlockFile& m_file;
+    // The records with the data after them, where they lie together; a read ahead that
+    // fails is read alone, so that only the bytes that cannot be read are passed over.
+    detail::ReadAhead m_ahead;
     const std::optional<FileHeader>& m_header;
     const std::uint32_t m_limit;
     std::vector<std::string>& m_damage;
@@ -141,7 +146,9 @@ private:
 }  // namespace
 
 std::optional<std::string> SessionFile::DataDamage(std::size_t index) {
-    const std::optional<std::string> reason = DataDamageOf(*m_file, m_sessions.at(index), nullptr);
+    const Session& s = m_sessions.at(index);
+    detail::ReadAhead reader(*m_file, BlockOffset(s.endBlock), detail::ReadAhead::OnFailure::Fail);
+    const std::optional<std::string> reason = DataDamageOf(reader, s, nullptr);
     if (!reason)
         return std::nullopt;
     return "session " + std::to_string(index + 1) + ": " + *reason;
