@@ -145,13 +145,34 @@ private:
 
 }  // namespace
 
-std::optional<std::string> SessionFile::DataDamage(std::size_t index) {
-    const Session& s = m_sessions.at(index);
-    detail::ReadAhead reader(*m_file, BlockOffset(s.endBlock), detail::ReadAhead::OnFailure::Fail);
-    const std::optional<std::string> reason = DataDamageOf(reader, s, nullptr);
+namespace {
+// DataDamageOf session index, which it names.
+std::optional<std::string> NamedDataDamage(detail::ReadAhead& file, const Session& s, std::size_t index) {
+    const std::optional<std::string> reason = DataDamageOf(file, s, nullptr);
     if (!reason)
         return std::nullopt;
     return "session " + std::to_string(index + 1) + ": " + *reason;
+}
+}  // namespace
+
+std::optional<std::string> SessionFile::DataDamage(std::size_t index) {
+    const Session& s = m_sessions.at(index);
+    detail::ReadAhead reader(*m_file, BlockOffset(s.endBlock), detail::ReadAhead::OnFailure::Fail);
+    return NamedDataDamage(reader, s, index);
+}
+
+// A read ahead that fails is read alone: each session's data are then read and checked
+// as they would be by themselves, a bad block of another session's never taken for theirs.
+DataCheck::DataCheck(SessionFile& file)
+    : m_file(file),
+      m_ahead(std::make_unique<detail::ReadAhead>(
+          file.file(), BlockOffset(file.SessionCount() ? file.session(file.SessionCount() - 1).endBlock : 0),
+          detail::ReadAhead::OnFailure::ReadAlone)) {}
+
+DataCheck::~DataCheck() = default;
+
+std::optional<std::string> DataCheck::DataDamage(std::size_t index) {
+    return NamedDataDamage(*m_ahead, m_file.session(index), index);
 }
 
 SessionFile SessionFile::Recover(std::unique_ptr<BlockFile> file, std::vector<std::string>& damage,

@@ -1,7 +1,8 @@
 // Reading ahead: reads that lie anywhere across the pieces read ahead get the file's
 // bytes, each failure is the read's failure (or, for recovery, read alone), nothing is
-// read ahead past the scan's end; and a file of many small sessions opens in a few large
-// reads, its damaged records and data found wherever they lie in them.
+// read ahead past the scan's end; and a file of many small sessions opens, recovers and
+// has its data checked in a few large reads, its damaged records and data found wherever
+// they lie in them.
 #include "Crc32.h"
 #include "MemoryBlockFile.h"
 #include "ReadAhead.h"
@@ -171,6 +172,28 @@ TEST(ReadAhead, ManySmallSessionsOpenInAFewLargeReadsAndTheirDamageIsFound) {
     EXPECT_EQ(recovered.SessionCount(), kManySessions - 2);
     EXPECT_LE(seen.reads.size(), 24u);
     EXPECT_LE(BytesRead(seen), 2 * good.size());
+}
+
+// The data of every session checked in one pass: the damaged one named, as DataDamage
+// names it, in a few large reads.
+TEST(ReadAhead, ADataCheckOfManySmallSessionsNamesTheDamagedOneInAFewReads) {
+    std::vector<unsigned char> damaged = ManySmallSessions();
+    const std::uint32_t dataOf700 = kFirstSessionBlock + 699 * (1 + kDataBlocks) + 1;
+    damaged[dataOf700 * kBlockSize + 1000] ^= 0x10;
+    auto file = std::make_unique<RecordingFile>(std::vector<unsigned char>(damaged));
+    RecordingFile& seen = *file;
+    SessionFile opened = SessionFile::Open(std::move(file), Rollback::Refused);
+    seen.reads.clear();
+    std::vector<std::string> damage;
+    DataCheck check(opened);
+    for (std::size_t i = 0; i < opened.SessionCount(); ++i) {
+        if (const std::optional<std::string> reason = check.DataDamage(i))
+            damage.push_back(*reason);
+    }
+    EXPECT_EQ(damage, std::vector<std::string>{"session 700: data checksum mismatch"});
+    EXPECT_LE(seen.reads.size(), 13u);
+    EXPECT_LE(BytesRead(seen), damaged.size());
+    EXPECT_EQ(opened.DataDamage(699), "session 700: data checksum mismatch");
 }
 
 }  // namespace
