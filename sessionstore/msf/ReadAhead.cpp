@@ -23,9 +23,11 @@ bool ReadAhead::Read(std::uint64_t offset, void* data, std::size_t size) {
         return m_file.Read(offset, data, size);
     Adapt();
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(m_size, size), m_end - offset));
+    // Room for the largest window at once, that the pages of a smaller one are not faulted
+    // in again for each larger one.
     if (n > m_capacity) {
-        m_bytes = std::make_unique_for_overwrite<unsigned char[]>(n);
-        m_capacity = n;
+        m_capacity = std::max(n, m_window.largest);
+        m_bytes = std::make_unique_for_overwrite<unsigned char[]>(m_capacity);
     }
     if (!m_file.Read(offset, m_bytes.get(), n)) {
         m_filled = 0;

@@ -44,7 +44,7 @@ private:
     std::uint64_t m_end;
     const OnFailure m_onFailure;
     const ReadAheadWindow m_window;
-    std::unique_ptr<unsigned char[]> m_bytes;  // the window, allocated as it grows
+    std::unique_ptr<unsigned char[]> m_bytes;  // the window, allocated at its first read
     std::size_t m_capacity = 0;
     std::uint64_t m_start = 0;   // offset of m_bytes
     std::size_t m_filled = 0;    // bytes of it read

@@ -183,13 +183,21 @@ bool Less(const Property& a, const Property& b) { return a.id != b.id ? a.id < b
 
 std::string SessionName(std::size_t i) { return "session " + std::to_string(i + 1); }
 
+// The CRC-32 of a record's bytes in use, its checksum field taken as zero, in three pieces
+// rather than of a copy with the field cleared.
+std::uint32_t RecordChecksum(const unsigned char* p, std::uint32_t recordBytes) {
+    static_assert(kRecordChecksum + 4 <= kRecordHeaderBytes);
+    constexpr unsigned char kZero[4] = {};
+    std::uint32_t crc = Crc32(p, kRecordChecksum);
+    crc = Crc32(kZero, sizeof kZero, crc);
+    return Crc32(p + kRecordChecksum + 4, recordBytes - kRecordChecksum - 4, crc);
+}
+
 // Parses one session's record (whole blocks read from the file).
 Session DecodeRecord(const std::vector<unsigned char>& rec, std::uint32_t recordBytes, std::uint32_t startBlock,
                      std::uint32_t recordBlocks, std::uint32_t endBlock, std::size_t number) {
     const unsigned char* p = rec.data();
-    std::vector<unsigned char> copy(p, p + recordBytes);
-    Put32(copy.data() + kRecordChecksum, 0);
-    if (Get32(p + kRecordChecksum) != Crc32(copy.data(), recordBytes))
+    if (Get32(p + kRecordChecksum) != RecordChecksum(p, recordBytes))
         throw Error(SessionName(number) + ": record checksum mismatch");
     const std::uint32_t count = Get32(p + kRecordPropertyCount);
     if (count > (recordBytes - kRecordHeaderBytes) / kEntryHeaderBytes)

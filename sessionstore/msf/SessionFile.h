@@ -229,6 +229,7 @@ public:
 private:
     SessionFile& m_file;
     std::unique_ptr<detail::ReadAhead> m_ahead;
+    std::vector<unsigned char> m_piece;  // of the data checked
 };
 
 // A file's damage as one text: "path: reason; reason".

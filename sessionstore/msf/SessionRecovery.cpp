@@ -32,13 +32,16 @@ private:
 };
 
 // Why the data of s do not match its data checksum, or cannot be read; nothing when they
-// match or it has none. reading is told the offset reached after each piece.
-std::optional<std::string> DataDamageOf(detail::ReadAhead& file, const Session& s, Reading* reading) {
+// match or it has none, read through piece (grown as needed, kept by the caller for the
+// next session: a fresh megabyte costs its pages' faults again). reading is told the
+// offset reached after each piece.
+std::optional<std::string> DataDamageOf(detail::ReadAhead& file, const Session& s, std::vector<unsigned char>& piece,
+                                        Reading* reading) {
     const Property* checksum = s.Find(PROP_DATA_CHECKSUM, 0);
     if (!checksum || checksum->type != ValueType::Int)
         return std::nullopt;
     const std::uint64_t from = BlockOffset(s.startBlock + s.recordBlocks), to = BlockOffset(s.endBlock);
-    std::vector<unsigned char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(SessionFile::kCopyChunkBytes, to - from)));
+    piece.resize(std::max(piece.size(), static_cast<std::size_t>(std::min<std::uint64_t>(SessionFile::kCopyChunkBytes, to - from))));
     std::uint32_t crc = 0;
     for (std::uint64_t at = from; at < to;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), to - at));
@@ -94,7 +97,7 @@ private:
         if (m_header && end == m_header->endBlock && m_header->lastRecordChecksum && *m_header->lastRecordChecksum != checksum)
             reason = detail::kNotCommittedRecord;
         else
-            reason = DataDamageOf(m_ahead, s, &m_reading);
+            reason = DataDamageOf(m_ahead, s, m_piece, &m_reading);
         if (reason)
             m_damage.push_back(detail::SessionAt(m_number, s.startBlock) + ": " + *reason);
         else
@@ -138,6 +141,7 @@ private:
     const std::uint32_t m_limit;
     std::vector<std::string>& m_damage;
     Reading& m_reading;
+    std::vector<unsigned char> m_piece;  // of the data checked
     const std::size_t m_count;  // the sessions the header counts
     std::size_t m_number = 0;   // of the session at hand, from 0
     std::vector<Session> m_kept;
@@ -147,8 +151,9 @@ private:
 
 namespace {
 // DataDamageOf session index, which it names.
-std::optional<std::string> NamedDataDamage(detail::ReadAhead& file, const Session& s, std::size_t index) {
-    const std::optional<std::string> reason = DataDamageOf(file, s, nullptr);
+std::optional<std::string> NamedDataDamage(detail::ReadAhead& file, const Session& s, std::vector<unsigned char>& piece,
+                                           std::size_t index) {
+    const std::optional<std::string> reason = DataDamageOf(file, s, piece, nullptr);
     if (!reason)
         return std::nullopt;
     return "session " + std::to_string(index + 1) + ": " + *reason;
@@ -158,7 +163,8 @@ std::optional<std::string> NamedDataDamage(detail::ReadAhead& file, const Sessio
 std::optional<std::string> SessionFile::DataDamage(std::size_t index) {
     const Session& s = m_sessions.at(index);
     detail::ReadAhead reader(*m_file, BlockOffset(s.endBlock), detail::ReadAhead::OnFailure::Fail);
-    return NamedDataDamage(reader, s, index);
+    std::vector<unsigned char> piece;
+    return NamedDataDamage(reader, s, piece, index);
 }
 
 // A read ahead that fails is read alone: each session's data are then read and checked
@@ -172,7 +178,7 @@ DataCheck::DataCheck(SessionFile& file)
 DataCheck::~DataCheck() = default;
 
 std::optional<std::string> DataCheck::DataDamage(std::size_t index) {
-    return NamedDataDamage(*m_ahead, m_file.session(index), index);
+    return NamedDataDamage(*m_ahead, m_file.session(index), m_piece, index);
 }
 
 SessionFile SessionFile::Recover(std::unique_ptr<BlockFile> file, std::vector<std::string>& damage,
