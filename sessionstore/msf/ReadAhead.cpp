@@ -12,7 +12,7 @@ ReadAhead::ReadAhead(BlockFile& file, std::uint64_t end, OnFailure onFailure, Re
 void ReadAhead::Limit(std::uint64_t end) { m_end = end; }
 
 bool ReadAhead::Read(std::uint64_t offset, void* data, std::size_t size) {
-    if (offset >= m_start && offset - m_start <= m_filled && size <= m_filled - (offset - m_start)) {
+    if (m_filled > 0 && offset >= m_start && offset - m_start <= m_filled && size <= m_filled - (offset - m_start)) {
         const auto at = static_cast<std::size_t>(offset - m_start);
         std::memcpy(data, m_bytes.get() + at, size);
         m_taken = std::max(m_taken, at + size);
