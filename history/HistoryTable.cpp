@@ -274,6 +274,7 @@ public:
         // An archive file read whole had its records checked, not its data: they are, once,
         // here (what Recover read, its data too, left out what did not check).
         const bool checkData = f < m_table.archiveFiles && damage.empty();
+        msf::DataCheck check(*m_file);
         bool whole = true;
         for (std::uint32_t i = 0; i < m_file->SessionCount(); ++i) {
             if (IsCancelled()) {
@@ -281,7 +282,7 @@ public:
                 break;
             }
             if (checkData) {
-                if (std::optional<std::string> spoilt = m_file->DataDamage(i)) {
+                if (std::optional<std::string> spoilt = check.DataDamage(i)) {
                     damage.push_back(std::move(*spoilt));
                     continue;
                 }

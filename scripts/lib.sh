@@ -9,7 +9,7 @@ export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 
 PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           wine wine64 googletest xvfb imagemagick x11-apps xauth zip unzip python3 fonts-liberation
-          chromium poppler-utils wixl msitools)
+          chromium poppler-utils wixl msitools zlib1g-dev libz-mingw-w64-dev)
 
 # The version that project() gives in CMakeLists.txt.
 project_version() { sed -n 's/^[[:space:]]*project(CFUtility VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt" | head -n 1; }

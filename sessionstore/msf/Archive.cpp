@@ -110,10 +110,11 @@ void Reading(const std::string& what, Read&& read) {
     }
 }
 
-// Compares the data of session k of copies with session i of source, piece by piece;
-// returns the CRC-32 of the copy's data when they are the same.
+// Compares the data of session k of copies with session i of source, piece by piece, in
+// pieces (its own when null); returns the CRC-32 of the copy's data when they are the same.
 std::optional<std::uint32_t> SameData(SessionFile& copies, std::size_t k, SessionFile& source, std::size_t i,
-                                      const std::string& copiesName, const std::string& sourceName, Progress& progress) {
+                                      const std::string& copiesName, const std::string& sourceName, Progress& progress,
+                                      ComparedPieces* pieces = nullptr) {
     const std::uint64_t length = DataBytes(source.session(i));
     if (DataBytes(copies.session(k)) != length)
         return std::nullopt;
@@ -123,11 +124,13 @@ std::optional<std::uint32_t> SameData(SessionFile& copies, std::size_t k, Sessio
         };
     };
     std::uint32_t crc = 0;
+    ComparedPieces own;
     const bool same = SameBytes(length, dataOf(copies, k, copiesName), dataOf(source, i, sourceName),
                                 [&](const unsigned char* piece, std::size_t n) {
                                     crc = Crc32(piece, n, crc);
                                     progress.Add(2 * n);
-                                });
+                                },
+                                pieces ? *pieces : own);
     return same ? std::optional(crc) : std::nullopt;
 }
 
@@ -244,6 +247,7 @@ void CompareWithCard(ArchiveFiles& files, const std::string& path, SessionFile& 
         return Error("the archive file " + path + " does not match the card: " + what);
     };
     const FileHeader& h = archive.header();
+    ComparedPieces pieces;  // one room for every session's comparison
     // Created at 0 and 1, the copies at 2, sealed at 3: no slot holds fewer.
     if (archive.SessionCount() != sessions.size() || h.endBlock != h.capacityBlocks || h.generation != 3)
         throw differs("it holds " + std::to_string(archive.SessionCount()) + " sessions in " + std::to_string(h.endBlock) +
@@ -257,7 +261,7 @@ void CompareWithCard(ArchiveFiles& files, const std::string& path, SessionFile& 
             throw differs(which + ": its properties differ");
         if (copy.endBlock - copy.startBlock != card.CopyBlocks(sessions[k]))
             throw differs(which + ": its size differs");
-        const std::optional<std::uint32_t> crc = SameData(archive, k, card, sessions[k], back, theCard, progress);
+        const std::optional<std::uint32_t> crc = SameData(archive, k, card, sessions[k], back, theCard, progress, &pieces);
         if (!crc)
             throw differs(which + ": its data differ");
         std::vector<unsigned char> record, copied;

@@ -55,8 +55,9 @@ bool HoldsCopyOf(ArchiveFiles& files, const std::string& path, const Source& sou
         const std::unique_ptr<BlockFile> held = OpenToRead(files, path);
         if (held->Size(nullptr) == source.bytes) {
             const std::unique_ptr<BlockFile> original = OpenToRead(files, source.path);
+            ComparedPieces pieces;
             same = SameBytes(source.bytes, ReadsOf(*held, path), ReadsOf(*original, source.path),
-                             [&meter](const unsigned char*, std::size_t n) { meter.Add(2 * n); });
+                             [&meter](const unsigned char*, std::size_t n) { meter.Add(2 * n); }, pieces);
         }
     } catch (const Error&) {
     }
@@ -109,8 +110,9 @@ std::string CopyInto(ArchiveFiles& files, const std::string& to, const Source& s
             }
             if (!copy->Flush())
                 throw cannotCopy("the flush failed");
+            ComparedPieces pieces;
             if (!SameBytes(source.bytes, ReadsOf(*copy, "back " + temporary), read,
-                           [&meter](const unsigned char*, std::size_t n) { meter.Add(n); }))
+                           [&meter](const unsigned char*, std::size_t n) { meter.Add(n); }, pieces))
                 throw Error(temporary + ", read back, differs from " + source.path);
         }
         if (!files.SetReadOnly(temporary, true, &reason))

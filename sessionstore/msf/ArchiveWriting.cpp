@@ -57,8 +57,11 @@ std::string FreeSpaceNote(ArchiveFiles& files, const std::string& path, std::uin
 }
 
 bool SameBytes(std::uint64_t length, const ReadPiece& a, const ReadPiece& b,
-               const std::function<void(const unsigned char* piece, std::size_t size)>& seen) {
-    std::vector<unsigned char> first(SessionFile::kCopyChunkBytes), second(SessionFile::kCopyChunkBytes);
+               const std::function<void(const unsigned char* piece, std::size_t size)>& seen, ComparedPieces& pieces) {
+    std::vector<unsigned char>& first = pieces.first;
+    std::vector<unsigned char>& second = pieces.second;
+    first.resize(SessionFile::kCopyChunkBytes);
+    second.resize(SessionFile::kCopyChunkBytes);
     for (std::uint64_t at = 0; at < length;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(first.size(), length - at));
         a(at, first.data(), n);

@@ -66,11 +66,17 @@ std::string FreeSpaceNote(ArchiveFiles& files, const std::string& path, std::uin
 
 // Reads size bytes at offset into data; throws Error, naming what it read, when it cannot.
 using ReadPiece = std::function<void(std::uint64_t offset, unsigned char* data, std::size_t size)>;
+// The room of the two pieces SameBytes compares, made on its first use and kept for the
+// next: a fresh megabyte costs the faults of its pages again (under Wine about half a
+// millisecond), for each session compared.
+struct ComparedPieces {
+    std::vector<unsigned char> first, second;
+};
 // Whether the length bytes that a and b read are the same, read in pieces of
-// SessionFile::kCopyChunkBytes, each piece of a given to seen once both are read; it stops
-// after the first piece that differs.
+// SessionFile::kCopyChunkBytes into pieces, each piece of a given to seen once both are
+// read; it stops after the first piece that differs.
 bool SameBytes(std::uint64_t length, const ReadPiece& a, const ReadPiece& b,
-               const std::function<void(const unsigned char* piece, std::size_t size)>& seen);
+               const std::function<void(const unsigned char* piece, std::size_t size)>& seen, ComparedPieces& pieces);
 
 // Takes the temporary away, writable again first; empty when it is gone, else what a
 // message adds: "; the unfinished T stays until the next run: reason".

@@ -57,6 +57,7 @@ public:
             return Fail(::GetLastError(), pError);
         LARGE_INTEGER to{};
         to.QuadPart = static_cast<LONGLONG>(size);
+        m_pointer.reset();
         if (!::SetFilePointerEx(m_h, to, nullptr, FILE_BEGIN) || !::SetEndOfFile(m_h))
             return Fail(::GetLastError(), pError);
         if (!allocated && size > 0 && !::SetFileValidData(m_h, to.QuadPart))
@@ -81,25 +82,33 @@ private:
         return false;
     }
     // Placed by the file pointer: under Wine a read given its offset in an OVERLAPPED
-    // costs some fifty times more, and opening a file is one read per session.
+    // costs some fifty times more. The pointer is moved only when it is not where the
+    // transfer starts: a sequential read or write is one call, not two.
     bool Transfer(std::uint64_t offset, void* data, std::size_t size, bool write) {
-        LARGE_INTEGER at{};
-        at.QuadPart = static_cast<LONGLONG>(offset);
-        if (!::SetFilePointerEx(m_h, at, nullptr, FILE_BEGIN))
-            return false;
+        if (m_pointer != offset) {
+            m_pointer.reset();
+            LARGE_INTEGER at{};
+            at.QuadPart = static_cast<LONGLONG>(offset);
+            if (!::SetFilePointerEx(m_h, at, nullptr, FILE_BEGIN))
+                return false;
+        }
+        // Unknown until the transfer is whole: a failed one may have moved it any way.
+        m_pointer.reset();
         auto* p = static_cast<char*>(data);
-        while (size > 0) {
-            const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        for (std::size_t left = size; left > 0;) {
+            const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
             DWORD moved = 0;
             BOOL ok = write ? ::WriteFile(m_h, p, chunk, &moved, nullptr) : ::ReadFile(m_h, p, chunk, &moved, nullptr);
             if (!ok || moved == 0)
                 return false;
             p += moved;
-            size -= moved;
+            left -= moved;
         }
+        m_pointer = offset + size;
         return true;
     }
     HANDLE m_h;
+    std::optional<std::uint64_t> m_pointer = 0;  // where the file pointer is, when known
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "sessionstore/msf/Crc32.h"
 #include "sessionstore/msf/FileLayout.h"
+#include "sessionstore/msf/ReadAhead.h"
 #include "sessionstore/msf/SessionRecords.h"
 
 #include <algorithm>
@@ -182,13 +183,21 @@ bool Less(const Property& a, const Property& b) { return a.id != b.id ? a.id < b
 
 std::string SessionName(std::size_t i) { return "session " + std::to_string(i + 1); }
 
+// The CRC-32 of a record's bytes in use, its checksum field taken as zero, in three pieces
+// rather than of a copy with the field cleared.
+std::uint32_t RecordChecksum(const unsigned char* p, std::uint32_t recordBytes) {
+    static_assert(kRecordChecksum + 4 <= kRecordHeaderBytes);
+    constexpr unsigned char kZero[4] = {};
+    std::uint32_t crc = Crc32(p, kRecordChecksum);
+    crc = Crc32(kZero, sizeof kZero, crc);
+    return Crc32(p + kRecordChecksum + 4, recordBytes - kRecordChecksum - 4, crc);
+}
+
 // Parses one session's record (whole blocks read from the file).
 Session DecodeRecord(const std::vector<unsigned char>& rec, std::uint32_t recordBytes, std::uint32_t startBlock,
                      std::uint32_t recordBlocks, std::uint32_t endBlock, std::size_t number) {
     const unsigned char* p = rec.data();
-    std::vector<unsigned char> copy(p, p + recordBytes);
-    Put32(copy.data() + kRecordChecksum, 0);
-    if (Get32(p + kRecordChecksum) != Crc32(copy.data(), recordBytes))
+    if (Get32(p + kRecordChecksum) != RecordChecksum(p, recordBytes))
         throw Error(SessionName(number) + ": record checksum mismatch");
     const std::uint32_t count = Get32(p + kRecordPropertyCount);
     if (count > (recordBytes - kRecordHeaderBytes) / kEntryHeaderBytes)
@@ -306,7 +315,7 @@ public:
 
 // Reads and checks the record of session i (from 0) at block start, its data ending by
 // limit, into rec (kept from record to record); checksum is told the record's checksum.
-Session ReadRecord(BlockFile& file, std::uint32_t start, std::uint32_t limit, std::size_t i,
+Session ReadRecord(detail::ReadAhead& file, std::uint32_t start, std::uint32_t limit, std::size_t i,
                    std::vector<unsigned char>& rec, std::uint32_t& checksum) {
     unsigned char first[kBlockSize];
     if (!file.Read(BlockOffset(start), first, sizeof first))
@@ -333,9 +342,10 @@ Session ReadRecord(BlockFile& file, std::uint32_t start, std::uint32_t limit, st
 
 // Reads and checks every session that a header counts, and that its last record is the
 // one the header committed.
-std::vector<Session> ReadSessions(BlockFile& file, const FileHeader& h, std::uint64_t size) {
+std::vector<Session> ReadSessions(detail::ReadAhead& file, const FileHeader& h, std::uint64_t size) {
     if (BlockOffset(h.capacityBlocks) > size)
         throw Error("the file is shorter than its capacity of " + std::to_string(h.capacityBlocks) + " blocks");
+    file.Limit(BlockOffset(h.endBlock));
     std::vector<Session> sessions;
     sessions.reserve(h.sessionCount);
     std::uint32_t start = kFirstSessionBlock;
@@ -412,7 +422,7 @@ std::string SessionAt(std::size_t number, std::uint32_t block) {
     return SessionName(number) + " at block " + std::to_string(block);
 }
 
-CheckedRecord CheckRecordAt(BlockFile& file, std::uint32_t start, std::uint32_t limit, std::size_t number) {
+CheckedRecord CheckRecordAt(ReadAhead& file, std::uint32_t start, std::uint32_t limit, std::size_t number) {
     CheckedRecord checked;
     try {
         std::vector<unsigned char> rec;
@@ -443,8 +453,10 @@ void SessionFile::Load() {
     const std::uint64_t size = SizeOf(*m_file);
     if (size < BlockOffset(kFirstSessionBlock))
         throw Error(size == 0 ? "the file is empty" : "the file is shorter than a session file's header");
+    // The header and the records after it in a few large reads.
+    detail::ReadAhead reader(*m_file, size, detail::ReadAhead::OnFailure::Fail);
     unsigned char blocks[kHeaderSlots][kBlockSize];
-    if (!m_file->Read(0, blocks, sizeof blocks))
+    if (!reader.Read(0, blocks, sizeof blocks))
         throw Error("cannot read the header");
     const Slot slots[kHeaderSlots] = {DecodeHeader(blocks[0]), DecodeHeader(blocks[1])};
     const std::vector<const Slot*> candidates = CandidateSlots(slots);
@@ -464,7 +476,7 @@ void SessionFile::Load() {
     std::optional<Error> newestFailure;
     for (const Slot* slot : candidates) {
         try {
-            std::vector<Session> sessions = ReadSessions(*m_file, slot->header, size);
+            std::vector<Session> sessions = ReadSessions(reader, slot->header, size);
             m_header = slot->header;
             m_headerSlot = static_cast<std::uint32_t>(slot - slots);
             m_sessions = std::move(sessions);

@@ -14,6 +14,10 @@
 
 namespace msf {
 
+namespace detail {
+class ReadAhead;
+}
+
 constexpr std::uint32_t kBlockSize = 512;
 constexpr std::uint32_t kFirstSessionBlock = 8;     // blocks 0 and 1: header slots; 2-7 reserved
 constexpr std::uint32_t kBlocksPerSecond = 20;      // what the device records
@@ -147,6 +151,7 @@ public:
     // Why the data of session index (the bytes after its record blocks up to its end
     // block) do not match its data checksum (PROP_DATA_CHECKSUM), or cannot be read;
     // nothing when they match or it has none. Reads them in pieces of kCopyChunkBytes.
+    // (DataCheck checks many sessions in fewer reads.)
     std::optional<std::string> DataDamage(std::size_t index);
 
     // Both commit atomically: a cut at any write leaves the old or the new content.
@@ -206,6 +211,25 @@ private:
     Rollback m_rollback = Rollback::Allowed;
     std::optional<RolledBack> m_rolledBack;
     bool m_recovered = false;  // read by Recover: the damaged sessions' blocks are no one's
+};
+
+// The data of a file's sessions checked one after the other, each as DataDamage checks
+// it, reading ahead over them: small sessions lying together are checked many to a read.
+// What it read ahead it keeps while it lives: one check is made for one pass over the
+// sessions, in the order of their place, and not kept beyond it.
+class DataCheck {
+public:
+    explicit DataCheck(SessionFile& file);
+    ~DataCheck();
+    DataCheck(const DataCheck&) = delete;
+    DataCheck& operator=(const DataCheck&) = delete;
+    // SessionFile::DataDamage of session index.
+    std::optional<std::string> DataDamage(std::size_t index);
+
+private:
+    SessionFile& m_file;
+    std::unique_ptr<detail::ReadAhead> m_ahead;
+    std::vector<unsigned char> m_piece;  // of the data checked
 };
 
 // A file's damage as one text: "path: reason; reason".

@@ -3,6 +3,7 @@
 // checks it. Internal to msf.
 #pragma once
 
+#include "sessionstore/msf/ReadAhead.h"
 #include "sessionstore/msf/SessionFile.h"
 
 #include <cstddef>
@@ -32,7 +33,7 @@ struct CheckedRecord {
 };
 // The record of the session numbered number (from 0) at block start, checked as opening
 // checks it, its data ending by limit.
-CheckedRecord CheckRecordAt(BlockFile& file, std::uint32_t start, std::uint32_t limit, std::size_t number);
+CheckedRecord CheckRecordAt(ReadAhead& file, std::uint32_t start, std::uint32_t limit, std::size_t number);
 // "session 3 at block 412".
 std::string SessionAt(std::size_t number, std::uint32_t block);
 

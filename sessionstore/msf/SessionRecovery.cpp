@@ -1,6 +1,7 @@
 // Reading what checks of a damaged session file, and checking a session's data against
 // its data checksum.
 #include "sessionstore/msf/Crc32.h"
+#include "sessionstore/msf/ReadAhead.h"
 #include "sessionstore/msf/SessionFile.h"
 #include "sessionstore/msf/SessionRecords.h"
 
@@ -31,13 +32,16 @@ private:
 };
 
 // Why the data of s do not match its data checksum, or cannot be read; nothing when they
-// match or it has none. reading is told the offset reached after each piece.
-std::optional<std::string> DataDamageOf(BlockFile& file, const Session& s, Reading* reading) {
+// match or it has none, read through piece (grown as needed, kept by the caller for the
+// next session: a fresh megabyte costs its pages' faults again). reading is told the
+// offset reached after each piece.
+std::optional<std::string> DataDamageOf(detail::ReadAhead& file, const Session& s, std::vector<unsigned char>& piece,
+                                        Reading* reading) {
     const Property* checksum = s.Find(PROP_DATA_CHECKSUM, 0);
     if (!checksum || checksum->type != ValueType::Int)
         return std::nullopt;
     const std::uint64_t from = BlockOffset(s.startBlock + s.recordBlocks), to = BlockOffset(s.endBlock);
-    std::vector<unsigned char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(SessionFile::kCopyChunkBytes, to - from)));
+    piece.resize(std::max(piece.size(), static_cast<std::size_t>(std::min<std::uint64_t>(SessionFile::kCopyChunkBytes, to - from))));
     std::uint32_t crc = 0;
     for (std::uint64_t at = from; at < to;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), to - at));
@@ -59,7 +63,8 @@ class Recovery {
 public:
     Recovery(BlockFile& file, const std::optional<FileHeader>& header, std::uint32_t limit,
              std::vector<std::string>& damage, Reading& reading)
-        : m_file(file), m_header(header), m_limit(limit), m_damage(damage), m_reading(reading),
+        : m_file(file), m_ahead(file, BlockOffset(limit), detail::ReadAhead::OnFailure::ReadAlone), m_header(header),
+          m_limit(limit), m_damage(damage), m_reading(reading),
           m_count(header ? header->sessionCount : std::numeric_limits<std::size_t>::max()) {}
 
     std::vector<Session> Run() {
@@ -69,7 +74,7 @@ public:
         if (!m_header)
             at = NextRecord(at);
         while (at < m_limit && m_number < m_count) {
-            detail::CheckedRecord record = detail::CheckRecordAt(m_file, at, m_limit, m_number);
+            detail::CheckedRecord record = detail::CheckRecordAt(m_ahead, at, m_limit, m_number);
             if (record.session) {
                 at = Keep(std::move(*record.session), record.checksum);
             } else {
@@ -92,7 +97,7 @@ private:
         if (m_header && end == m_header->endBlock && m_header->lastRecordChecksum && *m_header->lastRecordChecksum != checksum)
             reason = detail::kNotCommittedRecord;
         else
-            reason = DataDamageOf(m_file, s, &m_reading);
+            reason = DataDamageOf(m_ahead, s, m_piece, &m_reading);
         if (reason)
             m_damage.push_back(detail::SessionAt(m_number, s.startBlock) + ": " + *reason);
         else
@@ -116,7 +121,7 @@ private:
                     continue;
                 if (!detail::HasRecordSignature(block))
                     continue;
-                const detail::CheckedRecord record = detail::CheckRecordAt(m_file, at + k, m_limit, m_number);
+                const detail::CheckedRecord record = detail::CheckRecordAt(m_ahead, at + k, m_limit, m_number);
                 if (record.session)
                     return at + k;
                 m_damage.push_back(record.reason);
@@ -129,10 +134,14 @@ private:
     }
 
     BlockFile& m_file;
+    // The records with the data after them, where they lie together; a read ahead that
+    // fails is read alone, so that only the bytes that cannot be read are passed over.
+    detail::ReadAhead m_ahead;
     const std::optional<FileHeader>& m_header;
     const std::uint32_t m_limit;
     std::vector<std::string>& m_damage;
     Reading& m_reading;
+    std::vector<unsigned char> m_piece;  // of the data checked
     const std::size_t m_count;  // the sessions the header counts
     std::size_t m_number = 0;   // of the session at hand, from 0
     std::vector<Session> m_kept;
@@ -140,11 +149,36 @@ private:
 
 }  // namespace
 
-std::optional<std::string> SessionFile::DataDamage(std::size_t index) {
-    const std::optional<std::string> reason = DataDamageOf(*m_file, m_sessions.at(index), nullptr);
+namespace {
+// DataDamageOf session index, which it names.
+std::optional<std::string> NamedDataDamage(detail::ReadAhead& file, const Session& s, std::vector<unsigned char>& piece,
+                                           std::size_t index) {
+    const std::optional<std::string> reason = DataDamageOf(file, s, piece, nullptr);
     if (!reason)
         return std::nullopt;
     return "session " + std::to_string(index + 1) + ": " + *reason;
+}
+}  // namespace
+
+std::optional<std::string> SessionFile::DataDamage(std::size_t index) {
+    const Session& s = m_sessions.at(index);
+    detail::ReadAhead reader(*m_file, BlockOffset(s.endBlock), detail::ReadAhead::OnFailure::Fail);
+    std::vector<unsigned char> piece;
+    return NamedDataDamage(reader, s, piece, index);
+}
+
+// A read ahead that fails is read alone: each session's data are then read and checked
+// as they would be by themselves, a bad block of another session's never taken for theirs.
+DataCheck::DataCheck(SessionFile& file)
+    : m_file(file),
+      m_ahead(std::make_unique<detail::ReadAhead>(
+          file.file(), BlockOffset(file.SessionCount() ? file.session(file.SessionCount() - 1).endBlock : 0),
+          detail::ReadAhead::OnFailure::ReadAlone)) {}
+
+DataCheck::~DataCheck() = default;
+
+std::optional<std::string> DataCheck::DataDamage(std::size_t index) {
+    return NamedDataDamage(*m_ahead, m_file.session(index), m_piece, index);
 }
 
 SessionFile SessionFile::Recover(std::unique_ptr<BlockFile> file, std::vector<std::string>& damage,
