@@ -2,12 +2,55 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace msf::detail {
+namespace {
+
+// The window of the scan that ended last, for the next: a history reads a hundred files
+// one after the other, and under Wine each new window of a megabyte is memory mapped
+// afresh, its pages faulted in, and unmapped again. Scans at once each take their own.
+class SpareWindow {
+public:
+    // The spare when it holds at least capacity bytes, which it then no longer holds.
+    std::unique_ptr<unsigned char[]> Take(std::size_t& capacity) {
+        const std::lock_guard lock(m_mutex);
+        if (m_capacity < capacity)
+            return nullptr;
+        capacity = std::exchange(m_capacity, 0);
+        return std::move(m_bytes);
+    }
+    // Keeps the larger of the spare and this window.
+    void Give(std::unique_ptr<unsigned char[]> bytes, std::size_t capacity) {
+        const std::lock_guard lock(m_mutex);
+        if (capacity > m_capacity) {
+            m_bytes = std::move(bytes);
+            m_capacity = capacity;
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unique_ptr<unsigned char[]> m_bytes;
+    std::size_t m_capacity = 0;
+};
+
+SpareWindow& Spare() {
+    static SpareWindow spare;
+    return spare;
+}
+
+}  // namespace
 
 ReadAhead::ReadAhead(BlockFile& file, std::uint64_t end, OnFailure onFailure, ReadAheadWindow window)
     : m_file(file), m_end(end), m_onFailure(onFailure), m_window(window),
       m_size(std::clamp(window.first, window.smallest, window.largest)) {}
+
+ReadAhead::~ReadAhead() {
+    if (m_bytes)
+        Spare().Give(std::move(m_bytes), m_capacity);
+}
 
 void ReadAhead::Limit(std::uint64_t end) { m_end = end; }
 
@@ -27,7 +70,9 @@ bool ReadAhead::Read(std::uint64_t offset, void* data, std::size_t size) {
     // in again for each larger one.
     if (n > m_capacity) {
         m_capacity = std::max(n, m_window.largest);
-        m_bytes = std::make_unique_for_overwrite<unsigned char[]>(m_capacity);
+        m_bytes = Spare().Take(m_capacity);
+        if (!m_bytes)
+            m_bytes = std::make_unique_for_overwrite<unsigned char[]>(m_capacity);
     }
     if (!m_file.Read(offset, m_bytes.get(), n)) {
         m_filled = 0;

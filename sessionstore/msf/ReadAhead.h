@@ -31,6 +31,10 @@ public:
 
     // Reads nothing ahead at or past end; a read asked for there is made as it is.
     ReadAhead(BlockFile& file, std::uint64_t end, OnFailure onFailure, ReadAheadWindow window = ReadAheadWindow{});
+    // Leaves its window to the next scan on this thread.
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
     // Where the scan ends now, once the file's header tells it.
     void Limit(std::uint64_t end);
     // BlockFile::Read: all or nothing.

@@ -28,18 +28,12 @@ void Put64(unsigned char* p, std::uint64_t v) {
     for (int i = 0; i < 8; ++i)
         p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
+// Spelt out byte by byte, which the compiler makes one load of; a loop it leaves a loop,
+// and every property of every record passes here.
 std::uint32_t Get32(const unsigned char* p) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
-std::uint64_t Get64(const unsigned char* p) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
+std::uint64_t Get64(const unsigned char* p) { return Get32(p) | std::uint64_t{Get32(p + 4)} << 32; }
 template <class T, class U>
 T BitCast(const U& u) {
     static_assert(sizeof(T) == sizeof(U));
@@ -212,7 +206,8 @@ Session DecodeRecord(const std::vector<unsigned char>& rec, std::uint32_t record
     for (std::uint32_t k = 0; k < count; ++k) {
         if (recordBytes - at < kEntryHeaderBytes)
             throw Error(SessionName(number) + ": property runs past the record");
-        Property prop;
+        // Decoded in its place: a session that does not check is thrown away whole.
+        Property& prop = s.properties.emplace_back();
         prop.id = Get32(p + at + kEntryId);
         prop.index = Get32(p + at + kEntryIndex);
         const unsigned type = p[at + kEntryType];
@@ -245,9 +240,8 @@ Session DecodeRecord(const std::vector<unsigned char>& rec, std::uint32_t record
             throw Error(SessionName(number) + ": property of unknown type " + std::to_string(type));
         }
         at += std::min(Padded(length), recordBytes - at);
-        if (!s.properties.empty() && !Less(s.properties.back(), prop))
+        if (k > 0 && !Less(s.properties[k - 1], prop))
             throw Error(SessionName(number) + ": properties out of order or repeated");
-        s.properties.push_back(std::move(prop));
     }
     return s;
 }

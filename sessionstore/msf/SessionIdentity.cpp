@@ -21,23 +21,39 @@ bool SameValue(const Property& a, const Property& b) {
     return false;
 }
 
-// FNV-1a, 64 bits: a look-up, never the last word.
-class Fnv {
+// A look-up, never the last word: 64-bit words folded in by a multiply and a shift, a
+// property a few words rather than byte by byte (a card's archive passes every property
+// of every session here).
+class WordHash {
 public:
-    void Add(const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i)
-            m_hash = (m_hash ^ p[i]) * 0x100000001b3ull;
+    void Add(std::uint64_t word) {
+        m_hash = (m_hash ^ word) * 0x9e3779b97f4a7c15ull;
+        m_hash ^= m_hash >> 29;
     }
-    template <class T>
-    void Add(const T& value) {
-        Add(&value, sizeof value);
+    void Add(const char* data, std::size_t size) {
+        for (; size >= 8; data += 8, size -= 8)
+            Add(Word(data, 8));
+        Add(Word(data, size));
     }
     std::uint64_t value() const { return m_hash; }
 
 private:
+    static std::uint64_t Word(const char* data, std::size_t size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data, size);
+        return word;
+    }
+
     std::uint64_t m_hash = 0xcbf29ce484222325ull;
 };
+
+template <class T>
+std::uint64_t Bits(T value) {
+    static_assert(sizeof value <= 8);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof value);
+    return bits;
+}
 
 }  // namespace
 
@@ -68,20 +84,22 @@ std::optional<std::uint32_t> DataChecksum(const Session& s) {
 }
 
 std::uint64_t ContentLookup(const Session& s) {
-    Fnv h;
+    WordHash h;
     h.Add(DataBytes(s));
     for (const Property& p : s.properties) {
         if (IsDataChecksum(p))
             continue;
-        h.Add(p.id);
-        h.Add(p.index);
-        h.Add(p.type);
+        h.Add(std::uint64_t{p.id} << 32 | p.index);
+        const std::uint64_t type = std::uint64_t{static_cast<std::uint8_t>(p.type)} << 32;
         switch (p.type) {
-        case ValueType::Int: h.Add(p.intValue); break;
-        case ValueType::Real: h.Add(p.realValue); break;
-        case ValueType::Date: h.Add(p.dateValue); break;
+        case ValueType::Int: h.Add(type | Bits(p.intValue)); break;
+        case ValueType::Real: h.Add(type | Bits(p.realValue)); break;
+        case ValueType::Date:
+            h.Add(type);
+            h.Add(Bits(p.dateValue));
+            break;
         case ValueType::Text:
-            h.Add(p.text.size());
+            h.Add(type | p.text.size());
             h.Add(p.text.data(), p.text.size());
             break;
         }

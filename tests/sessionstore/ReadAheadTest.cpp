@@ -104,6 +104,28 @@ TEST(ReadAhead, ReadsAcrossPiecesGetTheFilesBytesInTheReadsExpected) {
     }
 }
 
+// A scan takes over the window of the one before it: never what that one read, also of
+// another file at the same offsets, and a window of any size, smaller or larger.
+TEST(ReadAhead, AScanAfterAnotherGetsItsOwnFilesBytes) {
+    const std::vector<unsigned char> first = Pattern(1000);
+    std::vector<unsigned char> second = first;
+    for (unsigned char& b : second)
+        b ^= 0x5a;
+    const msf::detail::ReadAheadWindow windows[] = {kSmallWindow, {512, 16, 1024}, kSmallWindow};
+    for (std::size_t scan = 0; scan < std::size(windows); ++scan) {
+        SCOPED_TRACE("scan " + std::to_string(scan));
+        const std::vector<unsigned char>& image = scan % 2 ? second : first;
+        RecordingFile file{std::vector<unsigned char>(image)};
+        ReadAhead reader(file, image.size(), ReadAhead::OnFailure::Fail, windows[scan]);
+        for (const std::uint64_t offset : {0u, 8u, 300u}) {
+            std::vector<unsigned char> got(8);
+            ASSERT_TRUE(reader.Read(offset, got.data(), got.size()));
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), image.begin() + static_cast<std::ptrdiff_t>(offset)));
+        }
+        EXPECT_EQ(file.reads.front(), RecordingFile::Span(0, windows[scan].first));
+    }
+}
+
 constexpr std::uint32_t kManySessions = 1000;
 constexpr std::uint32_t kDataBlocks = 4;
 
