@@ -36,6 +36,7 @@ MSF_FOLDING_TARGET __m128i Fold(__m128i x, __m128i k, __m128i there) {
 // The 32-bit CRC state of a 128-bit remainder.
 MSF_FOLDING_TARGET std::uint32_t Reduce(__m128i x) {
     const __m128i low32 = _mm_setr_epi32(-1, 0, -1, 0);
+    // 128 bits to 96: the low half carried onto the high one; 96 to 64: the low 32 bits onto the rest.
     x = _mm_xor_si128(_mm_srli_si128(x, 8), _mm_clmulepi64_si128(x, _mm_set_epi64x(xPow96, 0), 0x10));
     x = _mm_xor_si128(_mm_srli_si128(x, 4),
                       _mm_clmulepi64_si128(_mm_and_si128(x, low32), _mm_set_epi64x(0, xPow64), 0x00));

@@ -1,6 +1,6 @@
 // The two ways Crc32 takes its value, open to the tests so that each is checked on its own:
-// zlib's, which runs anywhere, and folding by carry-less multiply, several times as fast
-// on an x86-64 processor that has it.
+// zlib's, which runs anywhere, and folding by carry-less multiply, over twice as fast on
+// an x86-64 processor that has it.
 #pragma once
 
 #include <cstddef>

@@ -140,8 +140,8 @@ TEST(Crc32Ways, ChainLongBuffersCutAtRandomPoints) {
             for (std::size_t i = 1; i < cuts.size(); ++i)
                 crc = way.crc(p + cuts[i - 1], cuts[i] - cuts[i - 1], crc);
             EXPECT_EQ(way.crc(nullptr, 0, crc), crc) << way.name;
-            EXPECT_EQ(crc, expected) << way.name << ": " << length << " bytes from " << from << " in " << cuts.size() - 1
-                                     << " pieces";
+            EXPECT_EQ(crc, expected) << way.name << ": " << length << " bytes from " << from << " in "
+                                     << cuts.size() - 1 << " pieces";
         }
     }
 }
