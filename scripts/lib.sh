@@ -53,6 +53,13 @@ prepare_demo_card() {
 
 register_store() { wine regsvr32 /s "$APPDIR/SessionStore.dll" >/dev/null 2>&1 </dev/null; }
 
+# Wine's loader (Debian's has no preloader) is linked at a fixed address, and the heap that
+# the kernel places at a random distance after it now and then covers the address where
+# Wine maps the shared user data: the program then ends at its start with exit code 1
+# ("failed to map the shared user data: c0000018", an err message, which WINEDEBUG=-all
+# hides), about one start in a few thousand. Without address randomization it never does.
+without_aslr() { setarch "$(uname -m)" -R "$@"; }
+
 # The prefix is created once; the null graphics driver keeps tests off any display.
 ensure_wine_prefix() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
