@@ -57,7 +57,8 @@ register_store() { wine regsvr32 /s "$APPDIR/SessionStore.dll" >/dev/null 2>&1 <
 # the kernel places at a random distance after it now and then covers the address where
 # Wine maps the shared user data: the program then ends at its start with exit code 1
 # ("failed to map the shared user data: c0000018", an err message, which WINEDEBUG=-all
-# hides), about one start in a few thousand. Without address randomization it never does.
+# hides), about one start in a few thousand. Without address randomization the heap starts
+# right after the loader, far below that address.
 without_aslr() { setarch "$(uname -m)" -R "$@"; }
 
 # The prefix is created once; the null graphics driver keeps tests off any display.
