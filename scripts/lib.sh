@@ -53,6 +53,14 @@ prepare_demo_card() {
 
 register_store() { wine regsvr32 /s "$APPDIR/SessionStore.dll" >/dev/null 2>&1 </dev/null; }
 
+# Wine's loader (Debian's has no preloader) is linked at a fixed address, and the heap that
+# the kernel places at a random distance after it now and then covers the address where
+# Wine maps the shared user data: the program then ends at its start with exit code 1
+# ("failed to map the shared user data: c0000018", an err message, which WINEDEBUG=-all
+# hides), about one start in a few thousand. Without address randomization the heap starts
+# right after the loader, far below that address.
+without_aslr() { setarch "$(uname -m)" -R "$@"; }
+
 # The prefix is created once; the null graphics driver keeps tests off any display.
 ensure_wine_prefix() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -96,9 +104,12 @@ set_graphics_driver() {
 # mount one (else a plain folder, and the test that needs a small card says so).
 # Wine reads drive types when its server starts: the server is restarted when the
 # drives were not set up yet.
+# The script that sets them up first holds them for the scripts it runs: it alone takes the
+# small card away again (release_card_drives), also a mount an earlier run left.
 setup_card_drives() {
     local cards="$BUILD/cards"
     mkdir -p "$cards/e" "$cards/f"
+    [ -n "${CARD_DRIVES_HOLDER:-}" ] || export CARD_DRIVES_HOLDER=$$
     if ! mountpoint -q "$cards/f"; then
         as_root mount -t tmpfs -o size=24m tmpfs "$cards/f" 2>/dev/null || true
     fi
@@ -111,6 +122,21 @@ setup_card_drives() {
 
         wineserver -k 2>/dev/null || true
     fi
+}
+release_card_drives() {
+    [ "${CARD_DRIVES_HOLDER:-}" = $$ ] || return 0
+    if mountpoint -q "$BUILD/cards/f"; then
+        as_root umount "$BUILD/cards/f" || echo "cannot unmount the small card $BUILD/cards/f" >&2
+    fi
+}
+
+# What a script leaves when it ends, also on failure or Ctrl+C (its EXIT trap): every
+# process of the prefix (the server, the desktop and its keeper, programs still open), then
+# the small card, which a process still holding a file on it would keep mounted.
+end_wine_session() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    release_card_drives
 }
 
 # Other PCs, for the tests of an archive folder that several computers share: a prefix
