@@ -1,7 +1,9 @@
 // The reads of a scan that moves forward through a file (opening it, recovering what
 // checks of it), served from one large read of the bytes ahead: a file read record by
-// record would cost a read, under Wine also a seek, for every small session. Held only
-// while the scan runs, so that nothing read later is ever taken from it. Internal to msf.
+// record would cost a read, under Wine also a seek, for every small session. Its bytes
+// serve only this scan, so that nothing read later is ever taken from them; its memory
+// goes on to the next scan, since under Wine a fresh megabyte costs its page faults on
+// every file. Internal to msf.
 #pragma once
 
 #include "sessionstore/msf/BlockFile.h"
@@ -31,7 +33,7 @@ public:
 
     // Reads nothing ahead at or past end; a read asked for there is made as it is.
     ReadAhead(BlockFile& file, std::uint64_t end, OnFailure onFailure, ReadAheadWindow window = ReadAheadWindow{});
-    // Leaves its window to the next scan on this thread.
+    // Leaves its window's memory to the next scan, of whichever thread.
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
