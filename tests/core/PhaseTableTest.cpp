@@ -12,20 +12,9 @@ namespace {
 
 using details::PhaseReads;
 using details::StatisticsReads;
+using report_test::EnglishSummaryTexts;
 using summary::ClientNameColumn;
 using summary::SummarySession;
-
-summary::SummaryTexts Texts() {
-    summary::SummaryTexts t;
-    t.listHeadings = {"Date and Time", "Duration", "Initials", "ID", "Type", "Script / Open Session", "Device S/N"};
-    t.work = "Work";
-    t.rest = "Rest";
-    t.clientName = "Client Name";
-    t.phase = "Phase";
-    t.channel = "Channel";
-    t.report = report_test::EnglishTexts();
-    return t;
-}
 
 PhaseReads Phase(std::int32_t kind, StatisticsReads a, StatisticsReads aRest, StatisticsReads b = {}) {
     PhaseReads p;
@@ -64,11 +53,11 @@ std::vector<std::string> Lines(const std::string& doc) {
 }
 
 TEST(PhaseTable, ARowPerPhaseAndRecordedChannelItsRestRecordOnlyAWorkRestPhases) {
-    const std::string heading = phases::PhaseCsvStart(Texts(), {}, ClientNameColumn::With);
+    const std::string heading = phases::PhaseCsvStart(EnglishSummaryTexts(), {}, ClientNameColumn::With);
     EXPECT_EQ(heading, "\xEF\xBB\xBF" "Date and Time,Initials,ID,Client Name,Script / Open Session,Phase,Activity,Channel,"
                        "Min. (uV),Max. (uV),Mean (uV),S.Dev (uV),Rest Min. (uV),Rest Max. (uV),Rest Mean (uV),"
                        "Rest S.Dev (uV)\r\n");
-    EXPECT_EQ(Lines(phases::PhaseCsvRows(Session({true, false}), Texts(), {}, ClientNameColumn::With)),
+    EXPECT_EQ(Lines(phases::PhaseCsvRows(Session({true, false}), EnglishSummaryTexts(), {}, ClientNameColumn::With)),
               (std::vector<std::string>{
                   "2025-12-09 12:00:00,AM,12,\"Berg, Anna\",\"Knee; \"\"left\"\"\",1,Pre-Baseline,Channel A,1.0,5.0,2.5,0.5,,,,",
                   "2025-12-09 12:00:00,AM,12,\"Berg, Anna\",\"Knee; \"\"left\"\"\",2,Work/Rest 10 x,Channel A,1.0,40.0,20.3,2.0,"
@@ -77,22 +66,22 @@ TEST(PhaseTable, ARowPerPhaseAndRecordedChannelItsRestRecordOnlyAWorkRestPhases)
               }));
     // Both channels, in a French user's style and without the client's name.
     const std::vector<std::string> rows =
-        Lines(phases::PhaseCsvRows(Session({true, true}), Texts(), csv::Style{";", ","}));
+        Lines(phases::PhaseCsvRows(Session({true, true}), EnglishSummaryTexts(), csv::Style{";", ","}));
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0], "2025-12-09 12:00:00;AM;12;\"Knee; \"\"left\"\"\";1;Pre-Baseline;Channel A;1,0;5,0;2,5;0,5;;;;");
     EXPECT_EQ(rows[1], "2025-12-09 12:00:00;AM;12;\"Knee; \"\"left\"\"\";1;Pre-Baseline;Channel B;2,0;6,0;3,0;1,0;;;;");
     EXPECT_EQ(rows[3].substr(rows[3].find(";2;")), ";2;Work/Rest 10 x;Channel B;;;;;;;;");
     // Channel B alone.
-    EXPECT_EQ(Lines(phases::PhaseCsvRows(Session({false, true}), Texts(), {})).size(), 3u);
+    EXPECT_EQ(Lines(phases::PhaseCsvRows(Session({false, true}), EnglishSummaryTexts(), {})).size(), 3u);
 }
 
 TEST(PhaseTable, ASessionWithoutPhasesHasNoRow) {
     SummarySession open = Session({true, false});
     open.phases.reset();
     open.open = details::OpenSessionReads{{StatisticsReads{1.0f, 32.9f, 7.5f, std::nullopt}}};
-    EXPECT_EQ(phases::PhaseCsvRows(open, Texts(), {}), "");
+    EXPECT_EQ(phases::PhaseCsvRows(open, EnglishSummaryTexts(), {}), "");
     SummarySession none = Session({false, false});  // no channel recorded
-    EXPECT_EQ(phases::PhaseCsvRows(none, Texts(), {}), "");
+    EXPECT_EQ(phases::PhaseCsvRows(none, EnglishSummaryTexts(), {}), "");
 }
 
 }  // namespace

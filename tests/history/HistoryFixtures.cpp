@@ -13,18 +13,6 @@ details::SessionReportTexts ReportTexts() {
     return t;
 }
 
-summary::SummaryTexts SummaryTexts() {
-    summary::SummaryTexts t;
-    t.listHeadings = {"Date and Time", "Duration", "Initials", "ID", "Type", "Script / Open Session", "Device S/N"};
-    t.work = "Work";
-    t.rest = "Rest";
-    t.clientName = "Client name";
-    t.phase = "Phase";
-    t.channel = "Channel";
-    t.report = report_test::EnglishTexts();
-    return t;
-}
-
 std::string Session(const std::string& start, const std::string& initials, int clientId, const std::string& more) {
     std::string json = R"({"device_type": 7, "start": ")" + start + R"(", "duration_s": 5.0, "client_id": )" +
                        std::to_string(clientId) + R"(, "initials": ")" + initials + "\"";

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "sessions/SessionFileRecords.h"
-#include "sessions/SummaryTable.h"
 #include "tests/support/ReportFixtures.h"
 
 #include <string>
@@ -14,7 +13,6 @@
 namespace history_test {
 
 details::SessionReportTexts ReportTexts();
-summary::SummaryTexts SummaryTexts();  // with the client name column's heading, "Client name"
 
 // A session object of device 7 started at start ("YYYY-MM-DD HH:MM:SS"), five seconds
 // long, of the client's initials and ID, with the fields more gives (JSON members):

@@ -78,7 +78,7 @@ const std::pair<const char*, csv::Style> kStyles[] = {{"", {",", "."}}, {"_fr", 
 // exports them, and the listed rows.
 void WriteListed(const std::filesystem::path& folder, const std::string& name, const HistoryTable& table,
                  const std::vector<std::uint32_t>& listed) {
-    const summary::SummaryTexts texts = history_test::SummaryTexts();
+    const summary::SummaryTexts texts = report_test::EnglishSummaryTexts();
     for (const auto& [suffix, style] : kStyles) {
         std::string summaryCsv = summary::SummaryCsvStart(texts, style, summary::ClientNameColumn::With);
         std::string phaseCsv = phases::PhaseCsvStart(texts, style, summary::ClientNameColumn::With);

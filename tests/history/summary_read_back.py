@@ -23,7 +23,7 @@ ODD_ROWS = [{"Initials": R + "(", "ID": "-5", "Script / Open Session": R * 4 + "
             {"Initials": R + "(", "ID": "-5", "Script / Open Session": "Knee " + R * 3, "Device S/N": "OX-" + R}]
 STYLES = {"": (",", "."), "_fr": (";", ",")}
 FIGURES_FROM = 8  # the summary's cells after the list's and the client's name are figures
-PHASE_HEADINGS = ["Date and Time", "Initials", "ID", "Client name", "Script / Open Session", "Phase", "Activity",
+PHASE_HEADINGS = ["Date and Time", "Initials", "ID", "Client Name", "Script / Open Session", "Phase", "Activity",
                   "Channel", "Min. (uV)", "Max. (uV)", "Mean (uV)", "S.Dev (uV)", "Rest Min. (uV)", "Rest Max. (uV)",
                   "Rest Mean (uV)", "Rest S.Dev (uV)"]
 

@@ -63,16 +63,6 @@ protected:
             },
             pszCaption);
     }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const RecordedMessage& m : prompts.messages)
-            texts.push_back(m.text);
-        return texts;
-    }
-    std::string Saved(std::size_t n) const {
-        return (n == 1 ? std::string("1 file has been saved to \"") : std::to_string(n) + " files have been saved to \"") +
-               exportDir + "\".";
-    }
 
     HeldOpening held;
     std::string cardPath;

@@ -102,16 +102,6 @@ protected:
         prompts.messages.clear();
         PressButton(history->m_hWnd, nID);
     }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const RecordedMessage& m : prompts.messages)
-            texts.push_back(m.text);
-        return texts;
-    }
-    std::string Saved(std::size_t n) const {
-        return (n == 1 ? std::string("1 file has been saved to \"") : std::to_string(n) + " files have been saved to \"") +
-               exportDir + "\".";
-    }
     // Answers the progress reports' notes dialogs as they show, in turn with these
     // buttons, typing the notes before OK; records their captions.
     void AnswerNotes(const std::string& notes, std::vector<int> buttons) {

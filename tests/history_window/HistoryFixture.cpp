@@ -213,3 +213,15 @@ void HistoryTest::PickDay(int nID, const char* pszDay) {
                                                       : history->m_dtTo.SetTime(pszDay ? &change.st : nullptr);
     ::SendMessageA(history->m_hWnd, WM_NOTIFY, static_cast<WPARAM>(nID), reinterpret_cast<LPARAM>(&change));
 }
+
+std::vector<std::string> HistoryTest::Messages() const {
+    std::vector<std::string> texts;
+    for (const RecordedMessage& m : prompts.messages)
+        texts.push_back(m.text);
+    return texts;
+}
+
+std::string HistoryTest::Saved(std::size_t n) const {
+    return (n == 1 ? std::string("1 file has been saved to \"") : std::to_string(n) + " files have been saved to \"") +
+           exportDir + "\".";
+}

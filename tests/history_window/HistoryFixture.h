@@ -80,6 +80,10 @@ protected:
     void PickClient(const char* pszEntry);
     // Checks a picker at a day ("2026-01-14") or unchecks it (null), and tells the window.
     void PickDay(int nID, const char* pszDay);
+    // The texts of the messages shown so far.
+    std::vector<std::string> Messages() const;
+    // The export's end message for n files saved into the export folder.
+    std::string Saved(std::size_t n) const;
 
     ScratchFolder folder;
     const std::string archive = folder.Path("archive");

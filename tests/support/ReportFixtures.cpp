@@ -69,6 +69,18 @@ report::ReportTexts EnglishTexts() {
     return t;
 }
 
+summary::SummaryTexts EnglishSummaryTexts() {
+    summary::SummaryTexts t;
+    t.listHeadings = {"Date and Time", "Duration", "Initials", "ID", "Type", "Script / Open Session", "Device S/N"};
+    t.work = "Work";
+    t.rest = "Rest";
+    t.clientName = "Client Name";
+    t.phase = "Phase";
+    t.channel = "Channel";
+    t.report = EnglishTexts();
+    return t;
+}
+
 SessionListTexts EnglishListTexts() {
     SessionListTexts t;
     t.emgBiofeedback = "EMG Biofeedback";

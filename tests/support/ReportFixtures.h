@@ -6,6 +6,7 @@
 #include "report/ReportLayout.h"
 #include "sessions/DetailTables.h"
 #include "sessions/ListFormats.h"
+#include "sessions/SummaryTable.h"
 
 #include <string>
 
@@ -16,6 +17,8 @@ report::ReportTexts EnglishTexts();
 SessionListTexts EnglishListTexts();
 // The details' texts in English, the report's among them.
 details::DetailTexts EnglishDetailTexts();
+// The summary's and the phase statistics' texts in English, the report's among them.
+summary::SummaryTexts EnglishSummaryTexts();
 
 // Channel mask bits.
 inline constexpr int kChannelA = 1;
